@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/placeholder.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QMap>
+#include <QWidget>
+
+// The drive function dialogs (not built yet).
+
+class operationModeDialog : public QDialog, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit operationModeDialog(QWidget *parent = nullptr);
+    int resetModeTexts()
+    {
+        record(QStringLiteral("resetModeTexts()"));
+        return 0;
+    }
+    QMap<int, QString> modeNames;
+public slots:
+    void recSignal2(int mode, int flag2, int flag3)
+    {
+        record(QStringLiteral("recSignal2(%1,%2,%3)").arg(mode).arg(flag2).arg(flag3));
+    }
+};
+
+class DixDoxConfigDialog : public QMainWindow, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit DixDoxConfigDialog(QWidget *parent = nullptr) : QMainWindow(parent) {}
+    void showDiEnableActive(bool active)
+    {
+        record(QStringLiteral("showDiEnableActive(%1)").arg(active));
+    }
+};
+
+class DischargeForm : public QWidget, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit DischargeForm(QWidget *parent = nullptr) : QWidget(parent) {}
+    void loadDischargeSettings(int) { record(QStringLiteral("loadDischargeSettings()")); }
+};
+
+
+class ain0_1configDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ain0_1configDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class Directi_pulseDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Directi_pulseDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class PwmInputDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PwmInputDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class SetUSB_RS422_485Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SetUSB_RS422_485Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class VoltageDetectConfigDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit VoltageDetectConfigDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// One single-parameter write on its way to the drive: kind 1 is a 16-bit
+// value (function 6), kind 2 a 32-bit value (function 16, low word first).
+struct PendingWrite
+{
+    int kind = 0;
+    std::uint16_t reg = 0;
+    std::int32_t value = 0;
+};

@@ -1,0 +1,228 @@
+#include "paramtable/mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "app/dialogseam.h"
+#include "app/shellplaceholders.h"
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "factory/factoryplaceholders.h"
+#include "fieldbus/fieldbusplaceholders.h"
+#include "link/linkplaceholders.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/paramtableplaceholders.h"
+#include "wizard/wizardplaceholders.h"
+
+#include <QDir>
+#include <QSerialPort>
+#include <QTimer>
+
+MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
+    : QMainWindow(parent), owner(owner_), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    uiReady = false;
+
+    const unsigned loadType = owner ? owner->startupLoadType() : 0;
+    tableWorkbookPath = QDir::currentPath() + QStringLiteral("/file/") +
+                        (loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
+                                       : QStringLiteral("QM37H25_English.xlsx"));
+
+    createDialogs();
+
+    serialPort = new QSerialPort(this);
+    m_serial = SerialTransport(serialPort);
+    serialStationAddress = 8;
+
+    fillRowColours();
+    driveModelText = QStringLiteral("Undetected");
+    versionInfoDialog = new VersionInforDialog(this);
+    for (int i = 0; i < 8; ++i)
+        operationModeNames.insert(i, QStringList{QStringLiteral("Position loop"),
+                                                 QStringLiteral("Speed loop"),
+                                                 QStringLiteral("Current loop"),
+                                                 QStringLiteral("Retain"),
+                                                 QStringLiteral("Retain"),
+                                                 QStringLiteral("Retain"),
+                                                 QStringLiteral("Test current loop(internal)"),
+                                                 QStringLiteral("Electric angle to zero(internal)")}
+                                         .at(i));
+
+    downloadListModel = new QStandardItemModel(this);
+    readOnlyModel = new QStandardItemModel(this);
+
+    ui->m_tableView->setModel(groupModels.value(0, nullptr));
+    currentIndex = 0;
+    descriptionMode = false;
+    informationDialog = new InformationDialog(this);
+
+    linkChoiceForm = new ComConfigForm(this);
+    linkChoiceDialog = new ComConfigDialog(this);
+    canParaDialog = new Wizard_CAN_Dialog(this);
+    canParaDialog->hide();
+    canSettingsDialog = new CANConfigDialog(this);
+    canThread = new CanThread(this);
+    connect(canThread, &CanThread::emit_to_read_return_data, this,
+            &MainWindow::receive_to_read_return_data);
+
+    wizardActive = false;
+    wizardWindow = new WizardMainWindow(this);
+    canFunctionDialog = new Wizard_can2Dialog(this);
+    comTimeoutDialog = new ComOutTestDialog(this);
+
+    initSetDialog = new InitPataConfigMotorDialog(this);
+    firstUseTipDialog = new FirstUseTip1Dialog(this);
+
+    editPending = editorActive = readingScopeData = wizardBusy = false;
+    tableTouched = true;
+    linkType = 1;
+    linkOk = false;
+    usbStationAddress = 1;
+    linkChoice = -1;
+    if (owner) {
+        for (int i = 7; i <= 10; ++i)
+            owner->scopePoints[i - 1].clear();
+        owner->scopePointCount = 0;
+    }
+
+    ui->textEdit_2->setReadOnly(true);
+    for (QWidget *w : {static_cast<QWidget *>(ui->textEdit_3), static_cast<QWidget *>(ui->pushButton_9),
+                       static_cast<QWidget *>(ui->pushButton_10), static_cast<QWidget *>(ui->checkBox_2)})
+        w->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_3), static_cast<QWidget *>(ui->progressBar),
+                       static_cast<QWidget *>(ui->label_4), static_cast<QWidget *>(ui->pushButton_21),
+                       static_cast<QWidget *>(ui->checkBox), static_cast<QWidget *>(ui->checkBox_2)})
+        w->hide();
+
+    createJobTimers();
+
+    ui->pushButton_19->setText(QStringLiteral("Read-only"));
+    uiReady = true;
+
+    rs485ParaDialog = new RS485BaseParaDialog(this);
+    rs485ParaDialog->hide();
+
+    setWindowIcon(QIcon(QStringLiteral("://images2/ParamTable1.png")));
+    resize(846, 590);
+    lastWidth = width();
+    lastHeight = height();
+    setWindowTitle(QStringLiteral("Parameter table"));
+    hide();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::createDialogs()
+{
+    initModelDialog = new InitParaDialog(this);
+    signInDialog = new loginDialog(this);
+    serialSettingsDialog = new settingDialog(this, parentWidget());
+    hexEditDelegate = new EditDelegate(this);
+    spinDelegate = new SpinDelegate(this);
+    canopenMappingWindow = new CanopenMappingMainWindow(this);
+    dischargeForm = new DischargeForm(this);
+    fixtureTestWindow = new IntelligenttoolMainWindow(this);
+    versionWriteWindow = new VersionNumberWriteMainWindow(this);
+    ecatMappingWindow = new ECAT_PAO_MAPMainWindow(this);
+    analogInputDialog = new ain0_1configDialog(this);
+    directPulseDialog = new Directi_pulseDialog(this);
+    pwmInputDialog = new PwmInputDialog(this);
+    commandSourceDialog = new SetUSB_RS422_485Dialog(this);
+    activeCanopenDialog = new ActiveCanopenDialog(this);
+    voltageDetectDialog = new VoltageDetectConfigDialog(this);
+    downloadTipsDialog = new DownloadTipsDialog(this);
+    test1Dialog = new Test1Dialog(this);
+    productTestDialog = new NJ_ProductDialog(this);
+}
+
+void MainWindow::fillRowColours()
+{
+    const QColor colours[] = {{255, 255, 255}, {156, 156, 156}, {255, 173, 218},
+                              {255, 224, 153}, {230, 255, 0},   {144, 238, 144}};
+    for (int i = 0; i < 6; ++i) {
+        const QColor &c = colours[i];
+        rowColours.insert(i + 1, c);
+        rowStyleSheets.insert(i + 1, QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                         .arg(c.red()).arg(c.green()).arg(c.blue()));
+    }
+    const QPair<QLabel *, int> legend[] = {{ui->label_6, 4}, {ui->label_10, 5}, {ui->label_8, 6},
+                                           {ui->label_9, 2}, {ui->label_7, 3},  {ui->label_11, 1}};
+    for (const auto &entry : legend)
+        entry.first->setStyleSheet(rowStyleSheets.value(entry.second));
+}
+
+void MainWindow::createJobTimers()
+{
+    auto makeTimer = [this](int interval) {
+        auto *t = new QTimer(this);
+        t->setInterval(interval);
+        t->stop();
+        return t;
+    };
+    pollTimer = makeTimer(90);
+    linkFailureCount = 1000;
+    reconnectTimer = makeTimer(1000);
+    tableReadTimer = makeTimer(180);
+    transferTimer = makeTimer(66);
+    requestTimer = makeTimer(90);
+    singleWriteTimer = makeTimer(70);
+    connect(singleWriteTimer, &QTimer::timeout, this, &MainWindow::set_time6);
+    diDoTimer = makeTimer(60);
+    commandTimer = makeTimer(60);
+    alarmMaskTimer = makeTimer(80);
+    scopeSetupTimer = makeTimer(38);
+    housekeepingTimer = new QTimer(this);
+    housekeepingTimer->setInterval(500);
+    connect(housekeepingTimer, &QTimer::timeout, this, &MainWindow::set_time11);
+    housekeepingTimer->start();
+    readingTable = downloadingTable = false;
+    linkQuietTicks = 0;
+    connectJobTimers();
+    scopeTimer = makeTimer(1);
+    connect(scopeTimer, &QTimer::timeout, this, &MainWindow::set_time12);
+}
+
+void MainWindow::connectJobTimers()
+{
+    connect(pollTimer, &QTimer::timeout, this, &MainWindow::set_time);
+    connect(reconnectTimer, &QTimer::timeout, this, &MainWindow::set_time3);
+    connect(tableReadTimer, &QTimer::timeout, this, &MainWindow::set_time2);
+    connect(transferTimer, &QTimer::timeout, this, &MainWindow::set_time4);
+    connect(requestTimer, &QTimer::timeout, this, &MainWindow::set_time5);
+    connect(diDoTimer, &QTimer::timeout, this, &MainWindow::set_time7);
+    connect(commandTimer, &QTimer::timeout, this, &MainWindow::set_time8);
+    connect(alarmMaskTimer, &QTimer::timeout, this, &MainWindow::set_time9);
+    connect(scopeSetupTimer, &QTimer::timeout, this, &MainWindow::set_time10);
+    requestCode = 0;
+}
+
+QStandardItem *MainWindow::valueItem(const QString &address, int column) const
+{
+    QStandardItemModel *model = modelOf(address);
+    const int row = rowOf(address);
+    return model && row >= 0 ? model->item(row, column) : nullptr;
+}
+
+QString MainWindow::valueText(const QString &address) const
+{
+    const QStandardItem *item = valueItem(address);
+    return item ? item->text() : QString();
+}
+
+// Job ticks whose jobs are built in their own classes later; until then a
+// tick does nothing.
+void MainWindow::receive_to_read_return_data(int, int) {}
+void MainWindow::set_time() {}
+void MainWindow::set_time2() {}
+void MainWindow::set_time3() {}
+void MainWindow::set_time4() {}
+void MainWindow::set_time5() {}
+void MainWindow::set_time6() {}
+void MainWindow::set_time7() {}
+void MainWindow::set_time8() {}
+void MainWindow::set_time9() {}
+void MainWindow::set_time10() {}
+void MainWindow::set_time11() {}
+void MainWindow::set_time12() {}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/placeholder.h"
+
+#include <QDialog>
+#include <QMainWindow>
+
+// The set-up wizard and its dialogs (not built yet).
+
+class WizardMainWindow : public QMainWindow, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit WizardMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {})
+        : QMainWindow(parent, flags) {}
+    void showSavedNotice(int kind) { record(QStringLiteral("showSavedNotice(%1)").arg(kind)); }
+};
+
+class Wizard_CAN_Dialog : public QDialog, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit Wizard_CAN_Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    void loadCanSettings(int item, int sub, int value)
+    {
+        record(QStringLiteral("loadCanSettings(%1,%2,%3)").arg(item).arg(sub).arg(value));
+    }
+};
+
+class Wizard_can2Dialog : public QDialog, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit Wizard_can2Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class ComOutTestDialog : public QDialog, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit ComOutTestDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    void loadTimeoutSettings(int skip) { record(QStringLiteral("loadTimeoutSettings(%1)").arg(skip)); }
+};
+
+class RS485BaseParaDialog : public QDialog, public PlaceholderCalls
+{
+    Q_OBJECT
+public:
+    explicit RS485BaseParaDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    void loadRs485Settings(qint16 packed, int customBaud, quint16 baudIndex, quint16 modbusMode,
+                           quint16 nodeId)
+    {
+        record(QStringLiteral("loadRs485Settings(%1,%2,%3,%4,%5)")
+                   .arg(packed).arg(customBaud).arg(baudIndex).arg(modbusMode).arg(nodeId));
+    }
+};
+
+class InitPataConfigMotorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit InitPataConfigMotorDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class InitParaDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit InitParaDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
