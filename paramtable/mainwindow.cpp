@@ -214,9 +214,9 @@ QString MainWindow::valueText(const QString &address) const
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
 void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::set_time() {}
+void MainWindow::recTableModle() {}
+void MainWindow::on_pushButton_21_clicked() {}
 void MainWindow::set_time2() {}
-void MainWindow::set_time3() {}
 void MainWindow::set_time4() {}
 void MainWindow::set_time5() {}
 void MainWindow::set_time6() {}
@@ -224,5 +224,4 @@ void MainWindow::set_time7() {}
 void MainWindow::set_time8() {}
 void MainWindow::set_time9() {}
 void MainWindow::set_time10() {}
-void MainWindow::set_time11() {}
 void MainWindow::set_time12() {}

@@ -83,6 +83,31 @@ public:
     // does nothing and tries again next time.
     static bool exchangeInProgress() { return ExchangeGuard::busy(); }
 
+    // ---- Polling cycle and link health --------------------------------------
+    void pollMonitorBlock();
+    // Declares the link lost. Mode 0 also interrupts a running table read or
+    // download; mode 1 is the USB I/O-error case.
+    void handleLinkTimeout(int mode);
+    // Hands a good poll reply to the monitor. Until the monitor decoder is
+    // built, the block indexes received are only recorded.
+    void decodeMonitorBlock(const ReadReply &reply, int blockIndex);
+    QList<int> decodedBlocks;
+    // The link check of the monitor, for the windows that reach it here.
+    int linkGate(QWidget *widget);
+
+    enum class LinkStatus { Normal, Error, TimedOut, UsbConnecting };
+    void showLinkStatus(LinkStatus status);
+
+    // ---- Value conversions by data type (see paramtable/valueconversions.h) --
+    QString upperHexText(const QString &text) const;
+    QString formatHexPadded(const QString &text, int n) const;
+    QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;
+    QString hexTextToDecimal(const QString &registerText, int q) const;
+    QString decimalTextToHex(const QString &type, const QString &decimal, bool *ok) const;
+    QString rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;
+    QString signedDecimalToHex(const QString &decimal, int q, bool *ok) const;
+    void rebuildReadOnlyModel();
+
     // Address maps are looked up without inserting; a missing address gives
     // nullptr / -1 / an empty text.
     QStandardItemModel *modelOf(const QString &address) const { return addrToModel.value(address, nullptr); }
@@ -262,6 +287,8 @@ public slots:
     void set_time11();
     void set_time12();
     void on_openSerial_clicked();
+    void recTableModle();
+    void on_pushButton_21_clicked();
 
 private:
     void createDialogs();

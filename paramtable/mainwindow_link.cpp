@@ -72,6 +72,6 @@ QString MainWindow::readRegisterText(const QString &addressText, int count)
     if (((reply[3] << 8) | reply[4]) != int(address))
         return {};
     if (count == 1)
-        return QStringLiteral("%1").arg(readReplyRegister(reply, 0), 4, 16, QLatin1Char('0')).toUpper();
+        return formatHexPadded(QString::number(readReplyRegister(reply, 0), 16), 4);
     return QString::number(std::int32_t(readReplyDouble(reply, 0)));
 }

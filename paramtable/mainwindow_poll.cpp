@@ -1,0 +1,180 @@
+// The polling cycle and the link's health: one monitor block per poll tick,
+// the failure count every drive action consults, the status label, the
+// link-lost handler and the reconnect and housekeeping ticks.
+#include "paramtable/mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "link/monitorblocks.h"
+#include "monitor/linkguards.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/paramtableplaceholders.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// Above this the status shows the link as down.
+constexpr int LinkDownAbove = 10;
+constexpr int LinkLostCount = 1000;
+constexpr int ReconnectCountCap = 2000;
+
+void resetOperationModeTexts(MainWindow1 *owner)
+{
+    if (owner && owner->operationModeDialog)
+        owner->operationModeDialog->resetModeTexts();
+}
+
+} // namespace
+
+void MainWindow::showLinkStatus(LinkStatus status)
+{
+    const bool normal = status == LinkStatus::Normal;
+    ui->label_5->setStyleSheet(normal ? QStringLiteral("background-color: rgb(0,255,0);")
+                                      : QStringLiteral("background-color: rgb(255,0,0);"));
+    switch (status) {
+    case LinkStatus::Normal:
+        ui->label_5->setText(QStringLiteral("Normal communication"));
+        break;
+    case LinkStatus::Error:
+        ui->label_5->setText(QStringLiteral("Communication Error"));
+        break;
+    case LinkStatus::TimedOut:
+        ui->label_5->setText(QStringLiteral("通讯超时"));
+        break;
+    case LinkStatus::UsbConnecting:
+        ui->label_5->setText(QStringLiteral("Communication timeout"));
+        break;
+    }
+}
+
+void MainWindow::set_time()
+{
+    if (exchangeInProgress())
+        return;
+    QCoreApplication::processEvents();
+    if (exchangeInProgress())
+        return;
+
+    ++linkFailureCount;
+    pollMonitorBlock();
+
+    if (linkFailureCount > LinkDownAbove) {
+        linkOk = false;
+        showLinkStatus(LinkStatus::Error);
+        emit emitFlag1(3);
+        if (modeResetArmed) {
+            resetOperationModeTexts(owner);
+            modeResetArmed = false;
+        }
+        return;
+    }
+
+    linkOk = true;
+    linkQuietTicks = 0;
+    usbNoticeArmed = true;
+    modeResetArmed = true;
+    emit emitFlag1(2);
+    showLinkStatus(LinkStatus::Normal);
+
+    if (owner && owner->tableReadRequest == 2) {
+        recTableModle();
+        if (QWidget *progress = owner->initReadTableWindow) {
+            progress->move(owner->width() / 2 - 200, owner->height() / 2 - 140);
+            progress->raise();
+            progress->show();
+        }
+    }
+}
+
+void MainWindow::pollMonitorBlock()
+{
+    const int index = qBound(0, pollBlockIndex, int(monitorBlocks.size()) - 1);
+    const MonitorBlock &block = monitorBlocks[index];
+    // The USB branch comes with the USB link; on it the tick only counts.
+    if (linkType != 1)
+        return;
+    ReadReply reply{};
+    if (!modbusTransact(serialStationAddress, modbus::ReadHolding, block.start, 0,
+                        std::uint16_t(block.count), reply, std::uint16_t(serialTimeouts[6])))
+        return;
+    linkFailureCount = 0;
+    decodeMonitorBlock(reply, index);
+    pollBlockIndex = (index + 1) % int(monitorBlocks.size());
+}
+
+void MainWindow::decodeMonitorBlock(const ReadReply &, int blockIndex)
+{
+    decodedBlocks << blockIndex;
+}
+
+void MainWindow::handleLinkTimeout(int mode)
+{
+    for (QTimer *t : {pollTimer, tableReadTimer, transferTimer, requestTimer, singleWriteTimer,
+                      diDoTimer, commandTimer, alarmMaskTimer, scopeSetupTimer})
+        t->stop();
+    readingTable = downloadingTable = readingScopeData = false;
+    if (owner) {
+        owner->setScopeReadButton(1);
+        owner->resetScopePoints();
+        owner->updateScopeProgress(2);
+    }
+    ui->label_3->hide();
+    ui->progressBar->hide();
+    ui->pushButton_21->hide();
+
+    linkFailureCount = LinkLostCount;
+    showLinkStatus(LinkStatus::TimedOut);
+    emit emitFlag1(3);
+    resetOperationModeTexts(owner);
+
+    if (mode == 0) {
+        on_pushButton_21_clicked();
+        return;
+    }
+    if (mode != 1)
+        return;
+    if (owner && owner->initReadTableWindow)
+        owner->initReadTableWindow->hide();
+    // Closing the USB device and the reconnect loop come with the USB link.
+}
+
+void MainWindow::set_time3()
+{
+    if (exchangeInProgress())
+        return;
+    QCoreApplication::processEvents();
+    ++linkFailureCount;
+    if (linkFailureCount > ReconnectCountCap) {
+        linkFailureCount = ReconnectCountCap;
+    } else if (linkFailureCount <= LinkDownAbove) {
+        reconnectTimer->stop();
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        return;
+    }
+    // Reconnecting the USB device comes with the USB link.
+    emit emitFlag1(3);
+    if (modeResetArmed) {
+        resetOperationModeTexts(owner);
+        modeResetArmed = false;
+    }
+}
+
+void MainWindow::set_time11()
+{
+    // After 2.5 s without a healthy poll tick the whole table is read again
+    // at the next healthy one.
+    if (++linkQuietTicks > 4) {
+        if (owner)
+            owner->tableReadRequest = 2;
+        linkQuietTicks = 0;
+    }
+}
+
+int MainWindow::linkGate(QWidget *)
+{
+    return linkguards::checkLink(*this);
+}
