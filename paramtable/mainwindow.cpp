@@ -49,6 +49,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     downloadListModel = new QStandardItemModel(this);
     readOnlyModel = new QStandardItemModel(this);
+    rebuildReadOnlyModel();
 
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
     currentIndex = 0;

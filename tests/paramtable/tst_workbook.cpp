@@ -1,0 +1,388 @@
+// The workbook module against independent writers and readers: workbooks
+// written by openpyxl and xlwt are read back cell by cell, workbooks written
+// here are read back by openpyxl, and damaged files give an error text.
+
+#include "paramtable/workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Makes the fixtures into a folder, or dumps what openpyxl reads from a file.
+const char kFixtureScript[] = SERVO_SOURCE_DIR "/tests/paramtable/workbook_fixtures.py";
+
+} // namespace
+
+class tst_Workbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsLikeTheSpreadsheetLibrary_data();
+    void readsLikeTheSpreadsheetLibrary();
+    void xlsxStructure();
+    void writtenWorkbookReadsBackInOpenpyxl();
+    void failedSaveKeepsTheExistingFile();
+    void damagedFilesGiveAnError_data();
+    void damagedFilesGiveAnError();
+
+private:
+    QString fixture(const QString &name) const { return m_dir.filePath(name); }
+    QByteArray runScript(const QStringList &arguments);
+
+    QTemporaryDir m_dir;
+};
+
+QByteArray tst_Workbook::runScript(const QStringList &arguments)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QString::fromUtf8(kFixtureScript)} + arguments);
+    if (!python.waitForFinished(240000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0)
+        return QByteArray();
+    return python.readAllStandardOutput();
+}
+
+void tst_Workbook::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    runScript({m_dir.path()});
+    QVERIFY2(QFile::exists(fixture(QStringLiteral("second-broken.xlsx"))),
+             "the fixture script failed (needs /usr/bin/python3 with openpyxl and xlwt)");
+}
+
+void tst_Workbook::readsLikeTheSpreadsheetLibrary_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("openpyxl .xlsx") << QStringLiteral("openpyxl.xlsx");
+    QTest::newRow("xlwt .xls") << QStringLiteral("xlwt.xls");
+    QTest::newRow("zip named .xls") << QStringLiteral("zip-named.xls");
+    QTest::newRow("BIFF named .xlsx") << QStringLiteral("ole-named.xlsx");
+}
+
+void tst_Workbook::readsLikeTheSpreadsheetLibrary()
+{
+    QFETCH(QString, file);
+    WorkbookReader reader;
+    QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetNames(), (QStringList{QStringLiteral("参数"), QStringLiteral("Second")}));
+    QCOMPARE(reader.currentSheetIndex(), 0);
+
+    // FreeXL reports a BIFF boolean as the integer it is stored as.
+    const bool biff = reader.cellText(2, 5) == QLatin1String("1");
+    const QList<QPair<QPair<int, int>, QString>> expected{
+            {{1, 1}, QStringLiteral("Address")},
+            {{1, 2}, QStringLiteral("Name")},
+            {{1, 3}, QString()}, // empty cell inside the row
+            {{1, 4}, QStringLiteral("Decimal place")},
+            {{2, 1}, QStringLiteral("100A")},
+            {{2, 2}, QStringLiteral("速度")},
+            {{2, 3}, QStringLiteral("1")},
+            {{2, 4}, QStringLiteral("0.5")},
+            {{2, 5}, biff ? QStringLiteral("1") : QStringLiteral("true")},
+            {{2, 6}, biff ? QStringLiteral("0") : QStringLiteral("false")},
+            {{2, 7}, QStringLiteral("-12")},
+            {{2, 8}, QStringLiteral("3.0517578125e-05")},
+            {{2, 9}, QStringLiteral("1e+20")},
+            {{2, 10}, QStringLiteral("123456789012")},
+            {{3, 1}, QString()}, // empty rows before the last one
+            {{5, 3}, QStringLiteral("end")},
+            {{5, 4}, QString()},
+            {{0, 1}, QString()}, // outside the sheet
+            {{1, 0}, QString()},
+            {{6, 1}, QString()},
+            {{1, 11}, QString()},
+    };
+    for (const auto &cell : expected)
+        QCOMPARE(reader.cellText(cell.first.first, cell.first.second), cell.second);
+    QCOMPARE(reader.lastRow(), 5);
+    QCOMPARE(reader.lastColumn(), 10);
+
+    QVERIFY(reader.selectSheet(QStringLiteral("Second")));
+    QCOMPARE(reader.currentSheetIndex(), 1);
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("x"));
+    QCOMPARE(reader.cellText(2, 2), QStringLiteral("2"));
+    QCOMPARE(reader.cellText(2, 5), QString());
+    QCOMPARE(reader.lastRow(), 2);
+    QCOMPARE(reader.lastColumn(), 2);
+
+    QVERIFY(!reader.selectSheet(QStringLiteral("Third")));
+    QVERIFY(reader.errorString().contains(QStringLiteral("Third")));
+    QCOMPARE(reader.currentSheetIndex(), -1);
+    QCOMPARE(reader.cellText(1, 1), QString());
+    QVERIFY(reader.selectSheet(0));
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("Address"));
+}
+
+void tst_Workbook::xlsxStructure()
+{
+    WorkbookReader reader;
+    QVERIFY2(reader.open(fixture(QStringLiteral("handmade.xlsx"))), qPrintable(reader.errorString()));
+    // Workbook order, not the order of the parts in the package.
+    QCOMPARE(reader.sheetNames(), (QStringList{QStringLiteral("Later"), QStringLiteral("Early")}));
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("plain"));
+    QCOMPARE(reader.cellText(1, 2), QStringLiteral("rich text ")); // runs joined, phonetics left out
+    QCOMPARE(reader.cellText(2, 1), QStringLiteral("inline")); // no reference: follows on
+    QCOMPARE(reader.cellText(2, 2), QStringLiteral("7"));
+    QCOMPARE(reader.cellText(2, 3), QStringLiteral("2")); // a formula's cached value
+    QCOMPARE(reader.cellText(2, 4), QStringLiteral("ab"));
+    QCOMPARE(reader.cellText(2, 5), QStringLiteral("#DIV/0!"));
+    QCOMPARE(reader.cellText(2, 6), QStringLiteral("true"));
+    QCOMPARE(reader.cellText(2, 7), QString()); // a styled cell with no value
+    QCOMPARE(reader.cellText(3, 2), QString()); // an empty shared string
+    QCOMPARE(reader.lastRow(), 2);
+    QCOMPARE(reader.lastColumn(), 6);
+
+    QVERIFY(reader.selectSheet(QStringLiteral("Early")));
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("early"));
+    QCOMPARE(reader.cellText(1048576, 16384), QStringLiteral("9")); // the last cell of a sheet
+    QCOMPARE(reader.lastRow(), 1048576);
+    QCOMPARE(reader.lastColumn(), 16384);
+}
+
+void tst_Workbook::writtenWorkbookReadsBackInOpenpyxl()
+{
+    // The formats of the saved parameter table.
+    CellFormat header;
+    header.fontSize = 15;
+    header.fontColor = Qt::white;
+    header.bold = true;
+    header.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    header.solidFill = true;
+    header.rightBorder = true;
+    header.bottomBorder = true;
+    header.borderColor = Qt::gray;
+    CellFormat cell;
+    cell.alignment = Qt::AlignCenter;
+    cell.solidFill = true;
+    cell.fillColor = QColor(255, 224, 153);
+    cell.rightBorder = true;
+    cell.bottomBorder = true;
+    cell.borderColor = Qt::gray;
+
+    WorkbookWriter writer;
+    QVERIFY(writer.setRowHeight(1, 26));
+    QVERIFY(writer.write(1, 1, QStringLiteral("Address"), header));
+    QVERIFY(writer.write(1, 2, QStringLiteral("Name"), header));
+    QVERIFY(writer.setRowHeight(2, 20));
+    QVERIFY(writer.write(2, 1, QStringLiteral("100A"), cell));
+    QVERIFY(writer.write(2, 2, QStringLiteral("读写"), cell));
+    QVERIFY(writer.write(2, 3, QStringLiteral("=1+1"), cell)); // stays text
+    QVERIFY(writer.write(2, 4, QStringLiteral("1"))); // a number as text stays text
+    QVERIFY(writer.writeNumber(3, 1, 0.5));
+    cell.fillColor = QColor(); // colour class unknown: solid, no colour
+    QVERIFY(writer.write(3, 2, QStringLiteral("x"), cell));
+    QVERIFY(writer.setColumnWidth(1, 16));
+    QVERIFY(writer.setColumnWidth(2, 40));
+    QVERIFY(writer.setColumnWidth(3, 1));
+    QCOMPARE(writer.addSheet(QStringLiteral("历史")), 1);
+    QVERIFY(writer.write(1, 1, QStringLiteral("number")));
+    QCOMPARE(writer.addSheet(QStringLiteral("历史")), -1); // already used
+    QCOMPARE(writer.addSheet(QStringLiteral("a/b")), -1);
+    // Saved as .xlsx whatever the name says.
+    const QString path = fixture(QStringLiteral("written.xls"));
+    QVERIFY2(writer.saveAs(path), qPrintable(writer.errorString()));
+
+    const QJsonObject dump = QJsonDocument::fromJson(runScript({QStringLiteral("dump"), path})).object();
+    QVERIFY2(!dump.isEmpty(), "openpyxl could not read the written workbook");
+    QCOMPARE(dump.value(QStringLiteral("sheets")).toArray(),
+             (QJsonArray{QStringLiteral("Sheet1"), QStringLiteral("历史")}));
+    QHash<QString, QJsonObject> cells;
+    for (const QJsonValue &value : dump.value(QStringLiteral("cells")).toArray())
+        cells.insert(value[QStringLiteral("ref")].toString(), value.toObject());
+    QCOMPARE(cells.size(), 8);
+
+    const auto check = [&](const QString &ref, const char *key, const QJsonValue &expected) {
+        const QJsonValue actual = cells.value(ref).value(QLatin1String(key));
+        if (actual != expected)
+            qWarning() << ref << key << actual << "expected" << expected;
+        return actual == expected;
+    };
+    for (const QString &ref : {QStringLiteral("A1"), QStringLiteral("B1")}) {
+        QVERIFY(check(ref, "size", 15));
+        QVERIFY(check(ref, "bold", true));
+        QVERIFY(check(ref, "color", QStringLiteral("FFFFFFFF")));
+        QVERIFY(check(ref, "horizontal", QStringLiteral("center")));
+        QVERIFY(check(ref, "vertical", QStringLiteral("center")));
+        QVERIFY(check(ref, "pattern", QStringLiteral("solid")));
+        QVERIFY(check(ref, "fill", QStringLiteral("00000000"))); // no colour set
+        QVERIFY(check(ref, "right", QStringLiteral("thin")));
+        QVERIFY(check(ref, "rightColor", QStringLiteral("FFA0A0A4")));
+        QVERIFY(check(ref, "bottom", QStringLiteral("thin")));
+        QVERIFY(check(ref, "bottomColor", QStringLiteral("FFA0A0A4")));
+    }
+    QVERIFY(check(QStringLiteral("A1"), "value", QStringLiteral("Address")));
+    for (const QString &ref : {QStringLiteral("A2"), QStringLiteral("B2"), QStringLiteral("C2")}) {
+        QVERIFY(check(ref, "size", 11));
+        QVERIFY(check(ref, "bold", false));
+        QVERIFY(check(ref, "horizontal", QStringLiteral("center")));
+        QVERIFY(check(ref, "vertical", QStringLiteral("center")));
+        QVERIFY(check(ref, "pattern", QStringLiteral("solid")));
+        QVERIFY(check(ref, "fill", QStringLiteral("FFFFE099")));
+        QVERIFY(check(ref, "right", QStringLiteral("thin")));
+        QVERIFY(check(ref, "bottomColor", QStringLiteral("FFA0A0A4")));
+    }
+    QVERIFY(check(QStringLiteral("B2"), "value", QStringLiteral("读写")));
+    QVERIFY(check(QStringLiteral("C2"), "value", QStringLiteral("=1+1")));
+    QVERIFY(check(QStringLiteral("C2"), "type", QStringLiteral("str")));
+    QVERIFY(check(QStringLiteral("D2"), "value", QStringLiteral("1")));
+    QVERIFY(check(QStringLiteral("D2"), "type", QStringLiteral("str")));
+    QVERIFY(check(QStringLiteral("D2"), "pattern", QJsonValue()));
+    QVERIFY(check(QStringLiteral("D2"), "right", QJsonValue()));
+    QVERIFY(check(QStringLiteral("A3"), "value", 0.5));
+    QVERIFY(check(QStringLiteral("B3"), "pattern", QStringLiteral("solid")));
+    QVERIFY(check(QStringLiteral("B3"), "fill", QStringLiteral("00000000")));
+
+    const QJsonObject rows = dump.value(QStringLiteral("rows")).toObject();
+    QCOMPARE(rows.value(QStringLiteral("1")).toDouble(), 26.0);
+    QCOMPARE(rows.value(QStringLiteral("2")).toDouble(), 20.0);
+    QVERIFY(!rows.contains(QStringLiteral("3")));
+    const QJsonObject columns = dump.value(QStringLiteral("columns")).toObject();
+    QCOMPARE(columns.size(), 3);
+    QCOMPARE(columns.value(QStringLiteral("A")).toDouble(), 16.0);
+    QCOMPARE(columns.value(QStringLiteral("B")).toDouble(), 40.0);
+    QCOMPARE(columns.value(QStringLiteral("C")).toDouble(), 1.0);
+
+    // And our own reader sees the same texts (through libxlsxwriter's shared
+    // strings).
+    WorkbookReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("Address"));
+    QCOMPARE(reader.cellText(2, 2), QStringLiteral("读写"));
+    QCOMPARE(reader.cellText(2, 3), QStringLiteral("=1+1"));
+    QCOMPARE(reader.cellText(3, 1), QStringLiteral("0.5"));
+    QCOMPARE(reader.lastRow(), 3);
+    QCOMPARE(reader.lastColumn(), 4);
+}
+
+void tst_Workbook::failedSaveKeepsTheExistingFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.xlsx"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    const auto readAll = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    WorkbookWriter refused;
+    QVERIFY(refused.write(1, 1, QStringLiteral("kept")));
+    QVERIFY(!refused.write(0, 1, QStringLiteral("row 0")));
+    QVERIFY(!refused.write(1, 16385, QStringLiteral("too far")));
+    QVERIFY(!refused.write(1, 1, QString(32768, QLatin1Char('x'))));
+    QVERIFY(!refused.saveAs(path));
+    QVERIFY2(refused.errorString().contains(QStringLiteral("(0, 1)")),
+             qPrintable(refused.errorString()));
+    QCOMPARE(readAll(path), QByteArray("old content"));
+
+    WorkbookWriter nowhere;
+    nowhere.write(1, 1, QStringLiteral("x"));
+    QVERIFY(!nowhere.saveAs(folder.filePath(QStringLiteral("missing/table.xlsx"))));
+    QVERIFY(!nowhere.errorString().isEmpty());
+    QVERIFY(!nowhere.saveAs(folder.path()));
+
+    WorkbookWriter good;
+    good.write(1, 1, QStringLiteral("new"));
+    QVERIFY2(good.saveAs(path), qPrintable(good.errorString()));
+    WorkbookReader reader;
+    QVERIFY(reader.open(path));
+    QCOMPARE(reader.cellText(1, 1), QStringLiteral("new"));
+    // No temporary file left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("table.xlsx")});
+}
+
+void tst_Workbook::damagedFilesGiveAnError_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("sheet"); // sheet selected after a successful open
+    QTest::addColumn<QString>("error"); // part of the error text; empty: reads fine
+
+    const auto row = [](const char *file, const char *error, int sheet = 0) {
+        QTest::newRow(file) << QString::fromLatin1(file) << sheet << QString::fromLatin1(error);
+    };
+    row("missing.xlsx", "does not exist");
+    row("empty.xlsx", "empty");
+    row("text.xlsx", "not an .xlsx or .xls workbook");
+    row("half.xlsx", "truncated or damaged");
+    row("no-end-record.xlsx", "truncated or damaged");
+    row("crc.xlsx", "damaged");
+    row("inflate.xlsx", "damaged");
+    row("plain.zip", "not an .xlsx workbook");
+    row("document.docx", "not an .xlsx workbook");
+    row("not-wellformed.xlsx", "not well-formed");
+    row("cut-xml.xlsx", "not well-formed");
+    row("bad-workbook-xml.xlsx", "not well-formed");
+    row("no-sheets.xlsx", "no sheets");
+    row("missing-part.xlsx", "missing");
+    row("unresolved-id.xlsx", "where the sheet is stored");
+    row("ref-row0.xlsx", "bad cell reference \"A0\"");
+    row("ref-col.xlsx", "bad cell reference \"XFE1\"");
+    row("ref-row.xlsx", "bad cell reference \"A1048577\"");
+    row("ref-long.xlsx", "bad cell reference");
+    row("ref-letters.xlsx", "bad cell reference");
+    row("ref-digits-first.xlsx", "bad cell reference");
+    row("ref-empty.xlsx", "bad cell reference");
+    row("row-zero.xlsx", "bad row number");
+    row("row-big.xlsx", "bad row number");
+    row("row-text.xlsx", "bad row number");
+    row("too-many-columns.xlsx", "too many columns");
+    row("bad-number.xlsx", "cell A1: a number cell holds \"1O0\"");
+    row("bad-boolean.xlsx", "boolean");
+    row("huge-sst-count.xlsx", ""); // the declared count is not trusted, nor needed
+    row("sst-index.xlsx", "shared string \"1000000000\", but the workbook has 1");
+    row("sst-broken.xlsx", "not well-formed");
+    row("entities.xlsx", "entity expansion limit");
+    row("deep.xlsx", "");
+    row("deep-unclosed.xlsx", "not well-formed");
+    row("bomb.xlsx", "too large");
+    row("second-broken.xlsx", "sheet \"Bad\"", 1);
+    row("ole-garbage.xls", ".xls");
+    row("half.xls", ".xls");
+}
+
+void tst_Workbook::damagedFilesGiveAnError()
+{
+    QFETCH(QString, file);
+    QFETCH(int, sheet);
+    QFETCH(QString, error);
+
+    WorkbookReader reader;
+    const bool opened = reader.open(fixture(file));
+    if (error.isEmpty()) {
+        QVERIFY2(opened, qPrintable(reader.errorString()));
+        QVERIFY(!reader.cellText(1, 1).isEmpty());
+        return;
+    }
+    if (sheet > 0) {
+        QVERIFY2(opened, qPrintable(reader.errorString()));
+        QVERIFY(!reader.selectSheet(sheet));
+    } else {
+        QVERIFY(!opened);
+        QVERIFY(!reader.isOpen());
+        QVERIFY(reader.sheetNames().isEmpty());
+    }
+    QVERIFY2(reader.errorString().contains(error, Qt::CaseInsensitive),
+             qPrintable(reader.errorString()));
+    QVERIFY(reader.errorString().contains(file));
+    QCOMPARE(reader.cellText(1, 1), QString());
+    QCOMPARE(reader.lastRow(), 0);
+    qInfo().noquote() << reader.errorString();
+}
+
+QTEST_GUILESS_MAIN(tst_Workbook)
+#include "tst_workbook.moc"
