@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/informationdialog.h"
 #include "app/placeholder.h"
 
 #include <QDialog>
@@ -17,18 +18,6 @@ public:
     {
         record(QStringLiteral("showDriveVersion(%1)").arg(modelText));
     }
-};
-
-class InformationDialog : public QDialog, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit InformationDialog(QWidget *parent = nullptr) : QDialog(parent)
-    {
-        labels.insert(0, new QLabel(this));
-    }
-    void showBriefly() { record(QStringLiteral("showBriefly(%1)").arg(labels.value(0)->text())); }
-    QMap<int, QLabel *> labels;
 };
 
 class DownloadTipsDialog : public QDialog

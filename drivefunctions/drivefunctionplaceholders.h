@@ -20,11 +20,15 @@ public:
         return 0;
     }
     QMap<int, QString> modeNames;
+signals:
+    void emitSignal2(int flag);
 public slots:
     void recSignal2(int mode, int flag2, int flag3)
     {
         record(QStringLiteral("recSignal2(%1,%2,%3)").arg(mode).arg(flag2).arg(flag3));
     }
+    // The write button of the chosen operating mode.
+    void on_pushButton_clicked() { record(QStringLiteral("on_pushButton_clicked()")); }
 };
 
 class DixDoxConfigDialog : public QMainWindow, public PlaceholderCalls
@@ -36,6 +40,8 @@ public:
     {
         record(QStringLiteral("showDiEnableActive(%1)").arg(active));
     }
+signals:
+    void emitSignal_DI_DO(int kind, const QString &addresses, const QString &values);
 };
 
 class DischargeForm : public QWidget, public PlaceholderCalls

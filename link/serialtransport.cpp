@@ -49,9 +49,11 @@ bool SerialTransport::checkReadReply(const QByteArray &reply, std::uint8_t stati
 bool SerialTransport::checkWriteReply(const QByteArray &reply, std::uint8_t station,
                                       std::uint16_t function, std::uint16_t reg)
 {
-    // The whole reply is covered by the CRC, so a trailing extra byte fails.
+    // A write's echo is exactly 8 bytes. Checking the CRC over "all but the
+    // last two bytes" alone is not enough to refuse a trailing byte: with a
+    // trailing 0x00 the CRC of the first seven bytes equals bytes 7-8.
     const int n = reply.size();
-    if (n < 6 || n - 2 > 255)
+    if (n != 8)
         return false;
     const auto *b = reinterpret_cast<const std::uint8_t *>(reply.constData());
     if (b[0] != station || b[1] != function)

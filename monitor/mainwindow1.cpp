@@ -1,19 +1,270 @@
 #include "monitor/mainwindow1.h"
 
+#include "ui_mainwindow1.h"
+
+#include "app/appresources.h"
+#include "app/informationdialog.h"
+#include "app/initloadparadialog.h"
+#include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
+#include "monitor/qmeter.h"
+#include "monitor/panellayout.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 
-MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, unsigned loadType)
-    : QMainWindow(parent), m_loadType(loadType)
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell)
+    : QMainWindow(parent), ui(new Ui::MainWindow1), m_loadTypeWithoutShell(loadTypeWithoutShell)
 {
+    registerResources();
+    mainMainWindow = qobject_cast<MainMainWindow *>(parent);
+    ui->setupUi(this);
+    scopePointCount = 0;
+
     initReadTableWindow = new InitReadTableWindow(this, this);
     readOnlyTableWindow = new ReadOnlyParaTableMainWindow(this, this);
+    tableReadRequest = 2;
+    // The hub reads the load type, the point buffers and their counter
+    // through this window while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
+    m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel();
     readOnlyTableWindow->formatReadOnlyColumns();
+
+    ui->widget->setStyleSheet(QStringLiteral("background-color:rgb(217, 217, 217);"));
+    ui->widget_2->setStyleSheet(QStringLiteral("background-color: rgb(207, 207, 207);"));
+    ui->widget_3->setStyleSheet(QStringLiteral("background-color:rgb(207, 207, 207);"));
+    ui->widget_4->setStyleSheet(QStringLiteral("background-color:rgb(207, 207, 207);"));
+
+    buildDashboard();
+
+    ui->groupBox_2->setStyleSheet(QStringLiteral("background-color: rgb(237, 237, 237);"));
+    for (QWidget *box : {ui->groupBox, ui->groupBox_7, ui->groupBox_11, ui->groupBox_12})
+        box->setStyleSheet(QStringLiteral("background-color: rgb(232, 232, 232);"));
+    ui->groupBox_3->setStyleSheet(
+        QStringLiteral("background-color: rgb(255, 211, 155);color: rgb(0, 0, 0);"));
+    ui->groupBox_2->setTitle(QStringLiteral("temperature"));
+
+    infoDialog = new InformationDialog(this);
+
+    successTimer = new QTimer(this);
+    successTimer->setInterval(800);
+    connect(successTimer, &QTimer::timeout, this, &MainWindow1::set_time2);
+    secondTimer = new QTimer(this);
+    secondTimer->setInterval(1000);
+    connect(secondTimer, &QTimer::timeout, this, &MainWindow1::set_time4);
+
+    initStatusLamps();
+    buildMonitorToolBar();
+    connectMonitorSignals();
+    initScopePoints();
+
+    ui->pushButton_35->setText(QStringLiteral("FaultReset"));
+    ui->groupBox_3->setTitle(QStringLiteral("Enabled time"));
+    ui->groupBox->setTitle(QStringLiteral("Real State 1"));
+    ui->groupBox_11->setTitle(QStringLiteral("Real State 2"));
+    ui->groupBox_7->setTitle(QStringLiteral("Real Fault 1"));
+    ui->groupBox_12->setTitle(QStringLiteral("Real Fault 2"));
+    ui->pushButton_39->setText(QString());
+
+    modeLabel = ui->label_2;
+    QFont opFont = ui->label->font();
+    opFont.setPointSize(12);
+    opFont.setWeight(85);
+    ui->label->setFont(opFont);
+    ui->label->setText(QStringLiteral("Op mode:"));
+    ui->label->setAlignment(Qt::AlignCenter);
+    ui->label->setStyleSheet(
+        QStringLiteral("color:rgb(0, 0, 0);background-color:rgb(255, 222, 173);"));
+    ui->label->hide();
+    QFont modeFont = modeLabel->font();
+    modeFont.setPointSize(13);
+    modeFont.setWeight(85);
+    modeLabel->setFont(modeFont);
+    modeLabel->setText(QStringLiteral(" ------"));
+    modeLabel->setAlignment(Qt::AlignCenter);
+    modeLabel->setStyleSheet(
+        QStringLiteral("color:rgb(0, 0, 0);background-color:rgb(255, 213, 183);"));
+
+    ui->pushButton_3->setText(QStringLiteral("OpenEnable"));
+    ui->pushButton_4->setText(QStringLiteral("CloseEnable"));
+    ui->pushButton_37->setText(QStringLiteral("Op Mode"));
+    ui->groupBox_5->setTitle(QString());
+    for (QWidget *button : {ui->pushButton_3, ui->pushButton_4, ui->pushButton_35, ui->pushButton_37})
+        button->setStyleSheet(QStringLiteral("background-color: rgb(225,225,225);"));
+
+    monitorTitleText = QStringLiteral("monitor");
+    linkLostText = QStringLiteral("Lost connection to drive");
+    linkOkText = QStringLiteral("Successfully connected to the drive");
+    setWindowIcon(QIcon(QStringLiteral(":/images2/Monitor2.png")));
+
+    // Taking the form's top layout off its container lets the panels fill
+    // the window and follow its size.
+    ui->centralWidget->setLayout(ui->verticalLayout_10);
+
+    adjustSize();
+    setWindowTitle(QString());
+    hide();
+}
+
+MainWindow1::~MainWindow1()
+{
+    // Without a parent the hub has nobody else to end it; it must not outlive
+    // the monitor it points to. With one (the shell) it goes with the Qt
+    // tree and may already be gone here.
+    if (m_ownsHub)
+        delete paraTableWindow;
+    delete ui;
+}
+
+int MainWindow1::startupLoadType() const
+{
+    if (mainMainWindow && mainMainWindow->initLoadParaDialog)
+        return mainMainWindow->initLoadParaDialog->loadType;
+    return m_loadTypeWithoutShell;
+}
+
+void MainWindow1::initStatusLamps()
+{
+    // The lamp tables come with the lamps; the timer and the two dialogs are
+    // needed by the signal connections already.
+    monitorTimer = new QTimer(this);
+    monitorTimer->setInterval(100);
+    connect(monitorTimer, &QTimer::timeout, this, &MainWindow1::set_time1);
+    monitorTimer->stop();
     operationModeDialog = new ::operationModeDialog(this);
-    dixDoxConfigDialog = new DixDoxConfigDialog(this);
+    dixDoxConfigDialog =
+        new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+}
+
+void MainWindow1::buildDashboard()
+{
+    // The gauges stand in their slots; dials, wheels and set-value rows come
+    // with the dashboard.
+    QWidget *containers[4] = {ui->widget, ui->widget_2, ui->widget_3, ui->widget_4};
+    for (int type = 0; type < 4; ++type) {
+        meters[type] = new QMeter(this, type);
+        auto *layout = new QVBoxLayout(containers[type]);
+        layout->addWidget(meters[type]);
+    }
+}
+
+void MainWindow1::buildMonitorToolBar()
+{
+    QIcon eepromIcon;
+    eepromIcon.addFile(QStringLiteral(":/images2/SaveEEP1.png"), QSize(100, 100));
+    eepromAction = new QAction(eepromIcon, QStringLiteral("&EEPROM"), this);
+    diDoAction = new QAction(QIcon(QStringLiteral(":/images2/Config_DiDo1.png")),
+                             QStringLiteral("&DI/DO"), this);
+    testAction = new QAction(QStringLiteral("&测试1"), this);
+    testAction->setVisible(false);
+
+    toolBar = new QToolBar(QStringLiteral("MainMenu"), this);
+    toolBar->addAction(eepromAction);
+    toolBar->addAction(diDoAction);
+    toolBar->addAction(testAction);
+    addToolBar(toolBar);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setStyleSheet(QStringLiteral("background-color:rgb(220, 220, 220);"));
+
+    const QString eepromTip = QStringLiteral(
+        "In order to restart the current configuration parameters, you need to save the drive "
+        "data to the external EEPROM!");
+    eepromAction->setToolTip(eepromTip);
+    eepromAction->setStatusTip(eepromTip);
+    const QString diDoTip =
+        QStringLiteral("Di / do function configuration, status monitoring, command 0, 1 monitoring");
+    diDoAction->setToolTip(diDoTip);
+    diDoAction->setStatusTip(diDoTip);
+
+    // No context menu, so the tool bar cannot be hidden by a right click.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    QFont actionFont;
+    actionFont.setPointSize(11);
+    actionFont.setWeight(50);
+    for (QAction *action : {eepromAction, diDoAction, testAction})
+        action->setFont(actionFont);
+
+    connect(eepromAction, &QAction::triggered, this, &MainWindow1::on_pushButton_clicked);
+    connect(diDoAction, &QAction::triggered, this, &MainWindow1::on_pushButton_36_clicked);
+    connect(testAction, &QAction::triggered, this, &MainWindow1::m_TestAction_clicked);
+}
+
+void MainWindow1::connectMonitorSignals()
+{
     connect(paraTableWindow, &MainWindow::emitFlag1, this, &MainWindow1::recSignal);
     connect(paraTableWindow, &MainWindow::emitSignals, this, &MainWindow1::recSignals);
+    connect(operationModeDialog, &::operationModeDialog::emitSignal2, this,
+            &MainWindow1::recSignal2);
+    connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
+            &MainWindow1::recSignal_DI_DO);
+}
+
+void MainWindow1::initScopePoints()
+{
+    for (QVector<QPointF> &points : scopePoints)
+        points.clear();
+    scopePointCount = 1;
+}
+
+void MainWindow1::layoutPanels()
+{
+    const PanelSizes s = panelSizes(width(), height());
+    ui->groupBox_9->setFixedHeight(s.dialHeight);
+    ui->groupBox_9->setFixedWidth(s.dialWidth);
+    ui->groupBox_10->setFixedHeight(s.dialHeight);
+    ui->groupBox_10->setFixedWidth(s.dialWidth);
+    if (electricAngleLabel)
+        electricAngleLabel->setGeometry(
+            angleLabelGeometry(ui->groupBox_10->width(), ui->groupBox_10->height()));
+    if (mechanicalAngleLabel)
+        mechanicalAngleLabel->setGeometry(
+            angleLabelGeometry(ui->groupBox_9->width(), ui->groupBox_9->height()));
+    ui->groupBox_5->setFixedHeight(s.controlHeight);
+    ui->groupBox_2->setFixedHeight(s.temperatureHeight);
+    ui->groupBox->setFixedHeight(s.stateHeight);
+    ui->groupBox_7->setFixedHeight(s.stateHeight);
+    ui->groupBox_11->setFixedHeight(s.state2Height);
+    ui->groupBox_12->setFixedHeight(s.state2Height);
+    ui->groupBox_2->setFixedWidth(s.temperatureWidth);
+    ui->groupBox_3->setFixedWidth(s.enabledTimeWidth);
+    ui->groupBox_3->setFixedHeight(s.enabledTimeHeight);
+}
+
+void MainWindow1::resizeEvent(QResizeEvent *)
+{
+    layoutPanels();
+}
+
+void MainWindow1::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides the monitor's sub-window; the window lives on.
+    event->ignore();
+    if (mainMainWindow)
+        mainMainWindow->showSubWindow(0, this);
+    else
+        hide();
+}
+
+void MainWindow1::set_time1() {}
+
+void MainWindow1::set_time2()
+{
+    if (successTimer->isActive())
+        successTimer->stop();
+    for (QLabel *label : successLabels)
+        if (label && label->isVisible())
+            label->hide();
+}
+
+void MainWindow1::set_time4()
+{
+    secondTimer->stop();
 }

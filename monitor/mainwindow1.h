@@ -3,40 +3,131 @@
 #include "app/placeholder.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointF>
 #include <QVector>
 
+class MainMainWindow;
 class MainWindow;
 class InitReadTableWindow;
 class ReadOnlyParaTableMainWindow;
 class operationModeDialog;
 class DixDoxConfigDialog;
+class InformationDialog;
+class Form;
+class QMeter;
+class KnobBox;
+class WheelBox;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QToolBar;
 
-// The monitor window as far as the parameter-table hub needs it; the window
-// itself (lamps, gauges, set-points) is built later.
+namespace Ui {
+class MainWindow1;
+}
+
+// The monitor window: MDI sub-window 0 of the shell and the only tool window
+// visible at start. It owns the parameter-table hub (MainWindow), the windows
+// that belong to the monitor and the scope sample buffers; other windows
+// reach the shell through it. Lamps, gauges, set-points and the forwarding
+// methods are built in their own classes; members of those that already have
+// callers record their calls until then.
 class MainWindow1 : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
 public:
-    // The load type of the drive family chosen at start-up reaches the hub
-    // through here: 2 selects the EtherCAT workbook.
-    MainWindow1(QWidget *parent, const QString &tableFileName, unsigned loadType = 0);
+    // parent is the shell. Without a shell (tests of the hub alone) the
+    // start-up load type is taken from loadTypeWithoutShell.
+    MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell = 0);
+    ~MainWindow1() override;
 
-    unsigned startupLoadType() const { return m_loadType; }
+    // Sizes the panels from the window's current size.
+    void layoutPanels();
+    // Empties the twelve point buffers; the point counter becomes 1.
+    void initScopePoints();
+    // The drive family chosen at start-up (LoadType); 2 selects the EtherCAT
+    // workbooks.
+    int startupLoadType() const;
 
-    int tableReadRequest = 2;
-    QVector<QPointF> scopePoints[12];
-    int scopePointCount = 0;
-
-    MainWindow *paraTableWindow = nullptr;
-    InitReadTableWindow *initReadTableWindow = nullptr;
-    ReadOnlyParaTableMainWindow *readOnlyTableWindow = nullptr;
-    ::operationModeDialog *operationModeDialog = nullptr;
-    DixDoxConfigDialog *dixDoxConfigDialog = nullptr;
-
+    // Gauge maxima from the table after every table read.
+    void updateGaugeScales() { record(QStringLiteral("updateGaugeScales()")); }
+    // Curve-test panel from the table at the end of a table read.
+    void showTestWaveform() { record(QStringLiteral("showTestWaveform()")); }
+    // Mirrors a curve-test parameter into the monitor's curve-test panel.
+    void showWaveformShape(int kind, const QString &text)
+    {
+        record(QStringLiteral("showWaveformShape(%1,%2)").arg(kind).arg(text));
+    }
     void setScopeReadButton(int which) { record(QStringLiteral("setScopeReadButton(%1)").arg(which)); }
     void resetScopePoints() { record(QStringLiteral("resetScopePoints()")); }
     void updateScopeProgress(int which) { record(QStringLiteral("updateScopeProgress(%1)").arg(which)); }
+
+    // Reached by the tool-bar actions "&EEPROM" and "&DI/DO". Not declared as
+    // slots: the form has no "pushButton" or "pushButton_36" that the
+    // by-name connection could find, and it would warn about them.
+    void on_pushButton_clicked() { record(QStringLiteral("on_pushButton_clicked()")); }
+    void on_pushButton_36_clicked() { record(QStringLiteral("on_pushButton_36_clicked()")); }
+
+    QAction *eepromAction = nullptr;
+    QAction *diDoAction = nullptr;
+    QAction *testAction = nullptr;   // never visible
+    QToolBar *toolBar = nullptr;
+    QString monitorTitleText;
+    QString linkLostText;
+    QString linkOkText;
+    QMap<int, QPushButton *> faultWord1Lamps;
+    QMap<int, QPushButton *> faultWord2Lamps;
+    QMap<int, QLabel *> faultWord1Labels;
+    QMap<int, QLabel *> faultWord2Labels;
+    QMap<int, QPushButton *> statusWordLamps;
+    QMap<int, QPushButton *> stateWord2Lamps;
+    QMap<int, QLabel *> statusWordLabels;
+    QMap<int, QLabel *> stateWord2Labels;
+    // x1, y1, x2, y2, ... x6, y6: sample numbers and scaled samples of scope
+    // channels 1-6.
+    QVector<double> scopeSamples[12];
+    bool scopePaused = false;
+    QVector<QPointF> scopePoints[12];
+    int scopePointCount = 0;
+    QMap<int, QWidget *> windowMap;   // tool windows by MDI index 0-7
+    int tableReadRequest = 2;         // 2: read the whole parameter table
+    InitReadTableWindow *initReadTableWindow = nullptr;
+    QMap<QString, QString> scopeChannelNames;
+    MainMainWindow *mainMainWindow = nullptr;
+    QTimer *monitorTimer = nullptr;
+    QTimer *successTimer = nullptr;
+    QTimer *secondTimer = nullptr;
+    Form *forms[4] = {};
+    QMeter *meters[4] = {};           // 0 voltage, 1 current, 2 speed, 3 position
+    KnobBox *electricAngleKnob = nullptr;
+    KnobBox *mechanicalAngleKnob = nullptr;
+    WheelBox *cpuTemperatureWheel = nullptr;
+    WheelBox *driveTemperatureWheel = nullptr;
+    QLabel *setValueLabels[3] = {};   // current, speed, position
+    QLineEdit *setValueEdits[3] = {};
+    QLabel *successLabels[3] = {};
+    QCheckBox *checkBox3 = nullptr;
+    QSpinBox *setValueBoxes[3] = {};
+    QLabel *speedSetLabel = nullptr;
+    QLabel *electricAngleLabel = nullptr;
+    QLabel *mechanicalAngleLabel = nullptr;
+    QMap<int, QLabel *> angleLabels;
+    QLabel *modeLabel = nullptr;
+    ::operationModeDialog *operationModeDialog = nullptr;
+    DixDoxConfigDialog *dixDoxConfigDialog = nullptr;
+    InformationDialog *infoDialog = nullptr;
+    ReadOnlyParaTableMainWindow *readOnlyTableWindow = nullptr;
+    MainWindow *paraTableWindow = nullptr;
+    Ui::MainWindow1 *ui = nullptr;
+
+signals:
+    void emitSignal2(int mode, int direction, int flag);
+    void emitSignal_to_dixDoxConfig(const QString &functions, const QString &commands);
 
 public slots:
     void recSignal(int flag) { record(QStringLiteral("recSignal(%1)").arg(flag)); }
@@ -44,7 +135,27 @@ public slots:
     {
         record(QStringLiteral("recSignals(%1,%2)").arg(text).arg(kind));
     }
+    void recSignal2(int flag) { record(QStringLiteral("recSignal2(%1)").arg(flag)); }
+    void recSignal_DI_DO(int kind, const QString &addresses, const QString &values)
+    {
+        record(QStringLiteral("recSignal_DI_DO(%1,%2,%3)").arg(kind).arg(addresses, values));
+    }
+    void m_TestAction_clicked() { record(QStringLiteral("m_TestAction_clicked()")); }
+
+    void set_time1();
+    void set_time2();
+    void set_time4();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    unsigned m_loadType;
+    void initStatusLamps();
+    void buildDashboard();
+    void buildMonitorToolBar();
+    void connectMonitorSignals();
+
+    int m_loadTypeWithoutShell = 0;
+    bool m_ownsHub = false;
 };

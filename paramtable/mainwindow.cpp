@@ -47,6 +47,11 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                                                  QStringLiteral("Electric angle to zero(internal)")}
                                          .at(i));
 
+    setupTreeView();
+    ui->m_tableView->setColumnWidth(2, 200);
+    loadStartupTable();
+    highlightTreeItem();
+
     downloadListModel = new QStandardItemModel(this);
     readOnlyModel = new QStandardItemModel(this);
     rebuildReadOnlyModel();
@@ -69,6 +74,8 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     wizardWindow = new WizardMainWindow(this);
     canFunctionDialog = new Wizard_can2Dialog(this);
     comTimeoutDialog = new ComOutTestDialog(this);
+
+    checkUiAddresses();
 
     initSetDialog = new InitPataConfigMotorDialog(this);
     firstUseTipDialog = new FirstUseTip1Dialog(this);
@@ -94,6 +101,8 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                        static_cast<QWidget *>(ui->checkBox), static_cast<QWidget *>(ui->checkBox_2)})
         w->hide();
 
+    writeQueue = new SingleWriteQueue;
+    writeQueue->setParent(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
@@ -112,6 +121,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
 MainWindow::~MainWindow()
 {
+    closeUsb();
     delete ui;
 }
 
@@ -215,12 +225,8 @@ QString MainWindow::valueText(const QString &address) const
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
 void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::recTableModle() {}
-void MainWindow::on_pushButton_21_clicked() {}
-void MainWindow::set_time2() {}
 void MainWindow::set_time4() {}
 void MainWindow::set_time5() {}
-void MainWindow::set_time6() {}
 void MainWindow::set_time7() {}
 void MainWindow::set_time8() {}
 void MainWindow::set_time9() {}

@@ -3,6 +3,10 @@
 #include "link/modbusframes.h"
 #include "link/pendingwrite.h"
 #include "link/serialtransport.h"
+#include "link/usblink.h"
+#include "link/writequeue.h"
+#include "paramtable/grouptree.h"
+#include "paramtable/valuedescriptions.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -11,11 +15,11 @@
 #include <QStandardItemModel>
 
 #include <memory>
+#include <optional>
 
 class QSerialPort;
 class QStandardItem;
 class QTimer;
-struct usb_dev_handle;
 
 class MainWindow1;
 class WizardMainWindow;
@@ -83,6 +87,21 @@ public:
     // does nothing and tries again next time.
     static bool exchangeInProgress() { return ExchangeGuard::busy(); }
 
+    // ---- USB link -------------------------------------------------------------
+    UsbHandle *findUsbDevice();
+    void connectUsb();
+    void closeUsb();
+    // 0 on success; otherwise the read's negative libusb error, or
+    // usblink::BadReply / usblink::Refused.
+    int usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs);
+    int usbWriteDouble(std::uint16_t reg, std::int32_t value);
+    int usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply);
+    // USB polls whose transfer reported an I/O error, net of good ones; one
+    // count for the whole program.
+    static inline int usbIoErrorCount = 0;
+    // A device the user may not open is named (with its udev rule) once per run.
+    static inline bool usbAccessNoticeShown = false;
+
     // ---- Polling cycle and link health --------------------------------------
     void pollMonitorBlock();
     // Declares the link lost. Mode 0 also interrupts a running table read or
@@ -97,6 +116,36 @@ public:
 
     enum class LinkStatus { Normal, Error, TimedOut, UsbConnecting };
     void showLinkStatus(LinkStatus status);
+
+    // ---- Table read ----------------------------------------------------------
+    enum class ReadEnd { Completed, Interrupted };
+    // Ends a table read; an interrupted read says so and claims no success,
+    // the other end steps run on what was read.
+    void finishTableRead(ReadEnd end = ReadEnd::Completed);
+    int countTableRegisters() const;
+    int tableReadGroup = 0;
+    int tableReadRow = 0;
+    int progressCount = 0;
+    int progressMaximum = 0;
+
+    // ---- Single-parameter writes -------------------------------------------
+    // The one entry point of every single-parameter write: queued in call
+    // order, served by set_time6 with its tries. Returns the write's id in
+    // writeQueue's writeFinished signal.
+    int enqueueWrite(const PendingWrite &write,
+                     const SingleWriteQueue::CellSnapshot &before = {});
+    void requestSingleWrite(std::uint16_t reg, std::int32_t value);
+    // Fills the pending write of one table row; false when the row's text was
+    // refused (the message names the parameter) and nothing was queued.
+    bool prepareRowWrite(int row, int column, int group,
+                         const SingleWriteQueue::CellSnapshot *before = nullptr);
+    bool writeRowIfLinkOk(int row, int column, int group,
+                          const SingleWriteQueue::CellSnapshot *before = nullptr);
+    void reportToUser(int mode, int kind, const QString &title, const QString &text);
+    void reportLinkError();
+    SingleWriteQueue *writeQueue = nullptr;
+    QString rowWriteText;
+    int clickedGroup = 0;
 
     // ---- Value conversions by data type (see paramtable/valueconversions.h) --
     QString upperHexText(const QString &text) const;
@@ -158,7 +207,8 @@ public:
     QSerialPort *serialPort = nullptr;
     std::uint8_t serialStationAddress = 8;
     std::uint8_t usbStationAddress = 1;
-    usb_dev_handle *usbHandle = nullptr;
+    UsbHandle *usbHandle = nullptr;
+    UsbBackend *usbBackend = libusbBackend();   // tests put a fake device here
     int usbDeviceIndex = 0;
     qint32 linkType = 1;         // 1 serial, 2 USB
     qint32 linkChoice = -1;      // -1 none, 0 USB, 1 serial
@@ -267,6 +317,63 @@ public:
     QTimer *housekeepingTimer = nullptr;
     QTimer *scopeTimer = nullptr;
 
+    // ---- Workbook, group tree, descriptions, services ----
+public:
+    // Group tree (left pane): one top-level entry per parameter group.
+    void setupTreeView();
+    // Reads the group tree of the workbook; false (after its box) when the
+    // workbook cannot be read or a sheet lacks the table headers.
+    bool openInitWorkbook(const QString &path);
+    void loadParameterTree(const WorkbookReader &sheet);
+    void highlightTreeItem();
+    void colourTreeItems();
+    // Parameter workbook: the group models and the address maps.
+    void loadStartupTable();
+    void loadParameterTables(const WorkbookReader &sheet);
+
+    QMap<QString, QString> addrToEditMark;
+    QString highestAddress = QStringLiteral("0");
+    QMap<int, int> groupNextRow;
+    QMap<int, int> groupNextColumn;
+    QMap<QString, QIcon> treeIcons;
+    QMap<int, QStandardItemModel *> treeModels;
+    QMap<int, QStandardItem *> treeItems;
+    QMap<int, grouptree::GroupChildren> treeChildren;
+    QString loginOnlyCodes;
+    QVector<ValueDescription> valueDescriptions;
+    int valueDescriptionCount() const { return valueDescriptions.size(); }
+    QMap<QString, QString> addrToStarBits;
+    QMap<QString, QString> addrToHashBits;
+    QMap<QString, QString> addrToAmpBits;
+
+    // Services for other windows.
+    QRect toolWindowRect(int index);
+    void setToolWindowShown(int mode, QWidget *window);
+    void closeLinkWindow();
+    void sendMonitorCommand(int kind);
+    void setMonitorSetValue(int which, const QString &text);
+    void startCommandJob();
+    void openLinkSetupDialog(int which);
+    void openRs485Dialog();
+    void openCanParaDialog(int kind);
+    void scopeCurveSetting(int kind, const QString &text);
+    void recordValue(const QString &address, const QString &value);
+    void refreshShellTitle(int kind);
+    void showDriveModel();
+    void checkUiAddresses();
+    void syncMonitorFromRow(int row, int column, int group);
+    // The value of a parameter as its type reads it (signed, unsigned or
+    // fixed point), from the register value kept beside the value text.
+    std::optional<double> parameterValue(const QString &address) const;
+    // Calls toward monitor-window members that do not exist yet, in order.
+    QStringList monitorCalls;
+
+public slots:
+    void on_m_treeView_clicked(const QModelIndex &index);
+
+public:
+    // ---- end of workbook, group tree, descriptions, services ----
+
 signals:
     void emitFlag(int);
     void emitFlag1(int flag);
@@ -289,8 +396,15 @@ public slots:
     void on_openSerial_clicked();
     void recTableModle();
     void on_pushButton_21_clicked();
+    void on_pushButton_clicked();
 
 private:
+    usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
+    void pollUsbBlock(int index);
+    int usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
+                 int readTimeoutMs);
+    bool readTableRow(const QString &address, int count, ReadReply &reply);
+    bool sendPendingWrite(const PendingWrite &write);
     void createDialogs();
     void createJobTimers();
     void connectJobTimers();

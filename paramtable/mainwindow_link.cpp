@@ -63,12 +63,19 @@ QString MainWindow::readRegisterText(const QString &addressText, int count)
     if (!ok || address > 0xFFFF || (count != 1 && count != 2))
         return {};
     ReadReply reply{};
-    // The USB branch comes with the USB link.
-    if (linkType != 1)
+    if (linkType == 2) {
+        if (exchangeInProgress())
+            return {};
+        const usblink::Transfer t = usbRead(std::uint16_t(address), count, reply);
+        if (!usblink::readReplyOk(reply, t.read, std::uint16_t(address), count))
+            return {};
+    } else if (linkType == 1) {
+        if (!modbusTransact(serialStationAddress, modbus::ReadHolding, std::uint16_t(address), 0,
+                            std::uint16_t(count), reply, std::uint16_t(serialTimeouts[1])))
+            return {};
+    } else {
         return {};
-    if (!modbusTransact(serialStationAddress, modbus::ReadHolding, std::uint16_t(address), 0,
-                        std::uint16_t(count), reply, std::uint16_t(serialTimeouts[1])))
-        return {};
+    }
     if (((reply[3] << 8) | reply[4]) != int(address))
         return {};
     if (count == 1)

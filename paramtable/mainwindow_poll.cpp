@@ -93,7 +93,10 @@ void MainWindow::pollMonitorBlock()
 {
     const int index = qBound(0, pollBlockIndex, int(monitorBlocks.size()) - 1);
     const MonitorBlock &block = monitorBlocks[index];
-    // The USB branch comes with the USB link; on it the tick only counts.
+    if (linkType == 2) {
+        pollUsbBlock(index);
+        return;
+    }
     if (linkType != 1)
         return;
     ReadReply reply{};
@@ -103,6 +106,34 @@ void MainWindow::pollMonitorBlock()
     linkFailureCount = 0;
     decodeMonitorBlock(reply, index);
     pollBlockIndex = (index + 1) % int(monitorBlocks.size());
+}
+
+void MainWindow::pollUsbBlock(int index)
+{
+    const MonitorBlock &block = monitorBlocks[index];
+    ReadReply reply{};
+    const usblink::Transfer t = usbRead(block.start, block.count, reply);
+    if (usblink::readReplyOk(reply, t.read, block.start, block.count)) {
+        linkFailureCount = 0;
+        decodeMonitorBlock(reply, index);
+        pollBlockIndex = (index + 1) % int(monitorBlocks.size());
+    } else if (linkOk) {
+        reportToUser(1, 0, QStringLiteral("error"),
+                     QStringLiteral("USB data not read correctly, error number: %1,%2,%3,%4")
+                         .arg(index)
+                         .arg(t.written)
+                         .arg(t.read)
+                         .arg(QString::number(usblink::echoedRegister(reply), 16)));
+    }
+    // I/O errors on six polls net of good ones: the device is gone.
+    if (t.written == usblink::IoError || t.read == usblink::IoError) {
+        if (++usbIoErrorCount > 5) {
+            usbIoErrorCount = 6;
+            handleLinkTimeout(1);
+        }
+    } else if (usbIoErrorCount > 0) {
+        --usbIoErrorCount;
+    }
 }
 
 void MainWindow::decodeMonitorBlock(const ReadReply &, int blockIndex)
@@ -138,7 +169,18 @@ void MainWindow::handleLinkTimeout(int mode)
         return;
     if (owner && owner->initReadTableWindow)
         owner->initReadTableWindow->hide();
-    // Closing the USB device and the reconnect loop come with the USB link.
+    if (!(owner && owner->tableReadRequest == 2)) {
+        if (linkType != 2)
+            return;
+        closeUsb();
+        if (usbNoticeArmed) {
+            reportToUser(1, 0, QStringLiteral("error"),
+                         QStringLiteral("No USB device detected at this time!"));
+            usbNoticeArmed = false;
+        }
+    }
+    if (linkType == 2 && !reconnectTimer->isActive())
+        reconnectTimer->start();
 }
 
 void MainWindow::set_time3()
@@ -155,7 +197,10 @@ void MainWindow::set_time3()
             pollTimer->start();
         return;
     }
-    // Reconnecting the USB device comes with the USB link.
+    if (linkType != 1) {
+        connectUsb();
+        showLinkStatus(LinkStatus::Error);
+    }
     emit emitFlag1(3);
     if (modeResetArmed) {
         resetOperationModeTexts(owner);

@@ -7,6 +7,20 @@
 
 // The set-up wizard and its dialogs (not built yet).
 
+class Wizard1Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Wizard1Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+class WizardTestDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit WizardTestDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
 class WizardMainWindow : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
@@ -14,6 +28,13 @@ public:
     explicit WizardMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {})
         : QMainWindow(parent, flags) {}
     void showSavedNotice(int kind) { record(QStringLiteral("showSavedNotice(%1)").arg(kind)); }
+    // The program-wide writer of one parameter by its address text; built
+    // for real in wizard/singleparameterwriter.cpp.
+    void writeParaByAddress(const QString &address, const QString &value);
+    // Shows the start page; the shell calls it before showing the hidden wizard.
+    void prepareForShow() { record(QStringLiteral("prepareForShow()")); }
+    Wizard1Dialog *savedNoticeDialog = nullptr;
+    WizardTestDialog *testResultDialog = nullptr;
 };
 
 class Wizard_CAN_Dialog : public QDialog, public PlaceholderCalls

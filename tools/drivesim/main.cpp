@@ -1,1 +1,218 @@
-int main() { return 0; }
+// drivesim: a simulated servo drive answering Modbus RTU on a pseudo-terminal.
+// The first line of standard output is the pty's slave path, for a test or a
+// user to open; nothing else is written to standard output.
+
+#include "simulateddrive.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <getopt.h>
+#include <string>
+
+namespace
+{
+
+// A program that reopens its port (new settings) closes and opens it again
+// at once; the drive ends only when the pty stays closed this long.
+constexpr std::chrono::milliseconds PeerGoneGrace(1000);
+
+const char Usage[]
+    = "Usage: drivesim [options]\n"
+      "A simulated servo drive answering Modbus RTU (functions 3, 6, 16) on a\n"
+      "pseudo-terminal. Prints the pty's slave path (/dev/pts/N) as the first line\n"
+      "of standard output. Ends on SIGTERM, SIGINT or SIGHUP, and when the pty has\n"
+      "been opened and then stays closed for a second.\n"
+      "\n"
+      "  --station N             station address, 1..255 (default 1)\n"
+      "  --link PATH             keep a symbolic link PATH to the pty (a stale link\n"
+      "                          is replaced; removed on exit)\n"
+      "  --registers FILE        initial holding registers, lines \"ADDR VALUE\" in hex\n"
+      "                          (e.g. \"1000 000A\"), '#' starts a comment\n"
+      "  --drop-every N          no reply to every Nth request (not served either)\n"
+      "  --bad-crc-every N       corrupted CRC on every Nth reply\n"
+      "  --delay MS              wait MS milliseconds before replying\n"
+      "  --delay-register HEX    delay only requests touching this register\n"
+      "  --wrong-station         reply from the next station address\n"
+      "  --extra-byte            one extra byte after the CRC of every reply\n"
+      "  --split MS              write each reply in two halves, MS ms apart\n"
+      "  --exception-register HEX  exception reply to requests touching this register\n"
+      "  --exception-code N      code of that exception reply, 1..255 (default 2)\n"
+      "  --help                  this text\n";
+
+bool parseNumber(const char *text, int base, long min, long max, long *value)
+{
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, base);
+    if (errno != 0 || *end != '\0' || v < min || v > max)
+        return false;
+    *value = v;
+    return true;
+}
+
+int usageError(const std::string &text)
+{
+    std::fprintf(stderr, "drivesim: %s\n(see drivesim --help)\n", text.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    enum {
+        Station = 256,
+        Link,
+        Registers,
+        DropEvery,
+        BadCrcEvery,
+        Delay,
+        DelayRegister,
+        WrongStation,
+        ExtraByte,
+        Split,
+        ExceptionRegister,
+        ExceptionCode,
+        Help
+    };
+    static const option longOptions[] = {
+        { "station", required_argument, nullptr, Station },
+        { "link", required_argument, nullptr, Link },
+        { "registers", required_argument, nullptr, Registers },
+        { "drop-every", required_argument, nullptr, DropEvery },
+        { "bad-crc-every", required_argument, nullptr, BadCrcEvery },
+        { "delay", required_argument, nullptr, Delay },
+        { "delay-register", required_argument, nullptr, DelayRegister },
+        { "wrong-station", no_argument, nullptr, WrongStation },
+        { "extra-byte", no_argument, nullptr, ExtraByte },
+        { "split", required_argument, nullptr, Split },
+        { "exception-register", required_argument, nullptr, ExceptionRegister },
+        { "exception-code", required_argument, nullptr, ExceptionCode },
+        { "help", no_argument, nullptr, Help },
+        { nullptr, 0, nullptr, 0 },
+    };
+
+    drivesim::DriveOptions options;
+    drivesim::DriveFaults &faults = options.faults;
+    std::string registerFile;
+    auto positive = [](int *field) {
+        long v = 0;
+        if (!parseNumber(optarg, 10, 1, INT_MAX, &v))
+            return false;
+        *field = int(v);
+        return true;
+    };
+    auto hexRegister = [](int *field) {
+        long v = 0;
+        if (!parseNumber(optarg, 16, 0, 0xFFFF, &v))
+            return false;
+        *field = int(v);
+        return true;
+    };
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
+        long v = 0;
+        const std::string name = c >= Station && c <= Help ? longOptions[c - Station].name : "";
+        const std::string bad = "--" + name + ": bad value \"" + (optarg ? optarg : "") + "\"";
+        switch (c) {
+        case Station:
+            if (!parseNumber(optarg, 10, 1, 255, &v))
+                return usageError(bad + ", expected 1..255");
+            options.station = int(v);
+            break;
+        case Link:
+            options.linkPath = optarg;
+            break;
+        case Registers:
+            registerFile = optarg;
+            break;
+        case DropEvery:
+            if (!positive(&faults.dropEvery))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case BadCrcEvery:
+            if (!positive(&faults.badCrcEvery))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case Delay:
+            if (!positive(&faults.delayMs))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case Split:
+            if (!positive(&faults.splitMs))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case DelayRegister:
+            if (!hexRegister(&faults.delayRegister))
+                return usageError(bad + ", expected a hex register 0..FFFF");
+            break;
+        case ExceptionRegister:
+            if (!hexRegister(&faults.exceptionRegister))
+                return usageError(bad + ", expected a hex register 0..FFFF");
+            break;
+        case ExceptionCode:
+            if (!parseNumber(optarg, 10, 1, 255, &v))
+                return usageError(bad + ", expected 1..255");
+            faults.exceptionCode = std::uint8_t(v);
+            break;
+        case WrongStation:
+            faults.wrongStation = true;
+            break;
+        case ExtraByte:
+            faults.extraByte = true;
+            break;
+        case Help:
+            std::fputs(Usage, stdout);
+            return 0;
+        default:
+            return usageError(std::string("unknown option or missing value: ")
+                + (optind > 0 && optind <= argc ? argv[optind - 1] : "?"));
+        }
+    }
+    if (optind < argc)
+        return usageError(std::string("unexpected argument: ") + argv[optind]);
+
+    // Taken synchronously below; blocked before the server thread starts so
+    // that no thread is ever interrupted by them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Whoever read the first line may be gone; a late diagnostic must not kill us.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    drivesim::SimulatedDrive drive(options);
+    std::string error;
+    if (!registerFile.empty() && !drive.loadRegisters(registerFile, &error)) {
+        std::fprintf(stderr, "drivesim: %s\n", error.c_str());
+        return 2;
+    }
+    if (!drive.start(&error)) {
+        std::fprintf(stderr, "drivesim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", drive.slavePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "drivesim: station %d on %s%s%s\n", options.station,
+        drive.slavePath().c_str(), options.linkPath.empty() ? "" : ", link ",
+        options.linkPath.c_str());
+
+    for (;;) {
+        const timespec tick { 0, 100 * 1000 * 1000 };
+        const int sig = sigtimedwait(&stopSignals, nullptr, &tick);
+        if (sig > 0)
+            break;
+        if (drive.peerClosedFor(PeerGoneGrace))
+            break;
+    }
+    drive.stop();
+    return 0;
+}

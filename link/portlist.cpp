@@ -1,0 +1,46 @@
+#include "link/portlist.h"
+
+#include <QSerialPortInfo>
+
+namespace serialports {
+
+namespace {
+
+QStringList &extras()
+{
+    static QStringList paths;
+    return paths;
+}
+
+} // namespace
+
+void addExtraPorts(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        if (!path.isEmpty() && !extras().contains(path))
+            extras() << path;
+}
+
+QStringList extraPorts()
+{
+    return extras();
+}
+
+void clearExtraPorts()
+{
+    extras().clear();
+}
+
+QStringList portNames()
+{
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        names << info.portName();
+    for (const QString &path : extras())
+        if (!names.contains(path))
+            names << path;
+    return names;
+}
+
+} // namespace serialports

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// Serial ports named on the command line (--serial-port). QSerialPortInfo does
+// not list pseudo-terminals, so every port list the program shows offers these
+// paths as well.
+namespace serialports {
+
+// Adds paths in order, skipping empty ones and ones already known.
+void addExtraPorts(const QStringList &paths);
+QStringList extraPorts();
+void clearExtraPorts();
+// The ports QSerialPortInfo finds, then the extra paths not among them.
+QStringList portNames();
+
+} // namespace serialports

@@ -1,0 +1,3 @@
+#include "link/stationaddress.h"
+
+QString stationAddressText = QStringLiteral("01");

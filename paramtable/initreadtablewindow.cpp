@@ -1,0 +1,78 @@
+#include "paramtable/initreadtablewindow.h"
+
+#include "ui_initreadtablewindow.h"
+
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+InitReadTableWindow::InitReadTableWindow(MainWindow1 *owner, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::InitReadTableWindow), m_owner(owner)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::CustomizeWindowHint);
+    progressBars.insert(0, ui->progressBar);
+    buttons.insert(0, ui->pushButton);
+
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(1000);
+    connect(closeTimer, &QTimer::timeout, this, &InitReadTableWindow::setTimer1);
+
+    setStyleSheet(QStringLiteral("background-color: rgb(232,232,232);"));
+    ui->label_2->setText(QStringLiteral("Update Parameter ..."));
+    ui->label->hide();
+    ui->pushButton->setText(QStringLiteral("Stop"));
+    ui->pushButton_2->setText(QStringLiteral("Close"));
+    ui->pushButton->adjustSize();
+    ui->pushButton_2->adjustSize();
+
+    delete ui->centralwidget->layout();
+    ui->centralwidget->setLayout(ui->verticalLayout);
+    resize(400, 140);
+    setWindowTitle(QStringLiteral("Update Parameter Table......"));
+    hide();
+}
+
+InitReadTableWindow::~InitReadTableWindow()
+{
+    delete ui;
+}
+
+void InitReadTableWindow::on_pushButton_clicked()
+{
+    if (m_owner && m_owner->paraTableWindow && m_owner->paraTableWindow->readingTable)
+        m_owner->paraTableWindow->finishTableRead(MainWindow::ReadEnd::Interrupted);
+    close();
+}
+
+void InitReadTableWindow::on_pushButton_2_clicked()
+{
+    close();
+}
+
+void InitReadTableWindow::setTimer1()
+{
+    if (closeTimer->isActive())
+        closeTimer->stop();
+    close();
+}
+
+void InitReadTableWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging = true;
+    dragOffset = event->globalPos() - pos();
+}
+
+void InitReadTableWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging = false;
+}
+
+void InitReadTableWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging)
+        move(event->globalPos() - dragOffset);
+}

@@ -1,0 +1,185 @@
+// The hub's group tree and group tables: the family workbook is read once at
+// construction into the tree of groups and one table model per group; a
+// click on a group shows its table.
+#include "paramtable/mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "app/dialogseam.h"
+#include "paramtable/grouptree.h"
+#include "paramtable/parameterworkbook.h"
+#include "paramtable/paramtableplaceholders.h"
+#include "paramtable/workbook.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QStandardItem>
+
+namespace
+{
+
+constexpr int FirstHiddenColumn = 4;
+const int TableColumnWidths[] = { 50, 200, 220, 220, 200 };
+
+} // namespace
+
+void MainWindow::setupTreeView()
+{
+    groupCount = 0;
+    treeItems.clear();
+    const QIcon projectIcon(QStringLiteral("://images1/1.jpg"));
+    treeIcons.insert(QStringLiteral("treeItem_Project"), projectIcon);
+    treeIcons.insert(QStringLiteral("treeItem_group"), projectIcon);
+    treeIcons.insert(QStringLiteral("treeItem_folder"), QIcon(QStringLiteral("://images1/2.jpg")));
+    treeIcons.insert(
+        QStringLiteral("treeItem_folder-ansys"), QIcon(QStringLiteral("://images1/3.jpg")));
+    treeIcons.insert(QStringLiteral("treeItem_channel"),
+        QIcon(QStringLiteral(":/treeItemIcon/res_treeItemIcon/channel.png")));
+
+    // A tree built again replaces the one before.
+    if (QStandardItemModel *old = treeModels.value(0, nullptr)) {
+        if (ui->m_treeView->model() == old)
+            ui->m_treeView->setModel(nullptr);
+        old->deleteLater();
+    }
+    treeModels.insert(0, new QStandardItemModel(ui->m_treeView));
+    ui->m_treeView->setHeaderHidden(true);
+    openInitWorkbook(tableWorkbookPath);
+}
+
+bool MainWindow::openInitWorkbook(const QString &path)
+{
+    loginOnlyCodes.clear();
+    treeChildren.clear();
+    WorkbookReader reader;
+    // A workbook that cannot be read has no table headers either.
+    bool ok = reader.open(path);
+    for (int i = 0; ok && i < reader.sheetCount(); ++i) {
+        ok = reader.selectSheet(i) && grouptree::hasTableHeaders(reader);
+        if (ok)
+            loadParameterTree(reader);
+    }
+    if (!ok)
+        dialogs::critical(this, grouptree::headerMismatchTitle(), grouptree::headerMismatchText());
+    return ok;
+}
+
+void MainWindow::loadParameterTree(const WorkbookReader &sheet)
+{
+    QStandardItemModel *model = treeModels.value(0, nullptr);
+    if (!model)
+        return;
+    const QIcon icon = treeIcons.value(QStringLiteral("treeItem_Project"));
+    QStringList codes;
+    if (!loginOnlyCodes.isEmpty())
+        codes << loginOnlyCodes;
+    for (const grouptree::GroupEntry &entry : grouptree::readGroupEntries(sheet)) {
+        QStandardItem *item = grouptree::makeTreeItem(icon, entry.name, true);
+        treeItems.insert(groupCount, item);
+        model->appendRow(item);
+        grouptree::GroupChildren children;
+        for (const QString &name : entry.children) {
+            QStandardItem *child = grouptree::makeTreeItem(icon, name, false);
+            item->appendRow(child);
+            children.items.insert(children.count, child);
+            ++children.count;
+        }
+        treeChildren.insert(groupCount, children);
+        codes << grouptree::loginCode(entry);
+        ++groupCount;
+    }
+    loginOnlyCodes = codes.join(QLatin1Char('-'));
+
+    ui->m_treeView->setModel(model);
+    for (const int row : grouptree::loginOnlyRows(loginOnlyCodes))
+        ui->m_treeView->setRowHidden(row, QModelIndex(), true);
+}
+
+void MainWindow::highlightTreeItem()
+{
+    if (QStandardItem *first = treeItems.value(0, nullptr))
+        first->setBackground(QBrush(grouptree::highlightColour(), Qt::SolidPattern));
+}
+
+void MainWindow::colourTreeItems()
+{
+    for (QStandardItem *item : qAsConst(treeItems))
+        item->setBackground(QBrush(grouptree::plainColour(), Qt::SolidPattern));
+    if (QStandardItem *current = treeItems.value(currentIndex, nullptr))
+        current->setBackground(QBrush(grouptree::highlightColour(), Qt::SolidPattern));
+}
+
+void MainWindow::on_m_treeView_clicked(const QModelIndex &index)
+{
+    if (!uiReady || !index.isValid())
+        return;
+    // Child entries name parts of a group; the table stays as it is.
+    if (index.parent().isValid())
+        return;
+    currentIndex = index.row();
+    // No cell of the newly shown table has been clicked yet.
+    currentRow = -1;
+    currentColumn = -1;
+    ui->m_tableView->setModel(groupModels.value(currentIndex, nullptr));
+    for (int c = FirstHiddenColumn; c < paramworkbook::ModelColumns; ++c)
+        ui->m_tableView->setColumnHidden(c, true);
+    colourTreeItems();
+}
+
+void MainWindow::loadStartupTable()
+{
+    valueDescriptions.clear();
+    WorkbookReader reader;
+    // An unreadable workbook has already been reported by the tree loader.
+    if (!reader.open(tableWorkbookPath))
+        return;
+    for (int i = 0; i < reader.sheetCount(); ++i) {
+        if (!reader.selectSheet(i))
+            continue;
+        if (!spinDelegate)
+            spinDelegate = new SpinDelegate(this);
+        ui->m_tableView->setItemDelegateForColumn(2, spinDelegate);
+        loadParameterTables(reader);
+    }
+}
+
+void MainWindow::loadParameterTables(const WorkbookReader &sheet)
+{
+    paramworkbook::ParameterTable table
+        = paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this);
+
+    // Models of an earlier load are replaced; the table must not keep one.
+    const QMap<int, QStandardItemModel *> oldModels = groupModels;
+    ui->m_tableView->setModel(table.groupModels.value(0, nullptr));
+    for (QStandardItemModel *old : oldModels)
+        if (old)
+            old->deleteLater();
+
+    groupModels = table.groupModels;
+    addrToModel = table.addrToModel;
+    addrToRow = table.addrToRow;
+    addrToGroup = table.addrToGroup;
+    addrToType = table.addrToType;
+    addrToFormat = table.addrToFormat;
+    addrToEditMark = table.addrToEditMark;
+    highestAddress = table.highestAddress;
+    groupNextRow = table.groupNextRow;
+    groupNextColumn = table.groupNextColumn;
+    valueDescriptions = table.descriptions.records;
+    addrToStarBits = table.descriptions.addrToStarBits;
+    addrToHashBits = table.descriptions.addrToHashBits;
+    addrToAmpBits = table.descriptions.addrToAmpBits;
+    opModeRecordIndex = table.descriptions.opModeRecordIndex;
+
+    for (const QString &problem : qAsConst(table.problems))
+        dialogs::critical(this, paramworkbook::problemTitle(), problem);
+
+    paramworkbook::setTableFonts(groupModels);
+
+    ui->m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int c = FirstHiddenColumn; c < paramworkbook::ModelColumns; ++c)
+        ui->m_tableView->setColumnHidden(c, true);
+    for (int c = 0; c < int(std::size(TableColumnWidths)); ++c)
+        ui->m_tableView->setColumnWidth(c, TableColumnWidths[c]);
+    highlightTreeItem();
+}

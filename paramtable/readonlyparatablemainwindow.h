@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMainWindow>
+
+class MainWindow1;
+class QTableView;
+
+// The read-only parameters of the loaded table (access "读"), kept current
+// while the link polls. It shows the hub's read-only model and owns none.
+class ReadOnlyParaTableMainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ReadOnlyParaTableMainWindow(MainWindow1 *owner, QWidget *parent);
+
+    void showParameterModel();
+    void formatReadOnlyColumns();
+
+    QTableView *tableView = nullptr;
+    MainWindow1 *owner = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/initloadparadialog.h"
+#include "app/mainmainwindow.h"
+#include "support/recordingseam.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <memory>
+
+// A shell started the way the program starts it: the start-up tick asks for
+// the drive family through the dialog seam, which answers with the given
+// combo index (or closes the dialog when the index is -1).
+struct StartedShell
+{
+    std::unique_ptr<RecordingSeam> seam = std::make_unique<RecordingSeam>();
+    std::unique_ptr<MainMainWindow> shell;
+
+    explicit StartedShell(int familyIndex = 0)
+    {
+        if (familyIndex >= 0)
+            seam->dialogAnswers.enqueue([familyIndex](QDialog *dialog) {
+                dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))
+                    ->setCurrentIndex(familyIndex);
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+                return int(QDialog::Accepted);
+            });
+        shell = std::make_unique<MainMainWindow>(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
+        shell->set_timer2();
+    }
+    ~StartedShell() { shell.reset(); }
+
+    MainMainWindow *operator->() const { return shell.get(); }
+};

@@ -1,0 +1,511 @@
+#include "shellfixture.h"
+
+#include "alarms/alarmplaceholders.h"
+#include "app/exitdialog.h"
+#include "app/helpplaceholder.h"
+#include "app/popinforform.h"
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "link/linkplaceholders.h"
+#include "link/tongxinplaceholder.h"
+#include "monitor/qmeter.h"
+#include "monitor/linkguards.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+#include "scope/scopeplaceholders.h"
+#include "wizard/wizardplaceholders.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+// The shell as the program starts it: family question, the seventeen tool
+// windows, their placement and switching, notices and the exit question.
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startupWaitsForFamily_data();
+    void startupWaitsForFamily();
+    void frameAfterStart();
+    void subWindowTable_data();
+    void subWindowTable();
+    void showPlacesHiddenWindowsOnly();
+    void showRestoresMinimisedAndIgnoresStrangers();
+    void indexHelpersIgnoreBadIndexes();
+    void noticeOfEachKind_data();
+    void noticeOfEachKind();
+    void noticeGrowsWithItsText();
+    void noticeKeepsItsPlaceAndState();
+    void noticeModeZeroStaysHidden();
+    void programNoticesReachTheNoticeWindow();
+    void titleBarCloseHidesEveryWindow();
+    void exitQuestionShownOnceAndCancelKeepsRunning();
+};
+
+static QList<QMdiSubWindow *> subWindows(MainMainWindow *shell)
+{
+    return shell->mdiArea->subWindowList(QMdiArea::CreationOrder);
+}
+
+static QList<int> visibleSubWindows(MainMainWindow *shell)
+{
+    QList<int> visible;
+    const auto subs = subWindows(shell);
+    for (int i = 0; i < subs.size(); ++i)
+        if (subs[i]->isVisible())
+            visible << i;
+    return visible;
+}
+
+static bool sameIcon(const QIcon &icon, const QString &path)
+{
+    const QImage expected = QIcon(path).pixmap(16, 16).toImage();
+    return !expected.isNull() && icon.pixmap(16, 16).toImage() == expected;
+}
+
+void TestShell::startupWaitsForFamily_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("loadType");
+    QTest::addColumn<QString>("workbook");
+    QTest::newRow("closed") << -1 << 0 << "QM37H25_English.xlsx";
+    QTest::newRow("Standard Bus Type") << 0 << 0 << "QM37H25_English.xlsx";
+    QTest::newRow("EtherCAT Bus Type") << 2 << 2 << "QM37H25_EtherCAT_English.xlsx";
+    QTest::newRow("Internal drive servo") << 3 << 3 << "QM37H25_English.xlsx";
+}
+
+void TestShell::startupWaitsForFamily()
+{
+    QFETCH(int, answer);
+    QFETCH(int, loadType);
+    QFETCH(QString, workbook);
+
+    RecordingSeam seam;
+    bool anythingVisible = true;
+    QStringList items;
+    seam.dialogAnswers.enqueue([&](QDialog *dialog) {
+        anythingVisible = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            anythingVisible = anythingVisible || w->isVisible();
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"));
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        if (answer >= 0) {
+            combo->setCurrentIndex(answer);
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    MainMainWindow shell(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
+    QVERIFY(shell.isHidden());
+    QVERIFY(!shell.mainWindow1);
+
+    // The start-up tick, not a direct call.
+    QTRY_VERIFY_WITH_TIMEOUT(shell.isVisible(), 10000);
+    QVERIFY(!anythingVisible);
+    QCOMPARE(items, (QStringList{"Standard Bus Type", "Standard Traditional Type",
+                                 "EtherCAT Bus Type", "Internal drive servo"}));
+    const QList<RecordingSeam::Entry> asked = seam.ofKind(RecordingSeam::Kind::Dialog);
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked.first().dialogClass, QStringLiteral("InitLoadParaDialog"));
+    QCOMPARE(asked.first().title, QStringLiteral("Load Type Parameters"));
+    QVERIFY(!shell.startupTimer->isActive());
+
+    QCOMPARE(shell.initLoadParaDialog->loadType, loadType);
+    QCOMPARE(shell.mainWindow1->startupLoadType(), loadType);
+    QVERIFY(shell.mainWindow1->paraTableWindow->tableWorkbookPath.endsWith("/file/" + workbook));
+}
+
+void TestShell::frameAfterStart()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QVERIFY(shell->isVisible());
+    QCOMPARE(shell->windowTitle(), QStringLiteral("Servo driver debugging software v2.3.6"));
+    QCOMPARE(shell->pos(), QPoint(100, 10));
+    QCOMPARE(shell->size(), QSize(1100, 780));
+    QCOMPARE(shell->minimumSize(), QSize(500, 400));
+    QVERIFY(sameIcon(shell->windowIcon(), "://images1/123.png"));
+    QCOMPARE(shell->centralWidget(), shell->mdiArea);
+    QCOMPARE(shell->statusBar(), shell->shellStatusBar);
+    QVERIFY(shell->shellStatusBar->findChild<QLabel *>());
+    QCOMPARE(shell->aboutText, QStringLiteral("Version number of upper computer software: v2.3.6 "
+                                              "\nUpdate date: January 8, 2026"));
+
+    // USB until the link choice says otherwise; the link-choice tick runs.
+    QCOMPARE(shell->mainWindow1->paraTableWindow->linkType, 2);
+    QVERIFY(shell->linkChoiceTimer->isActive());
+    QCOMPARE(shell->linkChoiceTimer->interval(), 100);
+
+    for (QMeter *meter : shell->mainWindow1->meters) {
+        QVERIFY(meter);
+        QVERIFY(meter->timer->isActive());
+    }
+
+    // The monitor's window map holds the first eight tool windows.
+    const auto subs = subWindows(shell);
+    QCOMPARE(shell->mainWindow1->windowMap.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(shell->mainWindow1->windowMap.value(i), subs[i]->widget());
+
+    // The frame cannot be made smaller than its minimum.
+    shell->resize(200, 100);
+    QCOMPARE(shell->size(), QSize(500, 400));
+}
+
+void TestShell::subWindowTable_data()
+{
+    // Sizing: "adjust" (the window's own size hint), "resize" or "fixed".
+    // Frame: "default" (minimise and maximise), "dialog+min" or "dialog".
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<QString>("sizing");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("0 monitor") << 0 << "MainWindow1" << "adjust" << QSize() << "default";
+    QTest::newRow("1 parameters") << 1 << "MainWindow" << "resize" << QSize(870, 640) << "default";
+    QTest::newRow("2 alarms") << 2 << "AlarmMainWindow" << "adjust" << QSize() << "default";
+    QTest::newRow("3 scope") << 3 << "OSC_MAIN" << "resize" << QSize(820, 640) << "default";
+    QTest::newRow("4 link") << 4 << "TongxinMainWindow" << "fixed" << QSize(241, 331) << "dialog+min";
+    QTest::newRow("5 help") << 5 << "HelpMainWindow" << "fixed" << QSize(627, 352) << "dialog+min";
+    QTest::newRow("6 DI/DO") << 6 << "DixDoxConfigDialog" << "adjust" << QSize() << "default";
+    QTest::newRow("7 read-only") << 7 << "ReadOnlyParaTableMainWindow" << "resize" << QSize(675, 760) << "default";
+    QTest::newRow("8 wizard") << 8 << "WizardMainWindow" << "fixed" << QSize(1020, 670) << "dialog+min";
+    QTest::newRow("9 link form") << 9 << "ComConfigForm" << "resize" << QSize(430, 240) << "dialog+min";
+    QTest::newRow("10 spectrum") << 10 << "OSC_FFTWMainWindow" << "resize" << QSize(800, 600) << "default";
+    QTest::newRow("11 notice") << 11 << "PoPInforForm" << "fixed" << QSize(380, 100) << "dialog";
+    QTest::newRow("12 CANopen") << 12 << "CanopenMappingMainWindow" << "resize" << QSize(1160, 480) << "dialog+min";
+    QTest::newRow("13 discharge") << 13 << "DischargeForm" << "fixed" << QSize(510, 235) << "dialog";
+    QTest::newRow("14 tool") << 14 << "IntelligenttoolMainWindow" << "none" << QSize() << "default";
+    QTest::newRow("15 version") << 15 << "VersionNumberWriteMainWindow" << "none" << QSize() << "default";
+    QTest::newRow("16 EtherCAT") << 16 << "ECAT_PAO_MAPMainWindow" << "none" << QSize() << "default";
+}
+
+void TestShell::subWindowTable()
+{
+    QFETCH(int, index);
+    QFETCH(QString, windowClass);
+    QFETCH(QString, sizing);
+    QFETCH(QSize, size);
+    QFETCH(QString, frame);
+
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+
+    const auto subs = subWindows(shell);
+    QCOMPARE(subs.size(), 17);
+    QMdiSubWindow *sub = subs[index];
+    QCOMPARE(QString::fromLatin1(sub->widget()->metaObject()->className()), windowClass);
+    QCOMPARE(shell->subWindow(index), sub);
+    QVERIFY(!sub->isWindow());
+    QCOMPARE(sub->isVisible(), index == 0);
+    if (index == 0) {
+        QCOMPARE(sub->pos(), QPoint(5, 4));
+        QCOMPARE(visibleSubWindows(shell), QList<int>{0});
+    }
+    if (index == 8)
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+
+    const bool fixed = sub->minimumSize() == sub->maximumSize();
+    QCOMPARE(fixed, sizing == "fixed");
+    if (sizing == "fixed" || sizing == "resize")
+        QCOMPARE(sub->size(), size);
+
+    const Qt::WindowFlags flags = sub->windowFlags();
+    QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), frame != "dialog");
+    QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), frame == "default");
+    // Windows live for the whole run: nothing is deleted by a close.
+    QVERIFY(!sub->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!sub->widget()->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void TestShell::showPlacesHiddenWindowsOnly()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    MainWindow *hub = shell->mainWindow1->paraTableWindow;
+    const auto subs = subWindows(shell);
+
+    shell->showSubWindow(1, shell->tongxinWindow);
+    QVERIFY(subs[4]->isVisible() && shell->tongxinWindow->isVisible());
+    QCOMPARE(subs[4]->pos(), QPoint(400, 180));
+    shell->showSubWindow(1, hub->linkChoiceForm);
+    QCOMPARE(subs[9]->pos(), QPoint(275, 130));
+    shell->showSubWindow(1, shell->alarmWindow);
+    QCOMPARE(subs[2]->pos(), QPoint(5, 4));
+
+    // The wizard is never moved; it is asked to show its start page.
+    hub->wizardWindow->calls.clear();
+    shell->showSubWindow(1, hub->wizardWindow);
+    QCOMPARE(subs[8]->pos(), QPoint(0, 0));
+    QCOMPARE(hub->wizardWindow->calls, QStringList{"prepareForShow()"});
+
+    // A visible window keeps its place.
+    subs[4]->move(10, 20);
+    shell->showSubWindow(1, shell->tongxinWindow);
+    QCOMPARE(subs[4]->pos(), QPoint(10, 20));
+
+    // Hidden again, it is placed anew, from the shell's current size.
+    shell->showSubWindow(0, shell->tongxinWindow);
+    QVERIFY(subs[4]->isHidden() && shell->tongxinWindow->isHidden());
+    shell->resize(900, 600);
+    shell->showSubWindow(1, shell->tongxinWindow);
+    QCOMPARE(subs[4]->pos(), QPoint(300, 90));
+}
+
+void TestShell::showRestoresMinimisedAndIgnoresStrangers()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    const auto subs = subWindows(shell);
+
+    shell->showSubWindow(1, shell->oscWindow);
+    subs[3]->showMinimized();
+    QVERIFY(subs[3]->isMinimized());
+    shell->showSubWindow(1, shell->oscWindow);
+    QVERIFY(!subs[3]->isMinimized());
+    QVERIFY(subs[3]->isVisible() && shell->oscWindow->isVisible());
+
+    const QList<int> before = visibleSubWindows(shell);
+    QWidget stranger;
+    shell->showSubWindow(1, &stranger);
+    shell->showSubWindow(0, &stranger);
+    shell->showSubWindow(1, nullptr);
+    QVERIFY(!stranger.isVisible());
+    // Modes other than 0 and 1 do nothing.
+    shell->showSubWindow(2, shell->oscWindow);
+    shell->showSubWindow(-1, shell->helpWindow);
+    QCOMPARE(visibleSubWindows(shell), before);
+    QCOMPARE(shell->findSubWindow(&stranger), &stranger);
+    QCOMPARE(shell->findSubWindow(shell->helpWindow), subs[5]);
+}
+
+void TestShell::indexHelpersIgnoreBadIndexes()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    const auto subs = subWindows(shell);
+
+    shell->moveSubWindow(7, 8, 2);
+    QCOMPARE(shell->subWindowGeometry(2), subs[2]->geometry());
+    QCOMPARE(subs[2]->pos(), QPoint(7, 8));
+    shell->setSubWindowIcon(QStringLiteral("://images2/警告1.png"), 2);
+    QVERIFY(sameIcon(subs[2]->windowIcon(), "://images2/警告1.png"));
+
+    QList<QRect> geometries;
+    for (QMdiSubWindow *sub : subs)
+        geometries << sub->geometry();
+    for (int bad : {-1, 17, 1000}) {
+        QCOMPARE(shell->subWindowGeometry(bad), QRect());
+        QCOMPARE(shell->subWindow(bad), static_cast<QMdiSubWindow *>(nullptr));
+        shell->moveSubWindow(1, 1, bad);
+        shell->setSubWindowIcon(QStringLiteral("://images2/警告1.png"), bad);
+    }
+    for (int i = 0; i < subs.size(); ++i)
+        QCOMPARE(subs[i]->geometry(), geometries[i]);
+
+    // The scope forwarders reach the oscilloscope.
+    shell->oscWindow->calls.clear();
+    shell->scopeDrawChannel(3);
+    QVERIFY(!shell->scopeChannelSelected(6));
+    shell->scopeReplot();
+    QCOMPARE(shell->oscWindow->calls,
+             (QStringList{"drawScopeChannel(3)", "isChannelSelected(6)", "replotScope()"}));
+}
+
+void TestShell::noticeOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("error") << 0 << "://images2/错误1.png";
+    QTest::newRow("warning") << 1 << "://images2/警告1.png";
+    QTest::newRow("information") << 2 << "://images2/提示1.png";
+}
+
+void TestShell::noticeOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, icon);
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QMdiSubWindow *sub = shell->subWindow(NoticeIndex);
+    QVERIFY(sub->isHidden());
+
+    shell->showNoticeForm(1, kind, QStringLiteral("warning"),
+                          QStringLiteral("Currently reading parameter table, \nplease try again later!"));
+    QVERIFY(sub->isVisible() && shell->popInforForm->isVisible());
+    QCOMPARE(sub->windowTitle(), QStringLiteral("warning"));
+    QVERIFY(sameIcon(sub->windowIcon(), icon));
+    QCOMPARE(sub->pos(), QPoint(400, 195));
+    QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
+             QStringLiteral("Currently reading parameter table, \nplease try again later!"));
+    QVERIFY(shell->popInforForm->timer->isActive());
+
+    // An unknown kind keeps the icon.
+    shell->showNoticeForm(1, 7, QStringLiteral("other"), QStringLiteral("text"));
+    QVERIFY(sameIcon(sub->windowIcon(), icon));
+    QCOMPARE(sub->windowTitle(), QStringLiteral("other"));
+}
+
+void TestShell::noticeGrowsWithItsText()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QMdiSubWindow *sub = shell->subWindow(NoticeIndex);
+    PoPInforForm *form = shell->popInforForm;
+    auto *label = form->findChild<QLabel *>("label");
+
+    shell->showNoticeForm(1, 0, QStringLiteral("error"), QStringLiteral("short"));
+    const QSize shortSize = sub->size();
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QVERIFY(form->rect().contains(label->geometry()));
+
+    shell->showNoticeForm(1, 0, QStringLiteral("error"),
+                          QString(120, QLatin1Char('x')) + QStringLiteral("\nsecond line\nthird line"));
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QVERIFY(sub->width() > shortSize.width());
+    QVERIFY(sub->height() > shortSize.height());
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(form->rect().contains(label->geometry()));
+}
+
+void TestShell::noticeKeepsItsPlaceAndState()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QMdiSubWindow *sub = shell->subWindow(NoticeIndex);
+    shell->showNoticeForm(1, 1, QStringLiteral("warning"), QStringLiteral("moved away"));
+
+    sub->move(0, 0);
+    QTRY_COMPARE(sub->pos(), QPoint(400, 195));
+
+    sub->showMinimized();
+    QTRY_VERIFY(!sub->isMinimized());
+    QVERIFY(sub->isVisible());
+
+    // It follows the shell's size.
+    shell->resize(900, 600);
+    QTRY_COMPARE(sub->pos(), QPoint(300, 150));
+}
+
+void TestShell::noticeModeZeroStaysHidden()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QMdiSubWindow *sub = shell->subWindow(NoticeIndex);
+    shell->showNoticeForm(1, 0, QStringLiteral("error"), QStringLiteral("shown"));
+    QVERIFY(sub->isVisible());
+
+    shell->showNoticeForm(0, 2, QStringLiteral("Tips"), QStringLiteral("hidden"));
+    QVERIFY(sub->isHidden());
+    QVERIFY(!shell->popInforForm->timer->isActive());
+    // Title, text and icon are still taken.
+    QCOMPARE(sub->windowTitle(), QStringLiteral("Tips"));
+    QVERIFY(sameIcon(sub->windowIcon(), "://images2/提示1.png"));
+    QTest::qWait(350);
+    QVERIFY(sub->isHidden());
+
+    // Closed by its title-bar button it stays closed too.
+    shell->showNoticeForm(1, 0, QStringLiteral("error"), QStringLiteral("again"));
+    QVERIFY(sub->isVisible());
+    sub->close();
+    QVERIFY(sub->isHidden());
+    QVERIFY(!shell->popInforForm->timer->isActive());
+    QTest::qWait(350);
+    QVERIFY(sub->isHidden());
+}
+
+void TestShell::programNoticesReachTheNoticeWindow()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QMdiSubWindow *sub = shell->subWindow(NoticeIndex);
+    MainWindow *hub = shell->mainWindow1->paraTableWindow;
+
+    // With a recording seam the notice is recorded and the window stays shut.
+    QCOMPARE(linkguards::checkLink(*hub), -1);
+    QCOMPARE(s.seam->ofKind(RecordingSeam::Kind::Notice).size(), 1);
+    QVERIFY(sub->isHidden());
+
+    // The program's own seam routes notices to the notice window.
+    s.seam.reset();
+    QCOMPARE(linkguards::checkLink(*hub), -1);
+    QVERIFY(sub->isVisible());
+    QCOMPARE(sub->windowTitle(), QStringLiteral("error"));
+    QVERIFY(sameIcon(sub->windowIcon(), "://images2/错误1.png"));
+    QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
+             QStringLiteral("The current communication is abnormal!"));
+
+    dialogs::notice(NoticeKind::Information, QStringLiteral("Tips"), QStringLiteral("saved"));
+    QCOMPARE(sub->windowTitle(), QStringLiteral("Tips"));
+    QVERIFY(sameIcon(sub->windowIcon(), "://images2/提示1.png"));
+    shell->showNoticeForm(0, 2, QString(), QString());
+}
+
+void TestShell::titleBarCloseHidesEveryWindow()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    const auto subs = subWindows(shell);
+    for (int i = 0; i < subs.size(); ++i) {
+        const QByteArray which = "sub-window " + QByteArray::number(i);
+        QPointer<QMdiSubWindow> sub = subs[i];
+        QPointer<QWidget> window = sub->widget();
+        shell->showSubWindow(1, window);
+        QVERIFY2(sub->isVisible() && window->isVisible(), which);
+
+        sub->close();   // what the title-bar button does
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(sub && window, which);
+        QVERIFY2(sub->isHidden(), which);
+        QCOMPARE(sub->widget(), window.data());
+
+        shell->showSubWindow(1, window);
+        QVERIFY2(sub->isVisible() && window->isVisible(), which);
+    }
+    QCOMPARE(subWindows(shell).size(), 17);
+}
+
+void TestShell::exitQuestionShownOnceAndCancelKeepsRunning()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    ExitDialog *exit = shell->exitDialog;
+    QCOMPARE(exit->windowTitle(), QStringLiteral("Tips"));
+    QCOMPARE(exit->findChild<QLabel *>("label_2")->text(),
+             QStringLiteral("Before exiting, please check whether \nthe corresponding data is "
+                            "recorded or saved in EEPROM."));
+    QVERIFY(exit->findChild<QLabel *>("label")->isHidden());
+    auto *ok = exit->findChild<QPushButton *>("pushButton");
+    auto *cancel = exit->findChild<QPushButton *>("pushButton_2");
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(exit->isHidden());
+
+    QVERIFY(!shell->close());
+    QVERIFY(!shell->close());
+    QVERIFY(shell->isVisible());
+    QVERIFY(exit->isVisible());
+    QCOMPARE(shell->findChildren<ExitDialog *>().size(), 1);
+    QVERIFY(!exit->exitConfirmed);
+
+    cancel->click();
+    QVERIFY(exit->isHidden());
+    QVERIFY(shell->isVisible());
+    QVERIFY(!exit->exitConfirmed);
+
+    // Asked again; its own close button keeps the program as well.
+    QVERIFY(!shell->close());
+    QVERIFY(exit->isVisible());
+    exit->close();
+    QVERIFY(!exit->exitConfirmed);
+    QVERIFY(shell->isVisible());
+    QVERIFY(shell->mainWindow1->isVisible());
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

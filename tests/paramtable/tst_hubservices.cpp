@@ -1,0 +1,507 @@
+// The hub's services for the other windows, on the shipped parameter table
+// (build/file/, the tests' working directory): forwarders, monitor commands
+// and set values, dialog openers loaded from the table, cell writers, the
+// shell title, the mirror of an edited row, and the check of the addresses
+// the windows rely on, also with tables that lack some of them.
+
+#include "app/shellplaceholders.h"
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "fieldbus/fieldbusplaceholders.h"
+#include "link/linkplaceholders.h"
+#include "link/stationaddress.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+#include "paramtable/parametercells.h"
+#include "support/recordingseam.h"
+#include "support/tablefixtures.h"
+#include "wizard/wizardplaceholders.h"
+
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItem>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+// The (name, address) pairs the windows rely on, in their order.
+const QList<QPair<QString, QString>> kUiAddresses
+    = { { "电流给定值", "1001" }, { "速度设定值", "1002" }, { "位置设定值", "1008" },
+          { "速度给定选择", "108C" }, { "工作模式", "100A" }, { "计算过载最大电流", "100D" },
+          { "额定电流值", "100F" }, { "过载时间", "1010" }, { "电流环给定", "1062" },
+          { "位置环给定", "10D0" }, { "驱动器电流最大输出", "100E" }, { "电子齿轮分子0", "10D1" },
+          { "电子齿轮分子1", "10D2" }, { "电子齿轮分子2", "10D3" }, { "电子齿轮分母", "10D4" },
+          { "电流环限制选择", "1065" }, { "转速限制", "108D" }, { "位置到达误差范围", "10D6" },
+          { "位置到达误差等待时间", "10D5" }, { "反馈类型", "117D" }, { "电机极对数", "1184" },
+          { "转速标定值", "117E" }, { "最高转速限制", "1182" }, { "旋变极对数", "1185" },
+          { "旋变相位补偿", "1186" }, { "旋变SIN增益", "1316" }, { "CAN通讯节点id", "1154" },
+          { "自主上报时间", "1157" }, { "DIx输入滤波响应时间", "122F" }, { "警告屏蔽", "122C" },
+          { "故障屏蔽", "122D" }, { "故障锁定", "122E" }, { "启动方式", "1000" },
+          { "曲线类型", "1254" }, { "曲线采样时间", "1255" }, { "曲线幅值", "1256" },
+          { "IO输入信号", "1301" }, { "IO输出信号", "1302" }, { "故障信号1", "1303" },
+          { "状态信号1", "1304" }, { "驱动器故障信号3", "130C" }, { "驱动器故障信号2", "130A" },
+          { "状态信号2", "130B" }, { "电机速度反馈值", "1306" }, { "电机实际电流值", "1305" },
+          { "电机当前位置值", "1308" }, { "Acceleration", "1318" }, { "驱动器温度", "130D" },
+          { "电机温度", "130E" }, { "电角度", "1319" }, { "母线电压值", "1310" },
+          { "模似输入0电压值", "1311" }, { "U相电流值", "1314" }, { "W相电流值", "1315" },
+          { "旋变SIN", "1316" }, { "旋变COS", "1317" }, { "保存参数", "1297" }, { "命令1", "100B" },
+          { "命令2", "100C" }, { "Vout0测试选择", "1248" }, { "Vout1测试选择", "124A" },
+          { "Vout2测试选择", "124C" }, { "Vout3测试选择", "124E" }, { "速度环控制加速度", "1048" },
+          { "速度环控制减速度", "104A" }, { "RS485地址", "114E" }, { "电流标定值", "1001" } };
+
+} // namespace
+
+class tst_HubServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shippedTablePassesTheAddressCheck();
+    void addressCheckNamesTheFirstMissing_data();
+    void addressCheckNamesTheFirstMissing();
+    void forwardersToTheMonitor();
+    void monitorCommands_data();
+    void monitorCommands();
+    void monitorSetValues_data();
+    void monitorSetValues();
+    void commandJobStartsOnce();
+    void linkSetupDialogs_data();
+    void linkSetupDialogs();
+    void rs485DialogLoadsTheTable();
+    void canParaDialog_data();
+    void canParaDialog();
+    void scopeCurveSetting_data();
+    void scopeCurveSetting();
+    void recordValueOnlyForReadOnlyRows();
+    void shellTitleAndDriveModel();
+    void mirrorOfAnEditedRow_data();
+    void mirrorOfAnEditedRow();
+
+private:
+    // Sets a value cell the way the table does: text and register value.
+    void setValue(const QString &address, const QString &text)
+    {
+        paramcells::setRowValueText(m_hub->modelOf(address), m_hub->rowOf(address), text);
+    }
+    // What the monitor's set-value box `which` shows: the box once it exists,
+    // else the call recorded toward it.
+    QString setValueBox(int which) const
+    {
+        if (const QSpinBox *box = m_monitor->setValueBoxes[which])
+            return QString::number(box->value());
+        const QString prefix = QStringLiteral("setValueBoxes[%1]=").arg(which);
+        for (int i = m_hub->monitorCalls.size() - 1; i >= 0; --i)
+            if (m_hub->monitorCalls.at(i).startsWith(prefix))
+                return m_hub->monitorCalls.at(i).mid(prefix.size());
+        return QString();
+    }
+    // The text setValueBox gives after `value` was put into box `which`, or
+    // after nothing was put there (an empty value).
+    QString expectedBox(int which, const QString &value) const
+    {
+        const QSpinBox *box = m_monitor->setValueBoxes[which];
+        if (!box)
+            return value;
+        return QString::number(
+            value.isEmpty() ? box->value() : qBound(box->minimum(), value.toInt(), box->maximum()));
+    }
+    QStringList formCalls() const
+    {
+        return m_hub->monitorCalls.filter(QStringLiteral("formValue("));
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingSeam> m_seam;
+    std::unique_ptr<MainWindow1> m_monitor;
+    MainWindow *m_hub = nullptr;
+};
+
+void tst_HubServices::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Tables holding every address of the list but some.
+    const QMap<QString, QStringList> missing { { "without 1001", { "1001" } },
+        { "without 114E", { "114E" } }, { "without 1008 and 114E", { "1008", "114E" } } };
+    QMap<QString, tablefixtures::Rows> books;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        tablefixtures::Rows rows { tablefixtures::headerRow() };
+        QStringList seen;
+        for (const auto &pair : kUiAddresses) {
+            if (seen.contains(pair.second) || it.value().contains(pair.second))
+                continue;
+            seen << pair.second;
+            rows << tablefixtures::parameterRow(pair.second, pair.first, "0", "Uint16", "读写", "1",
+                "1", QString(), "D", rows.size() == 1 ? "1Group" : QString());
+        }
+        books.insert(m_dir.filePath(it.key() + "/file/QM37H25_English.xlsx"), rows);
+    }
+    const QString error = tablefixtures::writeWorkbooks(books);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void tst_HubServices::init()
+{
+    m_seam = std::make_unique<RecordingSeam>();
+    m_monitor = std::make_unique<MainWindow1>(nullptr, QString());
+    m_hub = m_monitor->paraTableWindow;
+    QCOMPARE(m_seam->messageCount(), 0);
+}
+
+void tst_HubServices::cleanup()
+{
+    m_monitor.reset();
+    m_seam.reset();
+}
+
+void tst_HubServices::shippedTablePassesTheAddressCheck()
+{
+    QVERIFY(m_hub->uiCheckAddresses.isEmpty());
+    QVERIFY(m_hub->uiCheckNames.isEmpty());
+    m_hub->checkUiAddresses();
+    QCOMPARE(m_seam->messageCount(), 0);
+    QVERIFY(m_hub->uiCheckAddresses.isEmpty() && m_hub->uiCheckNames.isEmpty());
+}
+
+void tst_HubServices::addressCheckNamesTheFirstMissing_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1001") << "without 1001"
+                          << "没有该地址，不符合规则！1001电流给定值";
+    QTest::newRow("114E") << "without 114E"
+                          << "没有该地址，不符合规则！114ERS485地址";
+    QTest::newRow("only the first of two") << "without 1008 and 114E"
+                                           << "没有该地址，不符合规则！1008位置设定值";
+}
+
+void tst_HubServices::addressCheckNamesTheFirstMissing()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, text);
+    cleanup();
+    RecordingSeam seam;
+    {
+        tablefixtures::CurrentDirectory cwd(m_dir.filePath(fixture));
+        m_monitor = std::make_unique<MainWindow1>(nullptr, QString());
+    }
+    m_hub = m_monitor->paraTableWindow;
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.entries.at(0).kind, RecordingSeam::Kind::Critical);
+    QCOMPARE(seam.entries.at(0).title, QStringLiteral("检测UI配置"));
+    QTEST(seam.entries.at(0).text, "text");
+    // The check stopped there and kept its lists; construction went on.
+    QCOMPARE(m_hub->uiCheckAddresses.size(), kUiAddresses.size());
+    QCOMPARE(m_hub->uiCheckNames.value(66), QStringLiteral("电流标定值"));
+    QVERIFY(m_hub->uiReady);
+    QCOMPARE(m_hub->windowTitle(), QStringLiteral("Parameter table"));
+
+    // Services reaching the missing addresses change nothing and add nothing.
+    const int parameters = m_hub->addrToModel.size();
+    m_hub->scopeCurveSetting(1, "0010");
+    m_hub->recordValue("1001", "1");
+    m_hub->refreshShellTitle(1);
+    m_hub->openRs485Dialog();
+    m_hub->openCanParaDialog(0);
+    for (int row = 0; row < 3; ++row)
+        m_hub->syncMonitorFromRow(row, 2, 0);
+    m_hub->syncMonitorFromRow(500, 2, 7);
+    QCOMPARE(m_hub->valueText("1001"), fixture == "without 1001" ? QString() : QString("0"));
+    QCOMPARE(m_hub->addrToModel.size(), parameters);
+    QCOMPARE(m_hub->addrToRow.size(), parameters);
+    if (fixture == QLatin1String("without 114E"))
+        QVERIFY(m_hub->monitorCalls.filter("updateShellTitle").isEmpty());
+    QCOMPARE(seam.messageCount(), 1);
+}
+
+void tst_HubServices::forwardersToTheMonitor()
+{
+    QCOMPARE(m_hub->toolWindowRect(3), QRect());
+    m_hub->setToolWindowShown(1, m_hub->canopenMappingWindow);
+    m_hub->setToolWindowShown(0, m_hub);
+    m_hub->closeLinkWindow();
+    QCOMPARE(m_hub->monitorCalls,
+        (QStringList { "toolWindowGeometry(3)", "showToolWindow(1,CanopenMappingMainWindow)",
+            "showToolWindow(0,MainWindow)", "closeTongxinWindow()" }));
+    QCOMPARE(m_hub->linkGate(nullptr), -1);
+    QCOMPARE(m_seam->last()->text, QStringLiteral("The current communication is abnormal!"));
+}
+
+void tst_HubServices::monitorCommands_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode"); // emitSignal2's mode, -1 none
+    QTest::addColumn<QString>("call"); // recorded call, "" none
+    QTest::newRow("0 CloseEnable") << 0 << -1 << "on_pushButton_4_clicked()";
+    QTest::newRow("1 OpenEnable") << 1 << -1 << "on_pushButton_3_clicked()";
+    QTest::newRow("2") << 2 << 6 << "";
+    QTest::newRow("3 mode write button") << 3 << -1 << "on_pushButton_clicked()";
+    QTest::newRow("4") << 4 << 7 << "";
+    QTest::newRow("5") << 5 << 2 << "";
+    QTest::newRow("6") << 6 << 1 << "";
+    QTest::newRow("7") << 7 << 0 << "";
+    QTest::newRow("8 nothing") << 8 << -1 << "";
+    QTest::newRow("-1 nothing") << -1 << -1 << "";
+}
+
+void tst_HubServices::monitorCommands()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(QString, call);
+    QSignalSpy spy(m_monitor.get(), &MainWindow1::emitSignal2);
+    m_hub->sendMonitorCommand(kind);
+    QCOMPARE(spy.size(), mode < 0 ? 0 : 1);
+    if (mode >= 0)
+        QCOMPARE(spy.at(0), (QList<QVariant> { mode, 0, 0 }));
+    const QStringList calls = m_hub->monitorCalls + m_monitor->operationModeDialog->calls;
+    QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList { call });
+}
+
+void tst_HubServices::monitorSetValues_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("forms");
+    QTest::newRow("current, dial in tenths") << 0 << "123"
+                                             << "123" << QStringList { "formValue(1,0,12.3)" };
+    QTest::newRow("speed") << 1 << "-50"
+                           << "-50" << QStringList { "formValue(2,0,-50)" };
+    QTest::newRow("position") << 2 << "7"
+                              << "7" << QStringList { "formValue(3,0,7)" };
+    QTest::newRow("other which") << 3 << "1"
+                                 << "" << QStringList {};
+    QTest::newRow("not a number") << 0 << "12a"
+                                  << "" << QStringList {};
+}
+
+void tst_HubServices::monitorSetValues()
+{
+    QFETCH(int, which);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    const QString expected = which <= 2 ? expectedBox(which, box) : QString();
+    m_hub->setMonitorSetValue(which, text);
+    if (which <= 2)
+        QCOMPARE(setValueBox(which), expected);
+    else
+        QCOMPARE(m_hub->monitorCalls, QStringList());
+    QTEST(formCalls(), "forms");
+}
+
+void tst_HubServices::commandJobStartsOnce()
+{
+    QVERIFY(!m_hub->commandTimer->isActive());
+    m_hub->startCommandJob();
+    QVERIFY(m_hub->commandTimer->isActive());
+    const int id = m_hub->commandTimer->timerId();
+    m_hub->startCommandJob();
+    QCOMPARE(m_hub->commandTimer->timerId(), id);
+    m_hub->commandTimer->stop();
+}
+
+void tst_HubServices::linkSetupDialogs_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("0 serial settings") << 0;
+    QTest::newRow("1 CAN function") << 1;
+    QTest::newRow("2 communication time-out") << 2;
+    QTest::newRow("3 CANopen mapping") << 3;
+    QTest::newRow("4 nothing") << 4;
+}
+
+void tst_HubServices::linkSetupDialogs()
+{
+    QFETCH(int, which);
+    m_hub->linkChoiceForm->show();
+    m_hub->openLinkSetupDialog(which);
+    QCOMPARE(!m_hub->linkChoiceForm->isHidden(), which > 3);
+    QCOMPARE(m_hub->serialSettingsDialog->isVisible(), which == 0);
+    QCOMPARE(m_hub->canFunctionDialog->isVisible(), which == 1);
+    QCOMPARE(m_hub->comTimeoutDialog->isVisible(), which == 2);
+    QCOMPARE(m_hub->comTimeoutDialog->calls,
+        which == 2 ? QStringList { "loadTimeoutSettings(0)" } : QStringList());
+    QCOMPARE(m_hub->canopenMappingWindow->calls,
+        which == 3 ? QStringList { "loadCanopenMapping()" } : QStringList());
+    QCOMPARE(m_hub->monitorCalls,
+        which == 3 ? QStringList { "showToolWindow(1,CanopenMappingMainWindow)" } : QStringList());
+}
+
+void tst_HubServices::rs485DialogLoadsTheTable()
+{
+    // The shipped values: 114F 6, 1150 1, 1151 0000 (hex), 1152 9600, 114E 1.
+    m_hub->openRs485Dialog();
+    setValue("1151", "F00F");
+    setValue("1152", "19200");
+    setValue("114F", "7");
+    setValue("1150", "0");
+    setValue("114E", "5");
+    m_hub->openRs485Dialog();
+    QCOMPARE(m_hub->rs485ParaDialog->calls,
+        (QStringList {
+            "loadRs485Settings(0,9600,6,1,1)", "loadRs485Settings(-4081,19200,7,0,5)" }));
+    QVERIFY(m_hub->rs485ParaDialog->isVisible());
+}
+
+void tst_HubServices::canParaDialog_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("0") << 0 << "loadCanSettings(10,0,0)";
+    QTest::newRow("1") << 1 << "loadCanSettings(11,0,0)";
+    QTest::newRow("2") << 2 << "loadCanSettings(12,0,0)";
+    QTest::newRow("other") << 3 << "";
+}
+
+void tst_HubServices::canParaDialog()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, last);
+    setValue("1154", "9");
+    m_hub->openCanParaDialog(kind);
+    // Shipped: 1157 10, 1158 20, 1159 50, 1156 2.
+    QStringList expected { "loadCanSettings(2,0,10)", "loadCanSettings(2,1,20)",
+        "loadCanSettings(2,2,50)", "loadCanSettings(0,0,9)", "loadCanSettings(1,0,2)" };
+    if (!last.isEmpty())
+        expected << last;
+    QCOMPARE(m_hub->canParaDialog->calls, expected);
+    QVERIFY(m_hub->canParaDialog->isVisible());
+}
+
+void tst_HubServices::scopeCurveSetting_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("value");
+    QTest::newRow("1 curve type") << 1 << "1254"
+                                  << "0020" << 0x20u;
+    QTest::newRow("2 sampling time") << 2 << "1255"
+                                     << "5" << 5u;
+    QTest::newRow("3 amplitude") << 3 << "1256"
+                                 << "-100" << 0xFF9Cu;
+    QTest::newRow("4 amplitude as 3") << 4 << "1256"
+                                      << "250" << 250u;
+    QTest::newRow("0 nothing") << 0 << ""
+                               << "9" << 0u;
+    QTest::newRow("5 nothing") << 5 << ""
+                               << "9" << 0u;
+}
+
+void tst_HubServices::scopeCurveSetting()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, address);
+    QFETCH(QString, text);
+    QFETCH(uint, value);
+    const QStringList curve { "1254", "1255", "1256" };
+    QMap<QString, QString> before;
+    for (const QString &a : curve)
+        before.insert(a, m_hub->valueText(a));
+    m_hub->scopeCurveSetting(kind, text);
+    for (const QString &a : curve)
+        QCOMPARE(m_hub->valueText(a), a == address ? text : before.value(a));
+    if (!address.isEmpty())
+        QCOMPARE(paramcells::rowRegisterValue(m_hub->modelOf(address), m_hub->rowOf(address)),
+            std::optional<quint32>(value));
+}
+
+void tst_HubServices::recordValueOnlyForReadOnlyRows()
+{
+    const int row = m_hub->readOnlyAddrToRow.value("1305", -1);
+    QVERIFY(row >= 0);
+    auto snapshot = [this] {
+        QStringList texts;
+        for (int r = 0; r < m_hub->readOnlyModel->rowCount(); ++r)
+            for (int c = 0; c < m_hub->readOnlyModel->columnCount(); ++c)
+                texts << m_hub->readOnlyModel->index(r, c).data().toString();
+        return texts;
+    };
+    const QStringList before = snapshot();
+    m_hub->recordValue("1001", "77"); // a read-write parameter
+    m_hub->recordValue("ABCD", "77");
+    QCOMPARE(snapshot(), before);
+    QVERIFY(!m_hub->readOnlyAddrToRow.contains("ABCD"));
+
+    m_hub->recordValue("1305", "-12");
+    QCOMPARE(m_hub->readOnlyModel->item(row, 2)->text(), QStringLiteral("-12"));
+    QCOMPARE(paramcells::rowValue(m_hub->readOnlyModel, row), std::optional<double>(-12));
+    // The group table is not the read-only table.
+    QCOMPARE(m_hub->valueText("1305"), QStringLiteral("0"));
+}
+
+void tst_HubServices::shellTitleAndDriveModel()
+{
+    setValue("114E", "3");
+    const QString station = stationAddressText;
+    m_hub->refreshShellTitle(1);
+    m_hub->refreshShellTitle(2);
+    m_hub->refreshShellTitle(3);
+    m_hub->refreshShellTitle(4);
+    m_hub->showDriveModel();
+    QCOMPARE(m_hub->monitorCalls,
+        (QStringList { "updateShellTitle(3,0)", QString("updateShellTitle(%1,0)").arg(station),
+            QString("updateShellTitle(%1,1)").arg(station),
+            QString("updateShellTitle(%1,0)").arg(station) }));
+    QCOMPARE(m_hub->versionInfoDialog->calls, QStringList { "showDriveVersion(Undetected)" });
+}
+
+void tst_HubServices::mirrorOfAnEditedRow_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("box"); // set-value box written, -1 none
+    QTest::addColumn<QStringList>("forms");
+    QTest::addColumn<QStringList>("diDo");
+    QTest::newRow("1001 current") << "1001"
+                                  << "-35" << 0 << QStringList { "formValue(1,0,-35)" }
+                                  << QStringList {};
+    QTest::newRow("1002 speed") << "1002"
+                                << "3000" << 1 << QStringList { "formValue(2,0,3000)" }
+                                << QStringList {};
+    QTest::newRow("1008 position")
+        << "1008"
+        << "-70000" << 2 << QStringList { "formValue(3,0,-70000)" } << QStringList {};
+    QTest::newRow("100E maximum current, tenths cut")
+        << "100E"
+        << "159" << -1 << QStringList { "formValue(1,1,15)" } << QStringList {};
+    QTest::newRow("1182 maximum speed")
+        << "1182"
+        << "4500" << -1 << QStringList { "formValue(2,2,4500)" } << QStringList {};
+    QTest::newRow("1000 DI enable")
+        << "1000"
+        << "0" << -1 << QStringList {} << QStringList { "showDiEnableActive(1)" };
+    QTest::newRow("1000 software")
+        << "1000"
+        << "10" << -1 << QStringList {} << QStringList { "showDiEnableActive(0)" };
+    QTest::newRow("other address") << "1157"
+                                   << "5" << -1 << QStringList {} << QStringList {};
+}
+
+void tst_HubServices::mirrorOfAnEditedRow()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, text);
+    QFETCH(int, box);
+    QStringList expected;
+    for (int i = 0; i < 3; ++i)
+        expected << expectedBox(i, i == box ? text : QString());
+    setValue(address, text);
+    const int group = m_hub->addrToGroup.value(address).toInt() - 1;
+    m_hub->syncMonitorFromRow(m_hub->rowOf(address), 2, group);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(setValueBox(i), expected.at(i));
+    QTEST(formCalls(), "forms");
+    QTEST(m_monitor->dixDoxConfigDialog->calls, "diDo");
+}
+
+QTEST_MAIN(tst_HubServices)
+#include "tst_hubservices.moc"

@@ -1,0 +1,220 @@
+#include "monitor/mainwindow1.h"
+#include "paramtable/initreadtablewindow.h"
+#include "paramtable/mainwindow.h"
+#include "paramtable/parametercells.h"
+#include "paramtable/rowwrite.h"
+#include "support/hubfixture.h"
+#include "support/recordingseam.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+// The whole-table read against the simulated drive serving the shipped
+// table's values.
+class TestTableRead : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fullReadStoresTheDrivesValues();
+    void droppedRepliesStillReadEverything();
+    void silentDriveEndsTheReadWithoutSuccess();
+    void stopInterrupts();
+    void progressWindowDragsWithTheLeftButtonOnly();
+    void emptyTableIsRefused();
+};
+
+namespace {
+
+const QString Registers = QDir::currentPath() + "/file/QM37H25_English.registers";
+
+bool startWithShippedValues(HubFixture &f)
+{
+    std::string error;
+    if (!f.start() || !f.sim.drive().loadRegisters(Registers.toStdString(), &error)) {
+        qWarning() << f.errorString() << QString::fromStdString(error);
+        return false;
+    }
+    f.hub()->linkFailureCount = 0;
+    return true;
+}
+
+// The first address of a writable row of the type shown in decimal or not.
+QString firstRow(MainWindow *hub, const QString &type, bool decimal)
+{
+    for (auto it = hub->addrToType.cbegin(); it != hub->addrToType.cend(); ++it)
+        if (it.value() == type && (hub->addrToFormat.value(it.key()) == "D") == decimal)
+            return it.key();
+    return {};
+}
+
+void waitForReadEnd(MainWindow *hub)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->readingTable, 60000);
+}
+
+// Every value cell holds the drive's register value (low word first for
+// 32-bit rows); returns the first row that does not, or an empty text.
+QString firstMismatch(MainWindow *hub, DriveSimFixture &sim)
+{
+    for (QStandardItemModel *model : hub->groupModels) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString address = model->item(row, 0)->text();
+            const quint16 reg = quint16(address.toUInt(nullptr, 16));
+            const bool wide = isWideType(model->item(row, 4)->text());
+            const quint32 expected = wide ? (quint32(sim.reg(quint16(reg + 1))) << 16) | sim.reg(reg)
+                                          : sim.reg(reg);
+            const std::optional<quint32> shown = paramcells::rowRegisterValue(model, row);
+            if (!shown || *shown != expected)
+                return address + " shows " + model->item(row, 2)->text();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void TestTableRead::fullReadStoresTheDrivesValues()
+{
+    HubFixture f;
+    QVERIFY(startWithShippedValues(f));
+    MainWindow *hub = f.hub();
+    QVERIFY(hub->groupCount > 0);
+    // One row of each format, with values whose texts show it.
+    const QString hex16 = firstRow(hub, "Uint16", false);
+    const QString int16 = firstRow(hub, "Int16", true);
+    const QString uint32 = firstRow(hub, "Uint32", false);
+    const QString int32 = firstRow(hub, "Int32", true);
+    QVERIFY(!hex16.isEmpty() && !int16.isEmpty() && !uint32.isEmpty() && !int32.isEmpty());
+    const auto reg = [](const QString &a, int offset = 0) { return quint16(a.toUInt(nullptr, 16) + offset); };
+    f.sim.setReg(reg(hex16), 0x0102);
+    f.sim.setReg(reg(int16), 0xFFFF);
+    f.sim.setReg(reg(uint32), 0x0001);
+    f.sim.setReg(reg(uint32, 1), 0x8000);
+    f.sim.setReg(reg(int32), 0xFFFE);
+    f.sim.setReg(reg(int32, 1), 0xFFFF);
+    RecordingSeam seam;
+
+    hub->recTableModle();
+    QVERIFY(hub->readingTable);
+    QVERIFY(!hub->pollTimer->isActive());
+    QProgressBar *bar = f.monitor()->initReadTableWindow->progressBars.value(0);
+    QCOMPARE(bar->maximum(), hub->countTableRegisters() - 5);
+    waitForReadEnd(hub);
+
+    QCOMPARE(seam.messageCount(), 0);
+    QCOMPARE(firstMismatch(hub, f.sim), QString());
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(hub->pollTimer->isActive());
+    QCOMPARE(hub->pollBlockIndex, 0);
+    QCOMPARE(f.monitor()->initReadTableWindow->buttons.value(0)->text(), QStringLiteral("Finished reading"));
+    QCOMPARE(f.monitor()->initReadTableWindow->windowTitle(), QStringLiteral("Update Parameter Table OK!"));
+    QVERIFY(f.monitor()->initReadTableWindow->closeTimer->isActive());
+
+    // Display texts by type and radix mark.
+    QCOMPARE(hub->valueText(hex16), QStringLiteral("0102"));
+    QCOMPARE(hub->valueText(int16), QStringLiteral("-1"));
+    QCOMPARE(hub->valueText(uint32), QStringLiteral("80000001"));
+    QCOMPARE(hub->valueText(int32), QStringLiteral("-2"));
+
+    // Read-only rows are mirrored into the read-only table.
+    int mirrored = 0;
+    for (int r = 0; r < hub->readOnlyModel->rowCount(); ++r) {
+        const QString address = hub->readOnlyModel->item(r, 0)->text();
+        QCOMPARE(hub->readOnlyModel->item(r, 2)->text(), hub->valueText(address));
+        ++mirrored;
+    }
+    QVERIFY(mirrored > 0);
+}
+
+void TestTableRead::droppedRepliesStillReadEverything()
+{
+    drivesim::DriveOptions options;
+    options.faults.dropEvery = 4;
+    HubFixture f(options);
+    QVERIFY(startWithShippedValues(f));
+    RecordingSeam seam;
+    f.hub()->recTableModle();
+    waitForReadEnd(f.hub());
+    QCOMPARE(seam.messageCount(), 0);
+    QCOMPARE(firstMismatch(f.hub(), f.sim), QString());
+}
+
+void TestTableRead::silentDriveEndsTheReadWithoutSuccess()
+{
+    HubFixture f;
+    QVERIFY(startWithShippedValues(f));
+    MainWindow *hub = f.hub();
+    RecordingSeam seam;
+    hub->recTableModle();
+    QTRY_VERIFY_WITH_TIMEOUT(hub->progressCount > 20, 20000);
+    f.sim.setSilent(true);
+    waitForReadEnd(hub);
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.entries[0].text, QStringLiteral("Communication timeout!  "));
+    QVERIFY(hub->pollTimer->isActive());
+    InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
+    QVERIFY(progress->buttons.value(0)->text() != QStringLiteral("Finished reading"));
+    QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
+    QVERIFY(!hub->linkOk);
+}
+
+void TestTableRead::stopInterrupts()
+{
+    HubFixture f;
+    QVERIFY(startWithShippedValues(f));
+    MainWindow *hub = f.hub();
+    hub->recTableModle();
+    QTRY_VERIFY_WITH_TIMEOUT(hub->progressCount > 5, 20000);
+    InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
+    progress->show();
+    QTest::mouseClick(progress->buttons.value(0), Qt::LeftButton);
+    QVERIFY(!hub->readingTable);
+    QVERIFY(!hub->tableReadTimer->isActive());
+    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QVERIFY(hub->pollTimer->isActive());
+    QVERIFY(!progress->isVisible());
+}
+
+void TestTableRead::progressWindowDragsWithTheLeftButtonOnly()
+{
+    MainWindow1 monitor(nullptr, QString());
+    InitReadTableWindow *w = monitor.initReadTableWindow;
+    w->move(100, 100);
+    w->show();
+    const QPoint start = w->pos();
+    QTest::mousePress(w, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w, QPoint(60, 40));
+    QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(60, 40));
+    QCOMPARE(w->pos(), start);
+    QVERIFY(!w->dragging);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(start + QPoint(10, 10)),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w, &press);
+    QVERIFY(w->dragging);
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), QPointF(start + QPoint(60, 40)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w, &move);
+    QCOMPARE(w->pos(), start + QPoint(50, 30));
+}
+
+void TestTableRead::emptyTableIsRefused()
+{
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    hub->groupModels.clear();
+    hub->groupCount = 0;
+    hub->linkFailureCount = 0;
+    RecordingSeam seam;
+    hub->recTableModle();
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.entries[0].text, QStringLiteral("The parameter table is empty: there is nothing to read."));
+    QVERIFY(!hub->readingTable);
+    QVERIFY(!hub->tableReadTimer->isActive());
+}
+
+QTEST_MAIN(TestTableRead)
+#include "tst_tableread.moc"

@@ -1,0 +1,74 @@
+#include "support/hubfixture.h"
+
+#include "link/linkplaceholders.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+
+HubFixture::HubFixture(const drivesim::DriveOptions &options, int baudRate, HubLink link)
+    : sim(options),
+      usb(&sim.drive()),
+      m_monitor(std::make_unique<MainWindow1>(nullptr, QString())),
+      m_baudRate(baudRate),
+      m_link(link)
+{
+}
+
+HubFixture::~HubFixture() = default;
+
+MainWindow *HubFixture::hub() const
+{
+    return m_monitor->paraTableWindow;
+}
+
+bool HubFixture::start()
+{
+    if (m_link == HubLink::Usb) {
+        // As the shell opens the USB link: the 115200 profile, then the
+        // device.
+        MainWindow *h = hub();
+        h->usbBackend = &usb;
+        h->setSerialTimeouts(115200);
+        h->connectUsb();
+        h->linkType = 2;
+        if (!h->usbHandle) {
+            m_error = QStringLiteral("the hub could not claim the fake USB device");
+            return false;
+        }
+        h->pollTimer->stop();
+        return true;
+    }
+    if (!sim.start()) {
+        m_error = sim.errorString();
+        return false;
+    }
+    MainWindow *h = hub();
+    h->serialSettingsDialog->settings.portName = sim.portName();
+    h->serialSettingsDialog->settings.baudRate = m_baudRate;
+    h->serialSettingsDialog->settings.baudRateText = QString::number(m_baudRate);
+    h->serialStationAddress = std::uint8_t(sim.drive().station());
+    h->on_openSerial_clicked();
+    if (!h->serialPort->isOpen()) {
+        m_error = QStringLiteral("the hub could not open %1").arg(sim.portName());
+        return false;
+    }
+    h->pollTimer->stop();
+    // No automatic table read at the first healthy poll either.
+    m_monitor->tableReadRequest = 10;
+    // The drive looks at a pty nobody has open only now and then; let it see
+    // the port before the first exchange, as a drive on a cable would.
+    QElapsedTimer waited;
+    waited.start();
+    while (sim.drive().peerState() != drivesim::SimulatedDrive::PeerState::Open) {
+        if (waited.elapsed() > 5000) {
+            m_error = QStringLiteral("the drive did not see the port open");
+            return false;
+        }
+        QThread::msleep(2);
+    }
+    return true;
+}

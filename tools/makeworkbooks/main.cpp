@@ -1,0 +1,115 @@
+// Makes the shipped parameter workbooks and the simulated drive's start
+// values from the tables kept as text in data/.
+//
+//   makeworkbooks OUTDIR NAME=FILE[+FILE...] ...
+//
+// For each NAME it joins the files in order, checks the result and writes
+// OUTDIR/NAME.xlsx (every cell a text cell) and OUTDIR/NAME.registers (one
+// "ADDR VALUE" line per register, both as 4 upper-case hex digits). Any
+// error in the data is printed with its file and line, and nothing of that
+// workbook is left (an older one is removed); the exit code is then 1.
+
+#include "shippedtable.h"
+
+#include "paramtable/workbook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace
+{
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "makeworkbooks: %s\n", text.toLocal8Bit().constData());
+}
+
+bool writeWorkbook(const QString &path, const shippedtable::Table &table)
+{
+    WorkbookWriter writer;
+    const QVector<QStringList> grid = shippedtable::workbookGrid(table);
+    for (int r = 0; r < grid.size(); ++r)
+        for (int c = 0; c < grid.at(r).size(); ++c)
+            if (!grid.at(r).at(c).isEmpty())
+                writer.write(r + 1, c + 1, grid.at(r).at(c));
+    if (!writer.saveAs(path)) {
+        printError(QStringLiteral("%1: %2").arg(path, writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool writeRegisters(const QString &path, const shippedtable::Table &table)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        printError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    QTextStream out(&file);
+    const auto values = shippedtable::registerValues(table);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out << QStringLiteral("%1 %2\n")
+                   .arg(it.key(), 4, 16, QLatin1Char('0'))
+                   .arg(it.value(), 4, 16, QLatin1Char('0'))
+                   .toUpper();
+    out.flush();
+    if (!file.commit()) {
+        printError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        printError(QStringLiteral("usage: makeworkbooks OUTDIR NAME=FILE[+FILE...] ..."));
+        return 2;
+    }
+    const QDir out(args.first());
+    if (!out.mkpath(QStringLiteral("."))) {
+        printError(QStringLiteral("cannot create %1").arg(out.path()));
+        return 1;
+    }
+
+    bool ok = true;
+    for (const QString &argument : args.mid(1)) {
+        const int equals = argument.indexOf(QLatin1Char('='));
+        const QString name = argument.left(equals);
+        const QStringList files
+            = argument.mid(equals + 1).split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        if (equals <= 0 || files.isEmpty() || name.contains(QLatin1Char('/'))) {
+            printError(QStringLiteral("\"%1\" is not NAME=FILE[+FILE...]").arg(argument));
+            ok = false;
+            continue;
+        }
+        shippedtable::Table table;
+        QStringList errors;
+        // Both run, so that one build reports every mistake in the data.
+        const bool read = shippedtable::readTable(files, &table, &errors);
+        const bool valid = shippedtable::validateTable(table, &errors);
+        if (!read || !valid) {
+            for (const QString &error : errors)
+                printError(error);
+            printError(QStringLiteral("%1 not written").arg(name));
+            // An older workbook left in place would pass for the current data.
+            QFile::remove(out.filePath(name + QStringLiteral(".xlsx")));
+            QFile::remove(out.filePath(name + QStringLiteral(".registers")));
+            ok = false;
+            continue;
+        }
+        ok = writeWorkbook(out.filePath(name + QStringLiteral(".xlsx")), table) && ok;
+        ok = writeRegisters(out.filePath(name + QStringLiteral(".registers")), table) && ok;
+    }
+    return ok ? 0 : 1;
+}
