@@ -19,8 +19,7 @@ public:
 
     // Hexadecimal value texts of 1303, 122C, 122D, 122E, 130A and 130C.
     void showAlarmWords(const QString &realFault1, const QString &config1, const QString &config2,
-                        const QString &config3, const QString &internalFault1,
-                        const QString &internalFault2)
+        const QString &config3, const QString &internalFault1, const QString &internalFault2)
     {
         record(QStringLiteral("showAlarmWords(%1,%2,%3,%4,%5,%6)")
                    .arg(realFault1, config1, config2, config3, internalFault1, internalFault2));
@@ -33,7 +32,10 @@ public:
     {
         record(QStringLiteral("showFaultLamps(%1,%2)").arg(word).arg(kind));
     }
-    void onTroubleCode(const QString &code) { record(QStringLiteral("onTroubleCode(%1)").arg(code)); }
+    void onTroubleCode(const QString &code)
+    {
+        record(QStringLiteral("onTroubleCode(%1)").arg(code));
+    }
 
     QTimer *titleTimer = nullptr;
 

@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-namespace Ui {
+namespace Ui
+{
 class ExitDialog;
 }
 
@@ -20,6 +21,6 @@ public:
     QWidget *mainWindow = nullptr;
 
 public slots:
-    void on_pushButton_clicked();     // OK
-    void on_pushButton_2_clicked();   // Cancel
+    void on_pushButton_clicked(); // OK
+    void on_pushButton_2_clicked(); // Cancel
 };

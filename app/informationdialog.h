@@ -6,7 +6,8 @@
 class QLabel;
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class InformationDialog;
 }
 
@@ -25,7 +26,7 @@ public:
     void showBriefly();
 
     QTimer *closeTimer = nullptr;
-    QMap<int, QLabel *> labels;   // 0: the message
+    QMap<int, QLabel *> labels; // 0: the message
     Ui::InformationDialog *ui = nullptr;
 
 public slots:

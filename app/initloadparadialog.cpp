@@ -11,10 +11,9 @@ InitLoadParaDialog::InitLoadParaDialog(QWidget *parent)
     ui->label_2->hide();
     ui->pushButton->setText(QStringLiteral("Ok"));
     ui->comboBox->clear();
-    ui->comboBox->addItems({QStringLiteral("Standard Bus Type"),
-                            QStringLiteral("Standard Traditional Type"),
-                            QStringLiteral("EtherCAT Bus Type"),
-                            QStringLiteral("Internal drive servo")});
+    ui->comboBox->addItems(
+        { QStringLiteral("Standard Bus Type"), QStringLiteral("Standard Traditional Type"),
+            QStringLiteral("EtherCAT Bus Type"), QStringLiteral("Internal drive servo") });
     setWindowTitle(QStringLiteral("Load Type Parameters"));
     adjustSize();
     setWindowIcon(QIcon(QStringLiteral("://images1/123.png")));

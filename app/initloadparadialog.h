@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-namespace Ui {
+namespace Ui
+{
 class InitLoadParaDialog;
 }
 
@@ -23,7 +24,7 @@ public:
     explicit InitLoadParaDialog(QWidget *parent = nullptr);
     ~InitLoadParaDialog() override;
 
-    int loadType = StandardBusType;   // stays 0 when the dialog is closed without "Ok"
+    int loadType = StandardBusType; // stays 0 when the dialog is closed without "Ok"
     Ui::InitLoadParaDialog *ui = nullptr;
 
 public slots:

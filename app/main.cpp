@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     QPixmap pixmap(QStringLiteral("://images1/l888oad.png"));
     auto *splash = new QSplashScreen(pixmap);
     splash->show();
-    splash->showMessage(QStringLiteral("加载中……，请稍后！"), Qt::AlignTop | Qt::AlignRight,
-                        Qt::blue);
+    splash->showMessage(
+        QStringLiteral("加载中……，请稍后！"), Qt::AlignTop | Qt::AlignRight, Qt::blue);
 
     // Stays hidden until its start-up tick has asked for the drive family.
     MainMainWindow shell(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));

@@ -13,8 +13,8 @@
 #include "fieldbus/fieldbusplaceholders.h"
 #include "link/linkplaceholders.h"
 #include "link/tongxinplaceholder.h"
-#include "monitor/qmeter.h"
 #include "monitor/mainwindow1.h"
+#include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "scope/scopeplaceholders.h"
@@ -26,16 +26,16 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // The shell whose notice form shows the program's pop-up notices.
 MainMainWindow *noticeShell = nullptr;
 
-const char *const noticeIcons[] = {"://images2/错误1.png", "://images2/警告1.png",
-                                   "://images2/提示1.png"};
+const char *const noticeIcons[]
+    = { "://images2/错误1.png", "://images2/警告1.png", "://images2/提示1.png" };
 
-template <class Window>
-void closeWindow(Window *window)
+template<class Window> void closeWindow(Window *window)
 {
     if (window)
         window->close();
@@ -147,7 +147,7 @@ void MainMainWindow::createLinkChoiceTimer()
 
 // The link choice comes with its dialog; until then the tick has nothing to
 // ask.
-void MainMainWindow::set_timer1() {}
+void MainMainWindow::set_timer1() { }
 
 void MainMainWindow::routeNoticesHere()
 {

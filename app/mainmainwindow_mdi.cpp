@@ -21,38 +21,38 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
+namespace
+{
 
 // How each sub-window is sized, framed and placed when the area is built.
-struct SubWindowLayout
-{
+struct SubWindowLayout {
     enum Sizing { Adjust, Resize, Fixed, Keep };
     Sizing sizing;
     QSize size;
-    Qt::WindowFlags flags;   // empty: the default frame
+    Qt::WindowFlags flags; // empty: the default frame
     bool moveToOrigin;
 };
 
 const Qt::WindowFlags dialogWithMinimise = Qt::Dialog | Qt::WindowMinimizeButtonHint;
 
 const SubWindowLayout subWindowLayouts[MdiWindowCount] = {
-    {SubWindowLayout::Adjust, {}, {}, false},                          // monitor
-    {SubWindowLayout::Resize, {870, 640}, {}, false},                  // parameter table
-    {SubWindowLayout::Adjust, {}, {}, false},                          // alarms
-    {SubWindowLayout::Resize, {820, 640}, {}, false},                  // oscilloscope
-    {SubWindowLayout::Fixed, {241, 331}, dialogWithMinimise, false},   // link window
-    {SubWindowLayout::Fixed, {627, 352}, dialogWithMinimise, false},   // help
-    {SubWindowLayout::Adjust, {}, {}, false},                          // DI/DO configuration
-    {SubWindowLayout::Resize, {675, 760}, {}, false},                  // read-only table
-    {SubWindowLayout::Fixed, {1020, 670}, dialogWithMinimise, true},   // wizard
-    {SubWindowLayout::Resize, {430, 240}, dialogWithMinimise, false},  // link-choice form
-    {SubWindowLayout::Resize, {800, 600}, {}, false},                  // spectrum
-    {SubWindowLayout::Fixed, {380, 100}, Qt::Dialog, false},           // pop-up notice
-    {SubWindowLayout::Resize, {1160, 480}, dialogWithMinimise, false}, // CANopen mapping
-    {SubWindowLayout::Fixed, {510, 235}, Qt::Dialog, false},           // discharge
-    {SubWindowLayout::Keep, {}, {}, false},                            // intelligent tool
-    {SubWindowLayout::Keep, {}, {}, false},                            // version writing
-    {SubWindowLayout::Keep, {}, {}, false},                            // EtherCAT mapping
+    { SubWindowLayout::Adjust, {}, {}, false }, // monitor
+    { SubWindowLayout::Resize, { 870, 640 }, {}, false }, // parameter table
+    { SubWindowLayout::Adjust, {}, {}, false }, // alarms
+    { SubWindowLayout::Resize, { 820, 640 }, {}, false }, // oscilloscope
+    { SubWindowLayout::Fixed, { 241, 331 }, dialogWithMinimise, false }, // link window
+    { SubWindowLayout::Fixed, { 627, 352 }, dialogWithMinimise, false }, // help
+    { SubWindowLayout::Adjust, {}, {}, false }, // DI/DO configuration
+    { SubWindowLayout::Resize, { 675, 760 }, {}, false }, // read-only table
+    { SubWindowLayout::Fixed, { 1020, 670 }, dialogWithMinimise, true }, // wizard
+    { SubWindowLayout::Resize, { 430, 240 }, dialogWithMinimise, false }, // link-choice form
+    { SubWindowLayout::Resize, { 800, 600 }, {}, false }, // spectrum
+    { SubWindowLayout::Fixed, { 380, 100 }, Qt::Dialog, false }, // pop-up notice
+    { SubWindowLayout::Resize, { 1160, 480 }, dialogWithMinimise, false }, // CANopen mapping
+    { SubWindowLayout::Fixed, { 510, 235 }, Qt::Dialog, false }, // discharge
+    { SubWindowLayout::Keep, {}, {}, false }, // intelligent tool
+    { SubWindowLayout::Keep, {}, {}, false }, // version writing
+    { SubWindowLayout::Keep, {}, {}, false }, // EtherCAT mapping
 };
 
 } // namespace

@@ -5,7 +5,8 @@
 class MainMainWindow;
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class PoPInforForm;
 }
 

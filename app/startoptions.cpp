@@ -2,7 +2,8 @@
 
 #include <QCommandLineParser>
 
-namespace {
+namespace
+{
 
 const char *const serialPortOption = "serial-port";
 
@@ -14,8 +15,7 @@ void addStartOptions(QCommandLineParser &parser)
         QStringLiteral("Commissioning, tuning and monitoring of servo drives over Modbus RTU."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(QCommandLineOption(
-        QString::fromLatin1(serialPortOption),
+    parser.addOption(QCommandLineOption(QString::fromLatin1(serialPortOption),
         QStringLiteral("Offer PATH (for example a pseudo-terminal) in every serial port list. "
                        "May be given more than once."),
         QStringLiteral("PATH")));

@@ -6,8 +6,7 @@ class QCommandLineParser;
 
 // What the command line may ask: --help, --version and any number of
 // --serial-port PATH.
-struct StartOptions
-{
+struct StartOptions {
     QStringList serialPorts;
 };
 

@@ -2,15 +2,17 @@
 
 #include <QSerialPortInfo>
 
-namespace serialports {
-
-namespace {
-
-QStringList &extras()
+namespace serialports
 {
-    static QStringList paths;
-    return paths;
-}
+
+namespace
+{
+
+    QStringList &extras()
+    {
+        static QStringList paths;
+        return paths;
+    }
 
 } // namespace
 

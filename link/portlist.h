@@ -5,7 +5,8 @@
 // Serial ports named on the command line (--serial-port). QSerialPortInfo does
 // not list pseudo-terminals, so every port list the program shows offers these
 // paths as well.
-namespace serialports {
+namespace serialports
+{
 
 // Adds paths in order, skipping empty ones and ones already known.
 void addExtraPorts(const QStringList &paths);

@@ -7,8 +7,8 @@
 #include "app/initloadparadialog.h"
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "monitor/qmeter.h"
 #include "monitor/panellayout.h"
+#include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 
@@ -45,7 +45,7 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     buildDashboard();
 
     ui->groupBox_2->setStyleSheet(QStringLiteral("background-color: rgb(237, 237, 237);"));
-    for (QWidget *box : {ui->groupBox, ui->groupBox_7, ui->groupBox_11, ui->groupBox_12})
+    for (QWidget *box : { ui->groupBox, ui->groupBox_7, ui->groupBox_11, ui->groupBox_12 })
         box->setStyleSheet(QStringLiteral("background-color: rgb(232, 232, 232);"));
     ui->groupBox_3->setStyleSheet(
         QStringLiteral("background-color: rgb(255, 211, 155);color: rgb(0, 0, 0);"));
@@ -96,7 +96,8 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     ui->pushButton_4->setText(QStringLiteral("CloseEnable"));
     ui->pushButton_37->setText(QStringLiteral("Op Mode"));
     ui->groupBox_5->setTitle(QString());
-    for (QWidget *button : {ui->pushButton_3, ui->pushButton_4, ui->pushButton_35, ui->pushButton_37})
+    for (QWidget *button :
+        { ui->pushButton_3, ui->pushButton_4, ui->pushButton_35, ui->pushButton_37 })
         button->setStyleSheet(QStringLiteral("background-color: rgb(225,225,225);"));
 
     monitorTitleText = QStringLiteral("monitor");
@@ -139,15 +140,15 @@ void MainWindow1::initStatusLamps()
     connect(monitorTimer, &QTimer::timeout, this, &MainWindow1::set_time1);
     monitorTimer->stop();
     operationModeDialog = new ::operationModeDialog(this);
-    dixDoxConfigDialog =
-        new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+    dixDoxConfigDialog
+        = new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
 }
 
 void MainWindow1::buildDashboard()
 {
     // The gauges stand in their slots; dials, wheels and set-value rows come
     // with the dashboard.
-    QWidget *containers[4] = {ui->widget, ui->widget_2, ui->widget_3, ui->widget_4};
+    QWidget *containers[4] = { ui->widget, ui->widget_2, ui->widget_3, ui->widget_4 };
     for (int type = 0; type < 4; ++type) {
         meters[type] = new QMeter(this, type);
         auto *layout = new QVBoxLayout(containers[type]);
@@ -160,8 +161,8 @@ void MainWindow1::buildMonitorToolBar()
     QIcon eepromIcon;
     eepromIcon.addFile(QStringLiteral(":/images2/SaveEEP1.png"), QSize(100, 100));
     eepromAction = new QAction(eepromIcon, QStringLiteral("&EEPROM"), this);
-    diDoAction = new QAction(QIcon(QStringLiteral(":/images2/Config_DiDo1.png")),
-                             QStringLiteral("&DI/DO"), this);
+    diDoAction = new QAction(
+        QIcon(QStringLiteral(":/images2/Config_DiDo1.png")), QStringLiteral("&DI/DO"), this);
     testAction = new QAction(QStringLiteral("&测试1"), this);
     testAction->setVisible(false);
 
@@ -178,8 +179,8 @@ void MainWindow1::buildMonitorToolBar()
         "data to the external EEPROM!");
     eepromAction->setToolTip(eepromTip);
     eepromAction->setStatusTip(eepromTip);
-    const QString diDoTip =
-        QStringLiteral("Di / do function configuration, status monitoring, command 0, 1 monitoring");
+    const QString diDoTip = QStringLiteral(
+        "Di / do function configuration, status monitoring, command 0, 1 monitoring");
     diDoAction->setToolTip(diDoTip);
     diDoAction->setStatusTip(diDoTip);
 
@@ -189,7 +190,7 @@ void MainWindow1::buildMonitorToolBar()
     QFont actionFont;
     actionFont.setPointSize(11);
     actionFont.setWeight(50);
-    for (QAction *action : {eepromAction, diDoAction, testAction})
+    for (QAction *action : { eepromAction, diDoAction, testAction })
         action->setFont(actionFont);
 
     connect(eepromAction, &QAction::triggered, this, &MainWindow1::on_pushButton_clicked);
@@ -201,10 +202,10 @@ void MainWindow1::connectMonitorSignals()
 {
     connect(paraTableWindow, &MainWindow::emitFlag1, this, &MainWindow1::recSignal);
     connect(paraTableWindow, &MainWindow::emitSignals, this, &MainWindow1::recSignals);
-    connect(operationModeDialog, &::operationModeDialog::emitSignal2, this,
-            &MainWindow1::recSignal2);
+    connect(
+        operationModeDialog, &::operationModeDialog::emitSignal2, this, &MainWindow1::recSignal2);
     connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
-            &MainWindow1::recSignal_DI_DO);
+        &MainWindow1::recSignal_DI_DO);
 }
 
 void MainWindow1::initScopePoints()
@@ -253,7 +254,7 @@ void MainWindow1::closeEvent(QCloseEvent *event)
         hide();
 }
 
-void MainWindow1::set_time1() {}
+void MainWindow1::set_time1() { }
 
 void MainWindow1::set_time2()
 {

@@ -27,7 +27,8 @@ class QSpinBox;
 class QTimer;
 class QToolBar;
 
-namespace Ui {
+namespace Ui
+{
 class MainWindow1;
 }
 
@@ -63,9 +64,15 @@ public:
     {
         record(QStringLiteral("showWaveformShape(%1,%2)").arg(kind).arg(text));
     }
-    void setScopeReadButton(int which) { record(QStringLiteral("setScopeReadButton(%1)").arg(which)); }
+    void setScopeReadButton(int which)
+    {
+        record(QStringLiteral("setScopeReadButton(%1)").arg(which));
+    }
     void resetScopePoints() { record(QStringLiteral("resetScopePoints()")); }
-    void updateScopeProgress(int which) { record(QStringLiteral("updateScopeProgress(%1)").arg(which)); }
+    void updateScopeProgress(int which)
+    {
+        record(QStringLiteral("updateScopeProgress(%1)").arg(which));
+    }
 
     // Reached by the tool-bar actions "&EEPROM" and "&DI/DO". Not declared as
     // slots: the form has no "pushButton" or "pushButton_36" that the
@@ -75,7 +82,7 @@ public:
 
     QAction *eepromAction = nullptr;
     QAction *diDoAction = nullptr;
-    QAction *testAction = nullptr;   // never visible
+    QAction *testAction = nullptr; // never visible
     QToolBar *toolBar = nullptr;
     QString monitorTitleText;
     QString linkLostText;
@@ -94,8 +101,8 @@ public:
     bool scopePaused = false;
     QVector<QPointF> scopePoints[12];
     int scopePointCount = 0;
-    QMap<int, QWidget *> windowMap;   // tool windows by MDI index 0-7
-    int tableReadRequest = 2;         // 2: read the whole parameter table
+    QMap<int, QWidget *> windowMap; // tool windows by MDI index 0-7
+    int tableReadRequest = 2; // 2: read the whole parameter table
     InitReadTableWindow *initReadTableWindow = nullptr;
     QMap<QString, QString> scopeChannelNames;
     MainMainWindow *mainMainWindow = nullptr;
@@ -103,12 +110,12 @@ public:
     QTimer *successTimer = nullptr;
     QTimer *secondTimer = nullptr;
     Form *forms[4] = {};
-    QMeter *meters[4] = {};           // 0 voltage, 1 current, 2 speed, 3 position
+    QMeter *meters[4] = {}; // 0 voltage, 1 current, 2 speed, 3 position
     KnobBox *electricAngleKnob = nullptr;
     KnobBox *mechanicalAngleKnob = nullptr;
     WheelBox *cpuTemperatureWheel = nullptr;
     WheelBox *driveTemperatureWheel = nullptr;
-    QLabel *setValueLabels[3] = {};   // current, speed, position
+    QLabel *setValueLabels[3] = {}; // current, speed, position
     QLineEdit *setValueEdits[3] = {};
     QLabel *successLabels[3] = {};
     QCheckBox *checkBox3 = nullptr;

@@ -17,6 +17,6 @@ PanelSizes panelSizes(int width, int height)
 
 QRect angleLabelGeometry(int boxWidth, int boxHeight)
 {
-    return QRect(boxWidth / 2 - boxWidth / 4, boxHeight / 2 - boxHeight / 10, boxWidth / 2,
-                 boxHeight / 5);
+    return QRect(
+        boxWidth / 2 - boxWidth / 4, boxHeight / 2 - boxHeight / 10, boxWidth / 2, boxHeight / 5);
 }

@@ -4,17 +4,16 @@
 
 // The monitor's panels take fixed shares of the monitor window's own size;
 // every division truncates toward zero.
-struct PanelSizes
-{
-    int dialWidth;          // both angle dials: W/6
-    int dialHeight;         // H/3
-    int controlHeight;      // control buttons: H/5
-    int temperatureWidth;   // W/4
-    int temperatureHeight;  // H/3
-    int stateHeight;        // Real State 1 and Real Fault 1: H/2
-    int state2Height;       // Real State 2 and Real Fault 2: H/4
-    int enabledTimeWidth;   // W/4
-    int enabledTimeHeight;  // H/10
+struct PanelSizes {
+    int dialWidth; // both angle dials: W/6
+    int dialHeight; // H/3
+    int controlHeight; // control buttons: H/5
+    int temperatureWidth; // W/4
+    int temperatureHeight; // H/3
+    int stateHeight; // Real State 1 and Real Fault 1: H/2
+    int state2Height; // Real State 2 and Real Fault 2: H/4
+    int enabledTimeWidth; // W/4
+    int enabledTimeHeight; // H/10
 };
 
 PanelSizes panelSizes(int width, int height);

@@ -105,7 +105,12 @@ bool MainWindow::readTableRow(const QString &address, int count, ReadReply &repl
     if (!ok || reg > 0xFFFF)
         return false;
     reply.fill(0);
-    // The USB branch comes with the USB link; until then a USB read fails.
+    if (linkType == 2) {
+        // Only a complete reply of this row counts (the buffer is cleared
+        // before the read), so no value is taken from a short or late one.
+        const usblink::Transfer t = usbRead(std::uint16_t(reg), count, reply);
+        return usblink::readReplyOk(reply, t.read, std::uint16_t(reg), count);
+    }
     if (linkType != 1)
         return false;
     return modbusTransact(serialStationAddress, modbus::ReadHolding, std::uint16_t(reg), 0,

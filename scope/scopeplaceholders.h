@@ -25,7 +25,10 @@ public:
     }
 
     // Channels 1-6.
-    void drawScopeChannel(int channel) { record(QStringLiteral("drawScopeChannel(%1)").arg(channel)); }
+    void drawScopeChannel(int channel)
+    {
+        record(QStringLiteral("drawScopeChannel(%1)").arg(channel));
+    }
     bool isChannelSelected(int channel)
     {
         record(QStringLiteral("isChannelSelected(%1)").arg(channel));

@@ -12,8 +12,7 @@
 // A shell started the way the program starts it: the start-up tick asks for
 // the drive family through the dialog seam, which answers with the given
 // combo index (or closes the dialog when the index is -1).
-struct StartedShell
-{
+struct StartedShell {
     std::unique_ptr<RecordingSeam> seam = std::make_unique<RecordingSeam>();
     std::unique_ptr<MainMainWindow> shell;
 
@@ -26,7 +25,8 @@ struct StartedShell
                 dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
                 return int(QDialog::Accepted);
             });
-        shell = std::make_unique<MainMainWindow>(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
+        shell = std::make_unique<MainMainWindow>(
+            nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
         shell->set_timer2();
     }
     ~StartedShell() { shell.reset(); }

@@ -7,9 +7,9 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "link/linkplaceholders.h"
 #include "link/tongxinplaceholder.h"
-#include "monitor/qmeter.h"
 #include "monitor/linkguards.h"
 #include "monitor/mainwindow1.h"
+#include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "scope/scopeplaceholders.h"
 #include "wizard/wizardplaceholders.h"
@@ -107,8 +107,9 @@ void TestShell::startupWaitsForFamily()
     // The start-up tick, not a direct call.
     QTRY_VERIFY_WITH_TIMEOUT(shell.isVisible(), 10000);
     QVERIFY(!anythingVisible);
-    QCOMPARE(items, (QStringList{"Standard Bus Type", "Standard Traditional Type",
-                                 "EtherCAT Bus Type", "Internal drive servo"}));
+    QCOMPARE(items,
+        (QStringList { "Standard Bus Type", "Standard Traditional Type", "EtherCAT Bus Type",
+            "Internal drive servo" }));
     const QList<RecordingSeam::Entry> asked = seam.ofKind(RecordingSeam::Kind::Dialog);
     QVERIFY(!asked.isEmpty());
     QCOMPARE(asked.first().dialogClass, QStringLiteral("InitLoadParaDialog"));
@@ -133,8 +134,9 @@ void TestShell::frameAfterStart()
     QCOMPARE(shell->centralWidget(), shell->mdiArea);
     QCOMPARE(shell->statusBar(), shell->shellStatusBar);
     QVERIFY(shell->shellStatusBar->findChild<QLabel *>());
-    QCOMPARE(shell->aboutText, QStringLiteral("Version number of upper computer software: v2.3.6 "
-                                              "\nUpdate date: January 8, 2026"));
+    QCOMPARE(shell->aboutText,
+        QStringLiteral("Version number of upper computer software: v2.3.6 "
+                       "\nUpdate date: January 8, 2026"));
 
     // USB until the link choice says otherwise; the link-choice tick runs.
     QCOMPARE(shell->mainWindow1->paraTableWindow->linkType, 2);
@@ -148,7 +150,7 @@ void TestShell::frameAfterStart()
 
     // The monitor's window map holds the first eight tool windows.
     const auto subs = subWindows(shell);
-    QCOMPARE(shell->mainWindow1->windowMap.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(shell->mainWindow1->windowMap.keys(), (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
     for (int i = 0; i < 8; ++i)
         QCOMPARE(shell->mainWindow1->windowMap.value(i), subs[i]->widget());
 
@@ -166,23 +168,40 @@ void TestShell::subWindowTable_data()
     QTest::addColumn<QString>("sizing");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("frame");
-    QTest::newRow("0 monitor") << 0 << "MainWindow1" << "adjust" << QSize() << "default";
-    QTest::newRow("1 parameters") << 1 << "MainWindow" << "resize" << QSize(870, 640) << "default";
-    QTest::newRow("2 alarms") << 2 << "AlarmMainWindow" << "adjust" << QSize() << "default";
-    QTest::newRow("3 scope") << 3 << "OSC_MAIN" << "resize" << QSize(820, 640) << "default";
-    QTest::newRow("4 link") << 4 << "TongxinMainWindow" << "fixed" << QSize(241, 331) << "dialog+min";
-    QTest::newRow("5 help") << 5 << "HelpMainWindow" << "fixed" << QSize(627, 352) << "dialog+min";
-    QTest::newRow("6 DI/DO") << 6 << "DixDoxConfigDialog" << "adjust" << QSize() << "default";
-    QTest::newRow("7 read-only") << 7 << "ReadOnlyParaTableMainWindow" << "resize" << QSize(675, 760) << "default";
-    QTest::newRow("8 wizard") << 8 << "WizardMainWindow" << "fixed" << QSize(1020, 670) << "dialog+min";
-    QTest::newRow("9 link form") << 9 << "ComConfigForm" << "resize" << QSize(430, 240) << "dialog+min";
-    QTest::newRow("10 spectrum") << 10 << "OSC_FFTWMainWindow" << "resize" << QSize(800, 600) << "default";
-    QTest::newRow("11 notice") << 11 << "PoPInforForm" << "fixed" << QSize(380, 100) << "dialog";
-    QTest::newRow("12 CANopen") << 12 << "CanopenMappingMainWindow" << "resize" << QSize(1160, 480) << "dialog+min";
-    QTest::newRow("13 discharge") << 13 << "DischargeForm" << "fixed" << QSize(510, 235) << "dialog";
-    QTest::newRow("14 tool") << 14 << "IntelligenttoolMainWindow" << "none" << QSize() << "default";
-    QTest::newRow("15 version") << 15 << "VersionNumberWriteMainWindow" << "none" << QSize() << "default";
-    QTest::newRow("16 EtherCAT") << 16 << "ECAT_PAO_MAPMainWindow" << "none" << QSize() << "default";
+    QTest::newRow("0 monitor") << 0 << "MainWindow1"
+                               << "adjust" << QSize() << "default";
+    QTest::newRow("1 parameters") << 1 << "MainWindow"
+                                  << "resize" << QSize(870, 640) << "default";
+    QTest::newRow("2 alarms") << 2 << "AlarmMainWindow"
+                              << "adjust" << QSize() << "default";
+    QTest::newRow("3 scope") << 3 << "OSC_MAIN"
+                             << "resize" << QSize(820, 640) << "default";
+    QTest::newRow("4 link") << 4 << "TongxinMainWindow"
+                            << "fixed" << QSize(241, 331) << "dialog+min";
+    QTest::newRow("5 help") << 5 << "HelpMainWindow"
+                            << "fixed" << QSize(627, 352) << "dialog+min";
+    QTest::newRow("6 DI/DO") << 6 << "DixDoxConfigDialog"
+                             << "adjust" << QSize() << "default";
+    QTest::newRow("7 read-only") << 7 << "ReadOnlyParaTableMainWindow"
+                                 << "resize" << QSize(675, 760) << "default";
+    QTest::newRow("8 wizard") << 8 << "WizardMainWindow"
+                              << "fixed" << QSize(1020, 670) << "dialog+min";
+    QTest::newRow("9 link form") << 9 << "ComConfigForm"
+                                 << "resize" << QSize(430, 240) << "dialog+min";
+    QTest::newRow("10 spectrum") << 10 << "OSC_FFTWMainWindow"
+                                 << "resize" << QSize(800, 600) << "default";
+    QTest::newRow("11 notice") << 11 << "PoPInforForm"
+                               << "fixed" << QSize(380, 100) << "dialog";
+    QTest::newRow("12 CANopen") << 12 << "CanopenMappingMainWindow"
+                                << "resize" << QSize(1160, 480) << "dialog+min";
+    QTest::newRow("13 discharge") << 13 << "DischargeForm"
+                                  << "fixed" << QSize(510, 235) << "dialog";
+    QTest::newRow("14 tool") << 14 << "IntelligenttoolMainWindow"
+                             << "none" << QSize() << "default";
+    QTest::newRow("15 version") << 15 << "VersionNumberWriteMainWindow"
+                                << "none" << QSize() << "default";
+    QTest::newRow("16 EtherCAT") << 16 << "ECAT_PAO_MAPMainWindow"
+                                 << "none" << QSize() << "default";
 }
 
 void TestShell::subWindowTable()
@@ -205,7 +224,7 @@ void TestShell::subWindowTable()
     QCOMPARE(sub->isVisible(), index == 0);
     if (index == 0) {
         QCOMPARE(sub->pos(), QPoint(5, 4));
-        QCOMPARE(visibleSubWindows(shell), QList<int>{0});
+        QCOMPARE(visibleSubWindows(shell), QList<int> { 0 });
     }
     if (index == 8)
         QCOMPARE(sub->pos(), QPoint(0, 0));
@@ -242,7 +261,7 @@ void TestShell::showPlacesHiddenWindowsOnly()
     hub->wizardWindow->calls.clear();
     shell->showSubWindow(1, hub->wizardWindow);
     QCOMPARE(subs[8]->pos(), QPoint(0, 0));
-    QCOMPARE(hub->wizardWindow->calls, QStringList{"prepareForShow()"});
+    QCOMPARE(hub->wizardWindow->calls, QStringList { "prepareForShow()" });
 
     // A visible window keeps its place.
     subs[4]->move(10, 20);
@@ -299,7 +318,7 @@ void TestShell::indexHelpersIgnoreBadIndexes()
     QList<QRect> geometries;
     for (QMdiSubWindow *sub : subs)
         geometries << sub->geometry();
-    for (int bad : {-1, 17, 1000}) {
+    for (int bad : { -1, 17, 1000 }) {
         QCOMPARE(shell->subWindowGeometry(bad), QRect());
         QCOMPARE(shell->subWindow(bad), static_cast<QMdiSubWindow *>(nullptr));
         shell->moveSubWindow(1, 1, bad);
@@ -314,7 +333,7 @@ void TestShell::indexHelpersIgnoreBadIndexes()
     QVERIFY(!shell->scopeChannelSelected(6));
     shell->scopeReplot();
     QCOMPARE(shell->oscWindow->calls,
-             (QStringList{"drawScopeChannel(3)", "isChannelSelected(6)", "replotScope()"}));
+        (QStringList { "drawScopeChannel(3)", "isChannelSelected(6)", "replotScope()" }));
 }
 
 void TestShell::noticeOfEachKind_data()
@@ -336,13 +355,13 @@ void TestShell::noticeOfEachKind()
     QVERIFY(sub->isHidden());
 
     shell->showNoticeForm(1, kind, QStringLiteral("warning"),
-                          QStringLiteral("Currently reading parameter table, \nplease try again later!"));
+        QStringLiteral("Currently reading parameter table, \nplease try again later!"));
     QVERIFY(sub->isVisible() && shell->popInforForm->isVisible());
     QCOMPARE(sub->windowTitle(), QStringLiteral("warning"));
     QVERIFY(sameIcon(sub->windowIcon(), icon));
     QCOMPARE(sub->pos(), QPoint(400, 195));
     QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
-             QStringLiteral("Currently reading parameter table, \nplease try again later!"));
+        QStringLiteral("Currently reading parameter table, \nplease try again later!"));
     QVERIFY(shell->popInforForm->timer->isActive());
 
     // An unknown kind keeps the icon.
@@ -365,7 +384,7 @@ void TestShell::noticeGrowsWithItsText()
     QVERIFY(form->rect().contains(label->geometry()));
 
     shell->showNoticeForm(1, 0, QStringLiteral("error"),
-                          QString(120, QLatin1Char('x')) + QStringLiteral("\nsecond line\nthird line"));
+        QString(120, QLatin1Char('x')) + QStringLiteral("\nsecond line\nthird line"));
     QCOMPARE(sub->minimumSize(), sub->maximumSize());
     QVERIFY(sub->width() > shortSize.width());
     QVERIFY(sub->height() > shortSize.height());
@@ -438,7 +457,7 @@ void TestShell::programNoticesReachTheNoticeWindow()
     QCOMPARE(sub->windowTitle(), QStringLiteral("error"));
     QVERIFY(sameIcon(sub->windowIcon(), "://images2/错误1.png"));
     QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
-             QStringLiteral("The current communication is abnormal!"));
+        QStringLiteral("The current communication is abnormal!"));
 
     dialogs::notice(NoticeKind::Information, QStringLiteral("Tips"), QStringLiteral("saved"));
     QCOMPARE(sub->windowTitle(), QStringLiteral("Tips"));
@@ -458,7 +477,7 @@ void TestShell::titleBarCloseHidesEveryWindow()
         shell->showSubWindow(1, window);
         QVERIFY2(sub->isVisible() && window->isVisible(), which);
 
-        sub->close();   // what the title-bar button does
+        sub->close(); // what the title-bar button does
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(sub && window, which);
         QVERIFY2(sub->isHidden(), which);
@@ -477,8 +496,8 @@ void TestShell::exitQuestionShownOnceAndCancelKeepsRunning()
     ExitDialog *exit = shell->exitDialog;
     QCOMPARE(exit->windowTitle(), QStringLiteral("Tips"));
     QCOMPARE(exit->findChild<QLabel *>("label_2")->text(),
-             QStringLiteral("Before exiting, please check whether \nthe corresponding data is "
-                            "recorded or saved in EEPROM."));
+        QStringLiteral("Before exiting, please check whether \nthe corresponding data is "
+                       "recorded or saved in EEPROM."));
     QVERIFY(exit->findChild<QLabel *>("label")->isHidden());
     auto *ok = exit->findChild<QPushButton *>("pushButton");
     auto *cancel = exit->findChild<QPushButton *>("pushButton_2");

@@ -24,24 +24,25 @@ void TestStartOptions::serialPortsRepeat()
 {
     QCommandLineParser parser;
     addStartOptions(parser);
-    QVERIFY(parser.parse({"servotool", "--serial-port", "/dev/pts/7", "--serial-port=/tmp/ttyDrive"}));
-    QCOMPARE(startOptionsFrom(parser).serialPorts, (QStringList{"/dev/pts/7", "/tmp/ttyDrive"}));
+    QVERIFY(parser.parse(
+        { "servotool", "--serial-port", "/dev/pts/7", "--serial-port=/tmp/ttyDrive" }));
+    QCOMPARE(startOptionsFrom(parser).serialPorts, (QStringList { "/dev/pts/7", "/tmp/ttyDrive" }));
 
     QCommandLineParser none;
     addStartOptions(none);
-    QVERIFY(none.parse({"servotool"}));
+    QVERIFY(none.parse({ "servotool" }));
     QVERIFY(startOptionsFrom(none).serialPorts.isEmpty());
 
     QCommandLineParser missing;
     addStartOptions(missing);
-    QVERIFY(!missing.parse({"servotool", "--serial-port"}));
+    QVERIFY(!missing.parse({ "servotool", "--serial-port" }));
 }
 
 void TestStartOptions::extraPortsJoinThePortList()
 {
     serialports::clearExtraPorts();
-    serialports::addExtraPorts({"/dev/pts/7", "", "/tmp/ttyDrive", "/dev/pts/7"});
-    QCOMPARE(serialports::extraPorts(), (QStringList{"/dev/pts/7", "/tmp/ttyDrive"}));
+    serialports::addExtraPorts({ "/dev/pts/7", "", "/tmp/ttyDrive", "/dev/pts/7" });
+    QCOMPARE(serialports::extraPorts(), (QStringList { "/dev/pts/7", "/tmp/ttyDrive" }));
     const QStringList names = serialports::portNames();
     QCOMPARE(names.count("/dev/pts/7"), 1);
     QCOMPARE(names.count("/tmp/ttyDrive"), 1);
@@ -52,20 +53,20 @@ void TestStartOptions::programAnswersHelpAndVersion()
 {
     const QString program = QStringLiteral(SERVO_BUILD_DIR "/servotool");
     QProcess version;
-    version.start(program, {"--version"});
+    version.start(program, { "--version" });
     QVERIFY(version.waitForFinished(30000));
     QCOMPARE(version.exitCode(), 0);
     QVERIFY(version.readAllStandardOutput().contains("2.3.6"));
 
     QProcess help;
-    help.start(program, {"--help"});
+    help.start(program, { "--help" });
     QVERIFY(help.waitForFinished(30000));
     QCOMPARE(help.exitCode(), 0);
     const QByteArray text = help.readAllStandardOutput();
     QVERIFY(text.contains("--serial-port <PATH>"));
 
     QProcess wrong;
-    wrong.start(program, {"--no-such-option"});
+    wrong.start(program, { "--no-such-option" });
     QVERIFY(wrong.waitForFinished(30000));
     QVERIFY(wrong.exitCode() != 0);
 }
@@ -74,15 +75,16 @@ void TestStartOptions::startValuesBeforeAnyWindow()
 {
     QCOMPARE(stationAddressText, QStringLiteral("01"));
     registerResources();
-    registerResources();   // a second call is harmless
-    for (const char *path : {"://images1/123.png", "://images2/错误1.png", "://images2/警告1.png",
-                             "://images2/提示1.png", "://images2/退出1.png", ":/images2/Monitor2.png",
-                             ":/images2/SaveEEP1.png", ":/images2/Config_DiDo1.png",
-                             ":/images2/red_point_1.png", "://images2/ParamTable1.png"})
+    registerResources(); // a second call is harmless
+    for (const char *path : { "://images1/123.png", "://images2/错误1.png", "://images2/警告1.png",
+             "://images2/提示1.png", "://images2/退出1.png", ":/images2/Monitor2.png",
+             ":/images2/SaveEEP1.png", ":/images2/Config_DiDo1.png", ":/images2/red_point_1.png",
+             "://images2/ParamTable1.png" })
         QVERIFY2(!QIcon(QString::fromUtf8(path)).pixmap(16, 16).isNull(), path);
     // Named by the splash screen, the status bar and the exit dialog, but
     // never part of the program: those show no picture.
-    for (const char *path : {"://images1/l888oad.png", ":/images1/log21.png", ":/images1/backgroud1.png"})
+    for (const char *path :
+        { "://images1/l888oad.png", ":/images1/log21.png", ":/images1/backgroud1.png" })
         QVERIFY2(!QFile::exists(QString::fromUtf8(path)), path);
 }
 

@@ -56,8 +56,8 @@ void TestMainWindow1Frame::constructionLeavesAHiddenReadyWindow()
     QVERIFY(monitor.operationModeDialog && monitor.dixDoxConfigDialog);
     QCOMPARE(monitor.modeLabel, monitor.ui->label_2);
 
-    const QList<QPair<QTimer *, int>> timers = {
-        {monitor.monitorTimer, 100}, {monitor.successTimer, 800}, {monitor.secondTimer, 1000}};
+    const QList<QPair<QTimer *, int>> timers = { { monitor.monitorTimer, 100 },
+        { monitor.successTimer, 800 }, { monitor.secondTimer, 1000 } };
     for (const auto &t : timers) {
         QVERIFY(t.first);
         QCOMPARE(t.first->interval(), t.second);
@@ -85,7 +85,7 @@ void TestMainWindow1Frame::toolBarActions()
     MainWindow1 monitor(nullptr, QString());
     QCOMPARE(monitor.toolBar->windowTitle(), QStringLiteral("MainMenu"));
     QCOMPARE(monitor.toolBar->actions(),
-             (QList<QAction *>{monitor.eepromAction, monitor.diDoAction, monitor.testAction}));
+        (QList<QAction *> { monitor.eepromAction, monitor.diDoAction, monitor.testAction }));
     QCOMPARE(monitor.toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(monitor.eepromAction->text(), QStringLiteral("&EEPROM"));
     QCOMPARE(monitor.diDoAction->text(), QStringLiteral("&DI/DO"));
@@ -95,19 +95,20 @@ void TestMainWindow1Frame::toolBarActions()
     QVERIFY(!monitor.testAction->isVisible());
     QVERIFY(monitor.eepromAction->isVisible() && monitor.diDoAction->isVisible());
     QCOMPARE(monitor.eepromAction->toolTip(),
-             QStringLiteral("In order to restart the current configuration parameters, you need "
-                            "to save the drive data to the external EEPROM!"));
+        QStringLiteral("In order to restart the current configuration parameters, you need "
+                       "to save the drive data to the external EEPROM!"));
     QCOMPARE(monitor.diDoAction->statusTip(),
-             QStringLiteral("Di / do function configuration, status monitoring, command 0, 1 "
-                            "monitoring"));
+        QStringLiteral("Di / do function configuration, status monitoring, command 0, 1 "
+                       "monitoring"));
     QCOMPARE(monitor.contextMenuPolicy(), Qt::NoContextMenu);
 
     monitor.calls.clear();
     monitor.eepromAction->trigger();
     monitor.diDoAction->trigger();
     monitor.testAction->trigger();
-    QCOMPARE(monitor.calls, (QStringList{"on_pushButton_clicked()", "on_pushButton_36_clicked()",
-                                         "m_TestAction_clicked()"}));
+    QCOMPARE(monitor.calls,
+        (QStringList {
+            "on_pushButton_clicked()", "on_pushButton_36_clicked()", "m_TestAction_clicked()" }));
 }
 
 void TestMainWindow1Frame::signalsReachTheMonitor()
@@ -118,11 +119,11 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     emit monitor.paraTableWindow->emitFlag1(3);
     emit monitor.paraTableWindow->emitSignals(QStringLiteral("00000000"), 3);
     emit monitor.operationModeDialog->emitSignal2(2);
-    emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(1, QStringLiteral("12301231"),
-                                                      QStringLiteral("00010002"));
+    emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(
+        1, QStringLiteral("12301231"), QStringLiteral("00010002"));
     QCOMPARE(monitor.calls,
-             (QStringList{"recSignal(3)", "recSignals(00000000,3)", "recSignal2(2)",
-                          "recSignal_DI_DO(1,12301231,00010002)"}));
+        (QStringList { "recSignal(3)", "recSignals(00000000,3)", "recSignal2(2)",
+            "recSignal_DI_DO(1,12301231,00010002)" }));
 }
 
 void TestMainWindow1Frame::formObjectsAndTexts()
@@ -139,42 +140,53 @@ void TestMainWindow1Frame::formObjectsAndTexts()
         return QStringLiteral("<missing %1>").arg(name);
     };
     const QList<QPair<const char *, QString>> texts = {
-        {"pushButton_3", "OpenEnable"},    {"pushButton_4", "CloseEnable"},
-        {"pushButton_35", "FaultReset"},   {"pushButton_37", "Op Mode"},
-        {"pushButton_39", ""},             {"label", "Op mode:"},
-        {"label_2", " ------"},            {"groupBox_2", "temperature"},
-        {"groupBox_3", "Enabled time"},    {"groupBox", "Real State 1"},
-        {"groupBox_11", "Real State 2"},   {"groupBox_7", "Real Fault 1"},
-        {"groupBox_12", "Real Fault 2"},   {"groupBox_5", ""},
-        {"groupBox_9", "机械角度"},        {"groupBox_10", "电角度"},
-        {"label_34", "CPU"},               {"label_35", "驱动器"},
-        {"label_3", "伺服就绪"},           {"label_18", "正向输出"},
-        {"label_21", "电源欠压"},          {"label_42", "锁定"},
+        { "pushButton_3", "OpenEnable" },
+        { "pushButton_4", "CloseEnable" },
+        { "pushButton_35", "FaultReset" },
+        { "pushButton_37", "Op Mode" },
+        { "pushButton_39", "" },
+        { "label", "Op mode:" },
+        { "label_2", " ------" },
+        { "groupBox_2", "temperature" },
+        { "groupBox_3", "Enabled time" },
+        { "groupBox", "Real State 1" },
+        { "groupBox_11", "Real State 2" },
+        { "groupBox_7", "Real Fault 1" },
+        { "groupBox_12", "Real Fault 2" },
+        { "groupBox_5", "" },
+        { "groupBox_9", "机械角度" },
+        { "groupBox_10", "电角度" },
+        { "label_34", "CPU" },
+        { "label_35", "驱动器" },
+        { "label_3", "伺服就绪" },
+        { "label_18", "正向输出" },
+        { "label_21", "电源欠压" },
+        { "label_42", "锁定" },
     };
     for (const auto &t : texts)
         QCOMPARE(text(t.first), t.second);
     QVERIFY(monitor.ui->label->isHidden());
 
     // The lamp rows, by bit: Real State 1 then Real Fault 1.
-    const char *lamps[] = {"pushButton_6",  "pushButton_7",  "pushButton_8",  "pushButton_9",
-                           "pushButton_10", "pushButton_11", "pushButton_12", "pushButton_13",
-                           "pushButton_14", "pushButton_15", "pushButton_16", "pushButton_22",
-                           "pushButton_17", "pushButton_21", "pushButton_20", "pushButton_19",
-                           "pushButton_18", "pushButton_32", "pushButton_23", "pushButton_31",
-                           "pushButton_28", "pushButton_24", "pushButton_29", "pushButton_27",
-                           "pushButton_25", "pushButton_26", "pushButton_30", "pushButton_33",
-                           "pushButton_34", "pushButton_41", "pushButton_42", "pushButton_43"};
+    const char *lamps[] = { "pushButton_6", "pushButton_7", "pushButton_8", "pushButton_9",
+        "pushButton_10", "pushButton_11", "pushButton_12", "pushButton_13", "pushButton_14",
+        "pushButton_15", "pushButton_16", "pushButton_22", "pushButton_17", "pushButton_21",
+        "pushButton_20", "pushButton_19", "pushButton_18", "pushButton_32", "pushButton_23",
+        "pushButton_31", "pushButton_28", "pushButton_24", "pushButton_29", "pushButton_27",
+        "pushButton_25", "pushButton_26", "pushButton_30", "pushButton_33", "pushButton_34",
+        "pushButton_41", "pushButton_42", "pushButton_43" };
     for (int i = 0; i < 32; ++i) {
         auto *lamp = monitor.findChild<QPushButton *>(lamps[i]);
         QVERIFY2(lamp, lamps[i]);
         QVERIFY(!lamp->isEnabled());
         QVERIFY(lamp->text().isEmpty());
-        QCOMPARE(lamp->parentWidget(), i < 16 ? static_cast<QWidget *>(monitor.ui->groupBox)
-                                              : static_cast<QWidget *>(monitor.ui->groupBox_7));
-        QCOMPARE(!lamp->icon().isNull(), i == 16);   // pushButton_18 carries the red point
+        QCOMPARE(lamp->parentWidget(),
+            i < 16 ? static_cast<QWidget *>(monitor.ui->groupBox)
+                   : static_cast<QWidget *>(monitor.ui->groupBox_7));
+        QCOMPARE(!lamp->icon().isNull(), i == 16); // pushButton_18 carries the red point
     }
-    for (const char *lcd : {"stateNumberLcdNumber", "stateNumberLcdNumber_2",
-                            "stateNumberLcdNumber_3", "stateNumberLcdNumber_4"})
+    for (const char *lcd : { "stateNumberLcdNumber", "stateNumberLcdNumber_2",
+             "stateNumberLcdNumber_3", "stateNumberLcdNumber_4" })
         QVERIFY2(monitor.findChild<QLCDNumber *>(lcd), lcd);
     QCOMPARE(monitor.ui->stateNumberLcdNumber_4->geometry(), QRect(10, 30, 62, 31));
     QCOMPARE(monitor.ui->stateNumberLcdNumber_3->geometry(), QRect(20, 20, 62, 31));
@@ -186,10 +198,13 @@ void TestMainWindow1Frame::formObjectsAndTexts()
 void TestMainWindow1Frame::panelSizes_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<QList<int>>("expected");   // dial w, h, control h, temp w, h, state h, state2 h, time w, h
-    QTest::newRow("599 x 100") << QSize(599, 100) << QList<int>{99, 33, 20, 149, 33, 50, 25, 149, 10};
-    QTest::newRow("1100 x 780") << QSize(1100, 780) << QList<int>{183, 260, 156, 275, 260, 390, 195, 275, 78};
-    QTest::newRow("5 x 9") << QSize(5, 9) << QList<int>{0, 3, 1, 1, 3, 4, 2, 1, 0};
+    QTest::addColumn<QList<int>>(
+        "expected"); // dial w, h, control h, temp w, h, state h, state2 h, time w, h
+    QTest::newRow("599 x 100") << QSize(599, 100)
+                               << QList<int> { 99, 33, 20, 149, 33, 50, 25, 149, 10 };
+    QTest::newRow("1100 x 780") << QSize(1100, 780)
+                                << QList<int> { 183, 260, 156, 275, 260, 390, 195, 275, 78 };
+    QTest::newRow("5 x 9") << QSize(5, 9) << QList<int> { 0, 3, 1, 1, 3, 4, 2, 1, 0 };
 }
 
 void TestMainWindow1Frame::panelSizes()
@@ -197,10 +212,10 @@ void TestMainWindow1Frame::panelSizes()
     QFETCH(QSize, window);
     QFETCH(QList<int>, expected);
     const PanelSizes s = ::panelSizes(window.width(), window.height());
-    QCOMPARE((QList<int>{s.dialWidth, s.dialHeight, s.controlHeight, s.temperatureWidth,
-                         s.temperatureHeight, s.stateHeight, s.state2Height, s.enabledTimeWidth,
-                         s.enabledTimeHeight}),
-             expected);
+    QCOMPARE((QList<int> { s.dialWidth, s.dialHeight, s.controlHeight, s.temperatureWidth,
+                 s.temperatureHeight, s.stateHeight, s.state2Height, s.enabledTimeWidth,
+                 s.enabledTimeHeight }),
+        expected);
     // The angle text: the middle of its dial box, a fifth of its height tall.
     QCOMPARE(angleLabelGeometry(99, 33), QRect(25, 13, 49, 6));
     QCOMPARE(angleLabelGeometry(183, 260), QRect(46, 104, 91, 52));
@@ -251,7 +266,7 @@ void TestMainWindow1Frame::informationPanelClosesItself()
     owner.resize(400, 300);
     owner.show();
     auto *info = new InformationDialog(&owner);
-    QVERIFY(!info->isWindow());   // a panel inside its owner
+    QVERIFY(!info->isWindow()); // a panel inside its owner
     QCOMPARE(info->size(), QSize(266, 110));
     QCOMPARE(info->labels.value(0), info->findChild<QLabel *>("label"));
     QVERIFY(info->isHidden());
