@@ -398,6 +398,24 @@ public slots:
     void on_pushButton_21_clicked();
     void on_pushButton_clicked();
 
+    // ---- Tool-bar actions of the table window --------------------------------
+    void saveActionClick();
+    void transferActionClick();
+    void eepActionClick();
+    void noteActionClick();
+    void loginActionClick();
+
+public:
+    // ---- Request and command queues ------------------------------------------
+    // One entry point per job: requests (set_time5) and commands (set_time8)
+    // are served in call order, each with its own tries. `value` is what the
+    // code writes (the 16-bit value of codes 6, 7 and 11, the signed 32-bit
+    // decimal of 8 and 9); `eepromRequester` says who asked for code 2.
+    void enqueueRequest(int code, int eepromRequester = 0, const QString &value = QString());
+    // Step 1 writes `reg` := `value`; step 2 writes the 8-digit hex `wordText`.
+    void enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
+                        const QString &wordText = QString());
+
 private:
     usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
     void pollUsbBlock(int index);
