@@ -33,6 +33,7 @@ private slots:
     void failedSaveKeepsTheExistingFile();
     void damagedFilesGiveAnError_data();
     void damagedFilesGiveAnError();
+    void inputsThatCrashedTheReaderGiveAnError();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -382,6 +383,28 @@ void tst_Workbook::damagedFilesGiveAnError()
     QCOMPARE(reader.cellText(1, 1), QString());
     QCOMPARE(reader.lastRow(), 0);
     qInfo().noquote() << reader.errorString();
+}
+
+// Files that once crashed a reader (kept by the fuzzing runs): the program
+// survives them and says the file is damaged.
+void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    int seen = 0;
+    for (const char *suffix : { "xls", "xlsx" }) {
+        const QDir kept(QStringLiteral(SERVO_SOURCE_DIR "/fuzz/regressions/fuzz_") + suffix);
+        for (const QFileInfo &input : kept.entryInfoList(QDir::Files)) {
+            const QString path = folder.filePath(input.fileName() + "." + suffix);
+            QVERIFY(QFile::copy(input.filePath(), path));
+            WorkbookReader reader;
+            QVERIFY2(!reader.open(path), qPrintable(input.fileName()));
+            QVERIFY2(reader.errorString().contains(QStringLiteral("damaged")),
+                     qPrintable(reader.errorString()));
+            ++seen;
+        }
+    }
+    QVERIFY(seen > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)

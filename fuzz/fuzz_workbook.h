@@ -1,0 +1,40 @@
+#pragma once
+
+// Writes the input to a file with the given suffix and reads it the way the
+// program reads a parameter workbook: every sheet, every cell of its used
+// range (bounded, so a huge claimed range only costs time up to the cap).
+#include "paramtable/workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const char *suffix)
+{
+    static const QString path = QDir::tempPath()
+        + QStringLiteral("/servo-fuzz-%1%2").arg(getpid()).arg(QLatin1String(suffix));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+
+    WorkbookReader reader;
+    if (!reader.open(path))
+        return 0;
+    for (int sheet = 0; sheet < reader.sheetCount() && sheet < 8; ++sheet) {
+        if (!reader.selectSheet(sheet))
+            continue;
+        const int rows = qMin(reader.lastRow(), 300);
+        const int columns = qMin(reader.lastColumn(), 30);
+        for (int r = 0; r <= rows + 1; ++r)
+            for (int c = 0; c <= columns + 1; ++c)
+                (void)reader.cellText(r, c);
+    }
+    return 0;
+}
