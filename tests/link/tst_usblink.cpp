@@ -40,6 +40,7 @@ private slots:
     void badPollRepliesAreNoticedWhileTheLinkIsUp_data();
     void badPollRepliesAreNoticedWhileTheLinkIsUp();
     void sixIoErrorsCloseTheDeviceAndReconnect();
+    void ioErrorsCountNetOfGoodPolls();
     void readRegisterTextOverUsb();
 
     void missingPermissionIsNamedOncePerRun_data();
@@ -48,16 +49,16 @@ private slots:
     void realBackendFindsNoSuchDevice();
 };
 
-namespace {
+namespace
+{
 
 // A hub (inside its monitor window) on a fake bus. The bus is declared
 // before the monitor so that it outlives the hub, which closes the device
 // when it goes.
-struct UsbHub
-{
+struct UsbHub {
     drivesim::SimulatedDrive drive;
-    FakeUsbDevice usb{&drive};
-    MainWindow1 monitor{nullptr, QString()};
+    FakeUsbDevice usb { &drive };
+    MainWindow1 monitor { nullptr, QString() };
     MainWindow *hub = monitor.paraTableWindow;
 
     UsbHub()
@@ -117,34 +118,34 @@ void TestUsbLink::init()
 void TestUsbLink::replyJudgement_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("function");   // of the request
-    QTest::addColumn<int>("count");      // registers read (function 3)
+    QTest::addColumn<int>("function"); // of the request
+    QTest::addColumn<int>("count"); // registers read (function 3)
     QTest::addColumn<bool>("accepted");
 
-    const QByteArray echo6 = withCrc(bytes({1, 6, 0x11, 0x00, 0x00, 0x0A}));
-    const QByteArray echo16 = withCrc(bytes({1, 0x10, 0x11, 0x00, 0x00, 0x02}));
+    const QByteArray echo6 = withCrc(bytes({ 1, 6, 0x11, 0x00, 0x00, 0x0A }));
+    const QByteArray echo16 = withCrc(bytes({ 1, 0x10, 0x11, 0x00, 0x00, 0x02 }));
     // Three registers from 0x122C: 2n + 7 = 13 bytes.
-    const QByteArray read3 = withCrc(bytes({1, 3, 6, 0x12, 0x2C, 0, 1, 0, 2, 0, 3}));
+    const QByteArray read3 = withCrc(bytes({ 1, 3, 6, 0x12, 0x2C, 0, 1, 0, 2, 0, 3 }));
 
     QTest::newRow("function 6, 8-byte echo") << echo6 << 6 << 0 << true;
-    QTest::newRow("function 6, 9 bytes") << echo6 + bytes({0}) << 6 << 0 << false;
+    QTest::newRow("function 6, 9 bytes") << echo6 + bytes({ 0 }) << 6 << 0 << false;
     QTest::newRow("function 6, 7 bytes") << echo6.left(7) << 6 << 0 << false;
     QTest::newRow("function 6, other register")
-        << withCrc(bytes({1, 6, 0x11, 0x01, 0x00, 0x0A})) << 6 << 0 << false;
-    QTest::newRow("function 6, other value") << withCrc(bytes({1, 6, 0x11, 0x00, 0x12, 0x34})) << 6
-                                             << 0 << true;
-    QTest::newRow("function 6, exception") << withCrc(bytes({1, 0x86, 2})) << 6 << 0 << false;
+        << withCrc(bytes({ 1, 6, 0x11, 0x01, 0x00, 0x0A })) << 6 << 0 << false;
+    QTest::newRow("function 6, other value")
+        << withCrc(bytes({ 1, 6, 0x11, 0x00, 0x12, 0x34 })) << 6 << 0 << true;
+    QTest::newRow("function 6, exception") << withCrc(bytes({ 1, 0x86, 2 })) << 6 << 0 << false;
     QTest::newRow("function 16, 8-byte echo") << echo16 << 16 << 0 << true;
     QTest::newRow("function 16 answered as 6") << echo6 << 16 << 0 << false;
     QTest::newRow("read 3, 2n+7 bytes") << read3 << 3 << 3 << true;
     QTest::newRow("read 3, 2n+6 bytes") << read3.left(12) << 3 << 3 << false;
-    QTest::newRow("read 3, 2n+8 bytes") << read3 + bytes({0}) << 3 << 3 << false;
+    QTest::newRow("read 3, 2n+8 bytes") << read3 + bytes({ 0 }) << 3 << 3 << false;
     QTest::newRow("read 3, one byte") << read3.left(1) << 3 << 3 << false;
     QTest::newRow("read 3, other start")
-        << withCrc(bytes({1, 3, 6, 0x12, 0x2D, 0, 1, 0, 2, 0, 3})) << 3 << 3 << false;
+        << withCrc(bytes({ 1, 3, 6, 0x12, 0x2D, 0, 1, 0, 2, 0, 3 })) << 3 << 3 << false;
     // The station and the CRC are not examined over USB.
     QTest::newRow("read 3, other station, bad CRC")
-        << bytes({9, 3, 6, 0x12, 0x2C, 0, 1, 0, 2, 0, 3, 0, 0}) << 3 << 3 << true;
+        << bytes({ 9, 3, 6, 0x12, 0x2C, 0, 1, 0, 2, 0, 3, 0, 0 }) << 3 << 3 << true;
 }
 
 void TestUsbLink::replyJudgement()
@@ -153,13 +154,13 @@ void TestUsbLink::replyJudgement()
     QFETCH(int, function);
     QFETCH(int, count);
     QFETCH(bool, accepted);
-    ReadReply buffer{};
+    ReadReply buffer {};
     std::copy(reply.begin(), reply.end(), buffer.begin());
     if (function == 3)
         QCOMPARE(usblink::readReplyOk(buffer, reply.size(), 0x122C, count), accepted);
     else
         QCOMPARE(usblink::writeEchoOk(buffer.data(), reply.size(), std::uint8_t(function), 0x1100),
-                 accepted);
+            accepted);
     // A failed read is never accepted, whatever the buffer holds.
     if (function == 3)
         QVERIFY(!usblink::readReplyOk(buffer, -110, 0x122C, count));
@@ -170,10 +171,10 @@ void TestUsbLink::transfersAgainstTheDevice_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("fault");
     QTest::addColumn<bool>("succeeds");
-    QTest::addColumn<int>("result");   // when it fails: the expected code, or 0 for any non-zero
+    QTest::addColumn<int>("result"); // when it fails: the expected code, or 0 for any non-zero
 
     using F = FakeUsbDevice::Fault;
-    for (const char *call : {"single", "double", "read"}) {
+    for (const char *call : { "single", "double", "read" }) {
         const QString c = QLatin1String(call);
         QTest::addRow("%s, good", call) << c << int(F::None) << true << 0;
         QTest::addRow("%s, one byte more", call) << c << int(F::Long) << false << 0;
@@ -197,7 +198,7 @@ void TestUsbLink::transfersAgainstTheDevice()
     h.drive.setReg(0x122E, 0x0303);
     h.usb.fault = FakeUsbDevice::Fault(fault);
 
-    ReadReply reply{};
+    ReadReply reply {};
     int got = 0;
     if (call == "single")
         got = h.hub->usbWriteSingle(0x1100, 0xBEEF, usblink::TransferTimeoutMs);
@@ -208,9 +209,9 @@ void TestUsbLink::transfersAgainstTheDevice()
 
     // One frame, the request as the serial line would carry it.
     QCOMPARE(h.usb.writes.size(), 1);
-    const QByteArray expected = call == "single"   ? buildWriteSingleFrame(1, 0x1100, 0xBEEF)
-                                : call == "double" ? buildWriteDoubleFrame(1, 0x1100, -2)
-                                                   : buildReadFrame(1, 0x122C, 3);
+    const QByteArray expected = call == "single" ? buildWriteSingleFrame(1, 0x1100, 0xBEEF)
+        : call == "double"                       ? buildWriteDoubleFrame(1, 0x1100, -2)
+                                                 : buildReadFrame(1, 0x122C, 3);
     QCOMPARE(h.usb.writes.first(), expected);
     QCOMPARE(h.usb.lastReadTimeout, usblink::TransferTimeoutMs);
     if (succeeds) {
@@ -238,21 +239,21 @@ void TestUsbLink::shortOrLateReadLeavesNoStaleValues()
     UsbHub h;
     QVERIFY(h.connect());
     h.drive.setReg(0x122C, 0x1111);
-    ReadReply reply{};
+    ReadReply reply {};
     QCOMPARE(h.hub->usbReadRegisters(0x122C, 3, reply), usblink::Ok);
     QCOMPARE(readReplyRegister(reply, 0), quint16(0x1111));
 
     // A reply of one byte into the same buffer: the echo and the values of
     // the earlier read must not pass for this one.
     h.drive.setReg(0x122C, 0x2222);
-    h.usb.nextFaults = {FakeUsbDevice::Fault::Short};
+    h.usb.nextFaults = { FakeUsbDevice::Fault::Short };
     h.usb.faultBytes = 12;
     QVERIFY(h.hub->usbReadRegisters(0x122C, 3, reply) != usblink::Ok);
     QCOMPARE(readReplyRegister(reply, 0), quint16(0));
     QCOMPARE(usblink::echoedRegister(reply), quint16(0));
 
     // A reply that comes one read late is refused by its echo.
-    h.usb.nextFaults = {FakeUsbDevice::Fault::Late};
+    h.usb.nextFaults = { FakeUsbDevice::Fault::Late };
     QCOMPARE(h.hub->usbReadRegisters(0x122C, 1, reply), -ETIMEDOUT);
     QCOMPARE(h.hub->usbReadRegisters(0x1000, 1, reply), usblink::BadReply);
     QCOMPARE(readReplyRegister(reply, 0), quint16(0x2222)); // what came, not stored as 0x1000
@@ -278,9 +279,9 @@ void TestUsbLink::claimFailureMovesToTheNextDeviceAndWraps()
     h.usb.device(0).claimError = 0;
     QVERIFY(h.connect());
     QCOMPARE(h.hub->usbDeviceIndex, 0);
-    QCOMPARE(h.usb.calls, (QStringList{"open 0", "configure 0", "claim 0", "close 0",
-                                       "open 2", "configure 2", "claim 2", "close 2",
-                                       "open 0", "configure 0", "claim 0"}));
+    QCOMPARE(h.usb.calls,
+        (QStringList { "open 0", "configure 0", "claim 0", "close 0", "open 2", "configure 2",
+            "claim 2", "close 2", "open 0", "configure 0", "claim 0" }));
     QCOMPARE(h.usb.openHandles(), 1);
     QCOMPARE(seam.messageCount(), 0);
 
@@ -319,7 +320,7 @@ void TestUsbLink::goodConnectStartsThePoll()
     QCOMPARE(hub->linkFailureCount, 0);
     QCOMPARE(status(hub)->text(), QStringLiteral("Normal communication"));
     QCOMPARE(status(hub)->styleSheet(), QStringLiteral("background-color: rgb(0,255,0);"));
-    QCOMPARE(hub->decodedBlocks, QList<int>{0});
+    QCOMPARE(hub->decodedBlocks, QList<int> { 0 });
     QCOMPARE(seam.messageCount(), 0);
 }
 
@@ -330,11 +331,11 @@ void TestUsbLink::failedConnect_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<int>("indexAfter");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("no device") << 0 << 0 << false << 0 << QStringList{};
+    QTest::newRow("no device") << 0 << 0 << false << 0 << QStringList {};
     QTest::newRow("configuration fails")
-        << -EIO << 0 << true << 0 << QStringList{"open 0", "configure 0", "close 0"};
-    QTest::newRow("claim fails")
-        << 0 << -EBUSY << true << 1 << QStringList{"open 0", "configure 0", "claim 0", "close 0"};
+        << -EIO << 0 << true << 0 << QStringList { "open 0", "configure 0", "close 0" };
+    QTest::newRow("claim fails") << 0 << -EBUSY << true << 1
+                                 << QStringList { "open 0", "configure 0", "claim 0", "close 0" };
 }
 
 void TestUsbLink::failedConnect()
@@ -370,7 +371,7 @@ void TestUsbLink::connectClosesAHandleStillOpen()
     // Connecting again (the link chosen once more) closes the old handle first.
     QVERIFY(h.connect());
     QCOMPARE(h.usb.openHandles(), 1);
-    QCOMPARE(h.usb.calls.mid(3, 2), (QStringList{"release 0", "close 0"}));
+    QCOMPARE(h.usb.calls.mid(3, 2), (QStringList { "release 0", "close 0" }));
 
     // The link lost while a table read is asked for keeps the device open
     // and starts the reconnect loop; its connect must still get the claim.
@@ -399,7 +400,7 @@ void TestUsbLink::closeTwiceClosesOnce()
     QVERIFY(!h.hub->usbHandle);
     QCOMPARE(h.usb.staleHandleUses, 0);
     // Without a device the transfers fail without touching the bus.
-    ReadReply reply{};
+    ReadReply reply {};
     QVERIFY(h.hub->usbReadRegisters(0x1000, 1, reply) != usblink::Ok);
     QCOMPARE(h.usb.writes.size(), 0);
 }
@@ -414,7 +415,7 @@ void TestUsbLink::pollReadsBlocksInOrder()
         h.hub->set_time();
         QCOMPARE(h.hub->linkFailureCount, 0);
     }
-    QCOMPARE(h.hub->decodedBlocks, (QList<int>{0, 1, 2, 3, 4, 5, 0, 1}));
+    QCOMPARE(h.hub->decodedBlocks, (QList<int> { 0, 1, 2, 3, 4, 5, 0, 1 }));
     QCOMPARE(h.usb.writes.size(), 8);
     for (int i = 0; i < 8; ++i) {
         const MonitorBlock &b = monitorBlocks[i % 6];
@@ -529,6 +530,57 @@ void TestUsbLink::sixIoErrorsCloseTheDeviceAndReconnect()
     QCOMPARE(h.usb.staleHandleUses, 0);
 }
 
+void TestUsbLink::ioErrorsCountNetOfGoodPolls()
+{
+    UsbHub h;
+    MainWindow *hub = h.hub;
+    QVERIFY(h.connect());
+    hub->linkFailureCount = 0;
+    hub->set_time();
+    RecordingSeam seam;
+    const QString noDevice = QStringLiteral("No USB device detected at this time!");
+    using F = FakeUsbDevice::Fault;
+
+    // Five I/O errors, two good polls, then three more: net six only with
+    // the last one.
+    h.usb.nextFaults = { F::IoError, F::IoError, F::IoError, F::IoError, F::IoError, F::None,
+        F::None, F::IoError, F::IoError };
+    for (int i = 0; i < 9; ++i) {
+        hub->set_time();
+        QVERIFY(hub->usbHandle);
+    }
+    QCOMPARE(MainWindow::usbIoErrorCount, 5);
+    // Any poll without an I/O error takes one off, a failed one as well.
+    h.usb.nextFaults = { F::Timeout, F::Short };
+    hub->set_time();
+    hub->set_time();
+    QCOMPARE(MainWindow::usbIoErrorCount, 3);
+    h.usb.nextFaults = { F::IoError, F::IoError, F::IoError };
+    hub->set_time();
+    hub->set_time();
+    QVERIFY(hub->usbHandle);
+    hub->set_time();
+    QCOMPARE(MainWindow::usbIoErrorCount, 6);
+    QVERIFY(!hub->usbHandle);
+    QVERIFY(hub->reconnectTimer->isActive());
+    QCOMPARE(noticeTexts(seam).count(noDevice), 1);
+
+    // Reconnected with the count still high: one good poll brings it to 5,
+    // so the very next I/O error takes the link down again.
+    hub->set_time3();
+    QVERIFY(hub->usbHandle);
+    hub->pollTimer->stop();
+    hub->set_time();
+    QCOMPARE(MainWindow::usbIoErrorCount, 5);
+    h.usb.nextFaults = { F::IoError };
+    hub->set_time();
+    QVERIFY(!hub->usbHandle);
+    QCOMPARE(MainWindow::usbIoErrorCount, 6);
+    // The good poll in between armed the notice again: this outage is told too.
+    QCOMPARE(noticeTexts(seam).count(noDevice), 2);
+    QCOMPARE(h.usb.staleHandleUses, 0);
+}
+
 void TestUsbLink::readRegisterTextOverUsb()
 {
     UsbHub h;
@@ -539,8 +591,8 @@ void TestUsbLink::readRegisterTextOverUsb()
     QCOMPARE(h.hub->readRegisterText("2000", 1), QStringLiteral("000A"));
     QCOMPARE(h.hub->readRegisterText("2002", 2), QStringLiteral("-65535"));
     QCOMPARE(h.usb.writes.last(), buildReadFrame(1, 0x2002, 2));
-    h.usb.nextFaults = {FakeUsbDevice::Fault::Short, FakeUsbDevice::Fault::WrongEcho,
-                        FakeUsbDevice::Fault::Long};
+    h.usb.nextFaults = { FakeUsbDevice::Fault::Short, FakeUsbDevice::Fault::WrongEcho,
+        FakeUsbDevice::Fault::Long };
     QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
     QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
     QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
@@ -592,9 +644,9 @@ void TestUsbLink::missingPermissionIsNamedOncePerRun()
     if (notices) {
         const RecordingSeam::Entry &e = seam.entries.first();
         QCOMPARE(e.kind, RecordingSeam::Kind::Notice);
-        QVERIFY2(e.text.contains("udev") && e.text.contains("ATTR{idVendor}==\"1898\"") &&
-                     e.text.contains("ATTR{idProduct}==\"1000\""),
-                 qPrintable(e.text));
+        QVERIFY2(e.text.contains("udev") && e.text.contains("ATTR{idVendor}==\"1898\"")
+                && e.text.contains("ATTR{idProduct}==\"1000\""),
+            qPrintable(e.text));
     }
 }
 

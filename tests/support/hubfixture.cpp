@@ -40,6 +40,8 @@ bool HubFixture::start()
             return false;
         }
         h->pollTimer->stop();
+        // No automatic table read at the first healthy poll either.
+        m_monitor->tableReadRequest = 10;
         return true;
     }
     if (!sim.start()) {
