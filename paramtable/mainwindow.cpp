@@ -7,6 +7,8 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
+#include "link/canconfigdialog.h"
+#include "link/canthread.h"
 #include "link/linkplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/paramtableplaceholders.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/canadapter.h"
 #include "link/modbusframes.h"
 #include "link/pendingwrite.h"
 #include "link/serialtransport.h"
@@ -302,6 +303,17 @@ public:
 
     // ---- CAN adapter settings (stored only; no CAN link) --------------------
     qint32 canOpen = 0;
+    CanSettings canSettings;
+    CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
+
+    // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
+    // Put the wizard CAN dialogs' choices into the table and write each row
+    // to the drive. mode: 0 custom CAN, 1 CANopen, 2 oscilloscope function;
+    // which: 0 activates CANopen, 1 the custom CAN function.
+    void applyCanWizardSettings(int mode, const QString &nodeText, const QString &baudIndexText,
+                                const QString &reportTime1Text, const QString &reportTime2Text,
+                                const QString &reportTime3Text);
+    void applyCan2WizardSettings(int which);
 
     // ---- Job timers ---------------------------------------------------------
     QTimer *pollTimer = nullptr;

@@ -1,0 +1,43 @@
+#include "link/canconfigdialog.h"
+
+#include "ui_canconfigdialog.h"
+
+#include "link/cansettings.h"
+#include "paramtable/mainwindow.h"
+
+CANConfigDialog::CANConfigDialog(MainWindow *parent)
+    : QDialog(parent), hub(parent), ui(new Ui::CANConfigDialog)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Can basic parameters"));
+}
+
+CANConfigDialog::~CANConfigDialog()
+{
+    delete ui;
+}
+
+void CANConfigDialog::applyCanSettings()
+{
+    if (!hub)
+        return;
+    ::applyCanSettings(hub->canSettings, ui->comboBox->currentText(),
+        ui->comboBox_2->currentIndex(), ui->comboBox_3->currentIndex(),
+        ui->comboBox_4->currentText());
+}
+
+void CANConfigDialog::on_pushButton_clicked()
+{
+    applyCanSettings();
+}
+
+void CANConfigDialog::on_pushButton_2_clicked()
+{
+    applyCanSettings();
+    close();
+}
+
+void CANConfigDialog::on_pushButton_3_clicked()
+{
+    close();
+}

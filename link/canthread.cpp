@@ -1,0 +1,5 @@
+#include "link/canthread.h"
+
+#include "paramtable/mainwindow.h"
+
+CanThread::CanThread(MainWindow *parent) : QThread(parent), hub(parent) { }
