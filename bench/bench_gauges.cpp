@@ -25,26 +25,27 @@
 #include <sys/resource.h>
 #include <time.h>
 
-namespace {
+namespace
+{
 
 double threadCpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 double processCpuMs()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 const char *typeName(int type)
 {
-    static const char *names[] = {"voltage", "current", "speed", "position"};
+    static const char *names[] = { "voltage", "current", "speed", "position" };
     return names[type];
 }
 
@@ -77,19 +78,17 @@ void benchGaugeRepaints(int repaints)
         }
         std::sort(times.begin(), times.end());
         std::printf("  %-9s %9d %9d %11.1f %11.1f\n", typeName(type), meter->width(),
-                    meter->height(), times.front(), times[times.size() / 2]);
+            meter->height(), times.front(), times[times.size() / 2]);
     }
 }
 
-struct CpuFigures
-{
+struct CpuFigures {
     double guiThreadMs;
     double processMs;
     double wallMs;
 };
 
-template<typename Tick>
-CpuFigures measureCycles(int cycles, Tick tick)
+template<typename Tick> CpuFigures measureCycles(int cycles, Tick tick)
 {
     const double thread0 = threadCpuMs();
     const double process0 = processCpuMs();
@@ -101,18 +100,18 @@ CpuFigures measureCycles(int cycles, Tick tick)
         // would between two ticks.
         QCoreApplication::processEvents();
     }
-    return {threadCpuMs() - thread0, processCpuMs() - process0, double(wall.elapsed())};
+    return { threadCpuMs() - thread0, processCpuMs() - process0, double(wall.elapsed()) };
 }
 
 void printFigures(const char *what, int cycles, const CpuFigures &f)
 {
     std::printf("  %-34s GUI thread %8.1f ms (%6.2f ms/cycle)  process %8.1f ms  wall %8.1f ms\n",
-                what, f.guiThreadMs, f.guiThreadMs / cycles, f.processMs, f.wallMs);
+        what, f.guiThreadMs, f.guiThreadMs / cycles, f.processMs, f.wallMs);
 }
 
 bool benchPollCycles(int cycles)
 {
-    RecordingSeam seam;   // boxes are recorded, never shown
+    RecordingSeam seam; // boxes are recorded, never shown
     HubFixture fixture;
     if (!fixture.start()) {
         std::printf("poll cycles: %s\n", qPrintable(fixture.errorString()));
@@ -148,6 +147,8 @@ bool benchPollCycles(int cycles)
             monitor->driveTemperatureWheel->recSignal1(20 + 80 * f);
     });
     printFigures("poll + dashboard fed each cycle", cycles, fed);
+    // A poll that got no reply counts here; 0 means every cycle was answered.
+    std::printf("  failed polls in a row at the end: %d\n", hub->linkFailureCount);
     std::printf("  (GUI thread: the monitor's own work; process: also the drive's thread)\n");
     return true;
 }

@@ -7,10 +7,11 @@
 #include <QSpinBox>
 #include <QStandardItem>
 
-namespace dashboard {
+namespace dashboard
+{
 
 void fillSetValues(const MainWindow *table, QWidget *boxParent, QLineEdit *const edits[3],
-                   QSpinBox *const boxes[3])
+    QSpinBox *const boxes[3])
 {
     bool present[3] = {};
     QString texts[3];
@@ -19,8 +20,7 @@ void fillSetValues(const MainWindow *table, QWidget *boxParent, QLineEdit *const
         present[i] = table && table->modelOf(address);
         if (!present[i]) {
             dialogs::critical(boxParent, QStringLiteral("参数表"),
-                              QStringLiteral("初始化UI没有该地址，不符合规则！") + address,
-                              QMessageBox::Ok);
+                QStringLiteral("初始化UI没有该地址，不符合规则！") + address, QMessageBox::Ok);
             continue;
         }
         if (const QStandardItem *item = table->valueItem(address))

@@ -12,12 +12,11 @@ Form::Form(QWidget *parent, int type, MainWindow1 *owner)
     captionLabel = new QLabel(this);
     valueLabel->setAlignment(Qt::AlignLeft);
 
-    struct Placement
-    {
+    struct Placement {
         int x, y, w, h;
     };
-    static const Placement placements[4] = {
-        {65, 114, 70, 18}, {69, 114, 65, 18}, {65, 114, 75, 18}, {76, 114, 109, 18}};
+    static const Placement placements[4]
+        = { { 65, 114, 70, 18 }, { 69, 114, 65, 18 }, { 65, 114, 75, 18 }, { 76, 114, 109, 18 } };
     const bool known = type >= 0 && type <= 3;
     if (known) {
         setFixedSize(240, 165);
@@ -35,10 +34,10 @@ Form::Form(QWidget *parent, int type, MainWindow1 *owner)
     valueLabel->setStyleSheet(QStringLiteral("color: rgb(10, 10, 255);"));
     if (known)
         valueLabel->setStyleSheet(
-                QStringLiteral("color:rgb(0, 0, 255);background-color:rgb(255, 228, 181);"));
+            QStringLiteral("color:rgb(0, 0, 255);background-color:rgb(255, 228, 181);"));
     if (type >= 1 && type <= 3)
         captionLabel->setStyleSheet(
-                QStringLiteral("color:rgb(255, 255, 255);background-color:rgb(61, 61, 255);"));
+            QStringLiteral("color:rgb(255, 255, 255);background-color:rgb(61, 61, 255);"));
 }
 
 Form::~Form()
@@ -46,4 +45,4 @@ Form::~Form()
     delete ui;
 }
 
-void Form::mouseDoubleClickEvent(QMouseEvent *) {}
+void Form::mouseDoubleClickEvent(QMouseEvent *) { }

@@ -5,7 +5,8 @@
 class MainWindow1;
 class QLabel;
 
-namespace Ui {
+namespace Ui
+{
 class Form;
 }
 
@@ -21,7 +22,7 @@ public:
     ~Form() override;
 
     int type = 0;
-    MainWindow1 *owner = nullptr;   // not owned
+    MainWindow1 *owner = nullptr; // not owned
     QLabel *captionLabel = nullptr;
     QLabel *valueLabel = nullptr;
 

@@ -107,9 +107,9 @@ void KnobBox::setNum(double v)
     }
 }
 
-void KnobBox::recSignal1(const QString &, int) {}
-void KnobBox::lineEditReturnPressed() {}
-void KnobBox::lineEditValueChange(const QString &) {}
+void KnobBox::recSignal1(const QString &, int) { }
+void KnobBox::lineEditReturnPressed() { }
+void KnobBox::lineEditValueChange(const QString &) { }
 
 void KnobBox::mouseDoubleClickEvent(QMouseEvent *event)
 {

@@ -21,7 +21,7 @@ public:
 
     int knobType = 0;
     QwtKnob *knob = nullptr;
-    QWidget *owner = nullptr;   // the monitor window; not read
+    QWidget *owner = nullptr; // the monitor window; not read
     QLabel *captionLabel = nullptr;
     QLabel *valueLabel = nullptr;
 

@@ -8,7 +8,6 @@
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/panellayout.h"
-#include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell)
     : QMainWindow(parent), ui(new Ui::MainWindow1), m_loadTypeWithoutShell(loadTypeWithoutShell)
@@ -142,18 +140,6 @@ void MainWindow1::initStatusLamps()
     operationModeDialog = new ::operationModeDialog(this);
     dixDoxConfigDialog
         = new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
-}
-
-void MainWindow1::buildDashboard()
-{
-    // The gauges stand in their slots; dials, wheels and set-value rows come
-    // with the dashboard.
-    QWidget *containers[4] = { ui->widget, ui->widget_2, ui->widget_3, ui->widget_4 };
-    for (int type = 0; type < 4; ++type) {
-        meters[type] = new QMeter(this, type);
-        auto *layout = new QVBoxLayout(containers[type]);
-        layout->addWidget(meters[type]);
-    }
 }
 
 void MainWindow1::buildMonitorToolBar()

@@ -2,20 +2,22 @@
 
 #include <cmath>
 
-namespace meterscale {
+namespace meterscale
+{
 
 std::optional<Preset> preset(int type)
 {
     switch (type) {
     case Voltage:
-        return Preset{QStringLiteral("Voltage"), QStringLiteral("Volt"), 0, 100, 80, 8};
+        return Preset { QStringLiteral("Voltage"), QStringLiteral("Volt"), 0, 100, 80, 8 };
     case Current:
-        return Preset{QStringLiteral("Current"), QStringLiteral("Amps"), 0, 10, 8, 8};
+        return Preset { QStringLiteral("Current"), QStringLiteral("Amps"), 0, 10, 8, 8 };
     case Speed:
-        return Preset{QStringLiteral("Speed"), QStringLiteral("RPM"), 0, 6000, 4800, 8};
+        return Preset { QStringLiteral("Speed"), QStringLiteral("RPM"), 0, 6000, 4800, 8 };
     case Position:
         // Six intervals: eight would crowd the seven-digit numbers.
-        return Preset{QStringLiteral("Position"), QStringLiteral("Pulse"), 0, 3000000, 2400000, 6};
+        return Preset { QStringLiteral("Position"), QStringLiteral("Pulse"), 0, 3000000, 2400000,
+            6 };
     default:
         return std::nullopt;
     }
@@ -78,7 +80,7 @@ LabelPlacement labelPlacement(int type, int i)
     if (type == Speed) {
         // The wider middle and right-hand numbers are pulled in or pushed out
         // so that they clear the ticks.
-        static const double rx[] = {33, 33, 33, 28, 36, 36, 43, 42, 43};
+        static const double rx[] = { 33, 33, 33, 28, 36, 36, 43, 42, 43 };
         if (i >= 0 && i <= 8) {
             p.rx = rx[i];
             if (i == 6)
@@ -86,14 +88,32 @@ LabelPlacement labelPlacement(int type, int i)
         }
     } else if (type == Position) {
         switch (i) {
-        case 0: p.rx = 34; p.ry = 34; break;
-        case 1: p.rx = 28; break;
-        case 2: p.rx = 26; break;
-        case 3: p.fixedX = true; p.x = -7; break;
-        case 4: p.rx = 50; break;
-        case 5: p.rx = 48; break;
-        case 6: p.rx = 55; p.ry = 34; break;
-        default: break;
+        case 0:
+            p.rx = 34;
+            p.ry = 34;
+            break;
+        case 1:
+            p.rx = 28;
+            break;
+        case 2:
+            p.rx = 26;
+            break;
+        case 3:
+            p.fixedX = true;
+            p.x = -7;
+            break;
+        case 4:
+            p.rx = 50;
+            break;
+        case 5:
+            p.rx = 48;
+            break;
+        case 6:
+            p.rx = 55;
+            p.ry = 34;
+            break;
+        default:
+            break;
         }
     }
     return p;

@@ -8,13 +8,13 @@
 // Scale arithmetic of the analog gauge (QMeter), kept apart from the widget so
 // that the presets, the clamping, the threshold rule and the scale texts can
 // be checked without painting.
-namespace meterscale {
+namespace meterscale
+{
 
 // Gauge types, numbered as the monitor numbers its gauges.
 enum MeterType { Voltage = 0, Current = 1, Speed = 2, Position = 3 };
 
-struct Preset
-{
+struct Preset {
     QString label;
     QString units;
     double minValue;
@@ -45,8 +45,7 @@ QStringList scaleLabelTexts(int type, double minValue, double maxValue, int step
 
 // Where scale number i sits: radii of the ellipse it is placed on, or a fixed
 // x where the long position numbers would run into the dial.
-struct LabelPlacement
-{
+struct LabelPlacement {
     double rx = 38;
     double ry = 38;
     bool fixedX = false;

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The font with its size changed by delta, never below floor. Fonts given in
 // pixels (point size -1) are changed in pixels.
@@ -150,20 +151,62 @@ void QMeter::setUnits(const QString &units)
 }
 
 // The following setters only store: the change shows at the next repaint.
-void QMeter::setLabel(const QString &label) { m_label = label; }
-void QMeter::setSteps(int steps) { m_steps = steps; }
-void QMeter::setStartAngle(double angle) { m_startAngle = angle; }
-void QMeter::setEndAngle(double angle) { m_endAngle = angle; }
-void QMeter::setForeground(const QColor &colour) { m_foreground = colour; }
-void QMeter::setBackground(const QColor &colour) { m_background = colour; }
-void QMeter::setThresholdEnabled(bool enabled) { m_enableThreshold = enabled; }
-void QMeter::setNumericIndicatorEnabled(bool enabled) { m_enableNumericIndicator = enabled; }
-void QMeter::setBeginValidValue(double value) { m_beginValidValue = value; }
-void QMeter::setEndValidValue(double value) { m_endValidValue = value; }
-void QMeter::setEnableValidWindow(bool enabled) { m_enableValidWindow = enabled; }
-void QMeter::setBeginWarningValue(double value) { m_beginWarningValue = value; }
-void QMeter::setEndWarningValue(double value) { m_endWarningValue = value; }
-void QMeter::setEnableWarningWindow(bool enabled) { m_enableWarningWindow = enabled; }
+void QMeter::setLabel(const QString &label)
+{
+    m_label = label;
+}
+void QMeter::setSteps(int steps)
+{
+    m_steps = steps;
+}
+void QMeter::setStartAngle(double angle)
+{
+    m_startAngle = angle;
+}
+void QMeter::setEndAngle(double angle)
+{
+    m_endAngle = angle;
+}
+void QMeter::setForeground(const QColor &colour)
+{
+    m_foreground = colour;
+}
+void QMeter::setBackground(const QColor &colour)
+{
+    m_background = colour;
+}
+void QMeter::setThresholdEnabled(bool enabled)
+{
+    m_enableThreshold = enabled;
+}
+void QMeter::setNumericIndicatorEnabled(bool enabled)
+{
+    m_enableNumericIndicator = enabled;
+}
+void QMeter::setBeginValidValue(double value)
+{
+    m_beginValidValue = value;
+}
+void QMeter::setEndValidValue(double value)
+{
+    m_endValidValue = value;
+}
+void QMeter::setEnableValidWindow(bool enabled)
+{
+    m_enableValidWindow = enabled;
+}
+void QMeter::setBeginWarningValue(double value)
+{
+    m_beginWarningValue = value;
+}
+void QMeter::setEndWarningValue(double value)
+{
+    m_endWarningValue = value;
+}
+void QMeter::setEnableWarningWindow(bool enabled)
+{
+    m_enableWarningWindow = enabled;
+}
 
 void QMeter::setValueWithSpringEffect(int value)
 {
@@ -175,7 +218,7 @@ void QMeter::setValueWithSpringEffect(int value)
     animation.start(QAbstractAnimation::KeepWhenStopped);
 }
 
-void QMeter::set_time() {}
+void QMeter::set_time() { }
 
 void QMeter::checkThreshold()
 {
@@ -283,8 +326,8 @@ void QMeter::drawTicks(QPainter &painter)
     }
     painter.restore();
     painter.setPen(QPen(m_foreground, 1));
-    painter.drawArc(-27, -27, 54, 54, sixteenths(m_startAngle),
-                    sixteenths(m_endAngle - m_startAngle));
+    painter.drawArc(
+        -27, -27, 54, 54, sixteenths(m_startAngle), sixteenths(m_endAngle - m_startAngle));
 }
 
 void QMeter::drawScaleLabels(QPainter &painter)
@@ -305,8 +348,8 @@ void QMeter::drawScaleLabels(QPainter &painter)
     }
     const double a0 = m_startAngle * 3.1415926535 / 180 + 1.57079632675;
     const double da = (m_endAngle - m_startAngle) / m_steps * 0.017453292519444445;
-    const QStringList texts =
-            meterscale::scaleLabelTexts(meterType, m_minValue, m_maxValue, m_steps);
+    const QStringList texts
+        = meterscale::scaleLabelTexts(meterType, m_minValue, m_maxValue, m_steps);
     const QFontMetrics metrics = fontMetrics();
     for (int i = 0; i < texts.size(); ++i) {
         const double a = a0 + i * da;
@@ -368,11 +411,11 @@ void QMeter::drawNeedle(QPainter &painter)
     outerFill.setColorAt(0, QColor(255, 120, 120));
     outerFill.setColorAt(1, QColor(200, 20, 20));
     painter.setBrush(outerFill);
-    const QPointF outer[] = {QPointF(-2, 0), QPointF(2, 0), QPointF(0, 30)};
+    const QPointF outer[] = { QPointF(-2, 0), QPointF(2, 0), QPointF(0, 30) };
     painter.drawConvexPolygon(outer, 3);
 
     painter.setBrush(QColor(255, 120, 120));
-    const QPointF inner[] = {QPointF(-1, 0), QPointF(1, 0), QPointF(0, 29)};
+    const QPointF inner[] = { QPointF(-1, 0), QPointF(1, 0), QPointF(0, 29) };
     painter.drawConvexPolygon(inner, 3);
     painter.restore();
 
@@ -387,8 +430,8 @@ void QMeter::drawNeedle(QPainter &painter)
 void QMeter::drawNumericIndicator(QPainter &painter)
 {
     painter.save();
-    const QString text =
-            QString::number(signedValue, 'f', meterscale::indicatorDecimals(meterType));
+    const QString text
+        = QString::number(signedValue, 'f', meterscale::indicatorDecimals(meterType));
     painter.setPen(overThreshold ? Qt::red : Qt::white);
     const int delta = meterType == meterscale::Position ? -1 : 1;
     painter.setFont(resizedFont(painter.font(), delta, minimumPointSize));

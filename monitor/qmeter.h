@@ -35,8 +35,8 @@ class QMeter : public QWidget
     Q_PROPERTY(double beginWarningValue READ beginWarningValue WRITE setBeginWarningValue)
     Q_PROPERTY(double endWarningValue READ endWarningValue WRITE setEndWarningValue)
     Q_PROPERTY(bool enableWarningWindow READ enableWarningWindow WRITE setEnableWarningWindow)
-    Q_PROPERTY(bool enableNumericIndicator READ enableNumericIndicator WRITE
-                       setNumericIndicatorEnabled)
+    Q_PROPERTY(
+        bool enableNumericIndicator READ enableNumericIndicator WRITE setNumericIndicatorEnabled)
 
 public:
     // owner is the monitor window and also the Qt parent; a double click
@@ -51,8 +51,8 @@ public:
 
     QWidget *owner = nullptr;
     int meterType = 0;
-    QTimer *timer = nullptr;   // 200 ms; started once by the shell, has no effect
-    double signedValue = 0;    // last input with its sign; the numeric indicator shows it
+    QTimer *timer = nullptr; // 200 ms; started once by the shell, has no effect
+    double signedValue = 0; // last input with its sign; the numeric indicator shows it
     bool overThreshold = false;
     QPropertyAnimation animation;
 

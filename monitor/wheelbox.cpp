@@ -50,7 +50,8 @@ QwtThermo *WheelBox::makeWheel(int orientation, int kind)
     column->setColorMap(colours);
 
     QPalette pal = palette();
-    pal.setBrush(QPalette::ButtonText, QBrush(QColor(QStringLiteral("darkKhaki")), Qt::SolidPattern));
+    pal.setBrush(
+        QPalette::ButtonText, QBrush(QColor(QStringLiteral("darkKhaki")), Qt::SolidPattern));
     column->setPalette(pal);
 
     QFont scaleFont;

@@ -16,10 +16,10 @@ public:
     // orientation is a Qt::Orientation value (1 horizontal, 2 vertical).
     WheelBox(int orientation, int kind, QWidget *parent);
 
-    QwtWheel *wheel = nullptr;     // hidden
-    QWidget *owner = nullptr;      // the parent; not read
+    QwtWheel *wheel = nullptr; // hidden
+    QWidget *owner = nullptr; // the parent; not read
     QwtThermo *thermo = nullptr;
-    QLabel *valueLabel = nullptr;  // hidden
+    QLabel *valueLabel = nullptr; // hidden
 
 public slots:
     // A new temperature; the column follows through the wheel.

@@ -26,7 +26,8 @@ private slots:
     void formPanels();
 };
 
-namespace {
+namespace
+{
 
 QImage render(QWidget &widget)
 {
@@ -51,7 +52,7 @@ protected:
 void TestKnobWheel::knobScale()
 {
     QWidget owner;
-    for (int type : {4, 5}) {
+    for (int type : { 4, 5 }) {
         KnobBox box(&owner, type, &owner);
         QVERIFY(box.knob);
         QCOMPARE(box.knobType, type);
@@ -63,8 +64,8 @@ void TestKnobWheel::knobScale()
         const QwtScaleDiv div = box.knob->scaleDiv();
         QCOMPARE(div.lowerBound(), 0.0);
         QCOMPARE(div.upperBound(), 360.0);
-        QCOMPARE(div.ticks(QwtScaleDiv::MajorTick),
-                 (QList<double>{0, 60, 120, 180, 240, 300, 360}));
+        QCOMPARE(
+            div.ticks(QwtScaleDiv::MajorTick), (QList<double> { 0, 60, 120, 180, 240, 300, 360 }));
         QVERIFY(div.ticks(QwtScaleDiv::MediumTick).isEmpty());
         QList<double> minor;
         for (int d = 5; d < 360; d += 5)
@@ -77,7 +78,7 @@ void TestKnobWheel::knobScale()
         QVERIFY(box.captionLabel->isHidden());
         QVERIFY(box.valueLabel->isHidden());
         QCOMPARE(box.captionLabel->text(),
-                 type == 4 ? QStringLiteral("  电角度:") : QStringLiteral("  机械角度:"));
+            type == 4 ? QStringLiteral("  电角度:") : QStringLiteral("  机械角度:"));
     }
 }
 
@@ -120,8 +121,8 @@ void TestKnobWheel::knobIsReadOnly()
     box.setKnobValue(90);
     QVERIFY(render(box) != atZero);
 
-    for (QWidget *target : {static_cast<QWidget *>(&box), static_cast<QWidget *>(box.knob)}) {
-        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End})
+    for (QWidget *target : { static_cast<QWidget *>(&box), static_cast<QWidget *>(box.knob) }) {
+        for (Qt::Key key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End })
             QTest::keyClick(target, key);
         QTest::mouseDClick(target, Qt::LeftButton);
         QCOMPARE(box.knob->value(), 90.0);
@@ -131,7 +132,7 @@ void TestKnobWheel::knobIsReadOnly()
     QTest::mouseMove(box.knob, centre + QPoint(0, 30));
     QTest::mouseRelease(box.knob, Qt::LeftButton, {}, centre + QPoint(0, 30));
     QWheelEvent wheel(QPointF(centre), QPointF(box.knob->mapToGlobal(centre)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box.knob, &wheel);
     QCOMPARE(box.knob->value(), 90.0);
 }
@@ -164,7 +165,7 @@ void TestKnobWheel::thermometerFollowsItsRange()
     QCOMPARE(box.wheel->orientation(), Qt::Horizontal);
     QCOMPARE(box.thermo->lowerBound(), -50.0);
     QCOMPARE(box.thermo->upperBound(), kind == 0 ? 120.0 : 150.0);
-    QCOMPARE(box.thermo->value(), 25.0);   // until the first reply
+    QCOMPARE(box.thermo->value(), 25.0); // until the first reply
 
     box.recSignal1(input);
     QCOMPARE(box.wheel->value(), shown);

@@ -35,7 +35,8 @@ private slots:
     void springEffectOvershootsAndSettles();
 };
 
-namespace {
+namespace
+{
 
 QStringList *g_messages = nullptr;
 
@@ -126,10 +127,14 @@ void TestQMeter::presets_data()
     QTest::addColumn<double>("threshold");
     QTest::addColumn<int>("steps");
 
-    QTest::newRow("0 voltage") << 0 << "Voltage" << "Volt" << 100.0 << 80.0 << 8;
-    QTest::newRow("1 current") << 1 << "Current" << "Amps" << 10.0 << 8.0 << 8;
-    QTest::newRow("2 speed") << 2 << "Speed" << "RPM" << 6000.0 << 4800.0 << 8;
-    QTest::newRow("3 position") << 3 << "Position" << "Pulse" << 3000000.0 << 2400000.0 << 6;
+    QTest::newRow("0 voltage") << 0 << "Voltage"
+                               << "Volt" << 100.0 << 80.0 << 8;
+    QTest::newRow("1 current") << 1 << "Current"
+                               << "Amps" << 10.0 << 8.0 << 8;
+    QTest::newRow("2 speed") << 2 << "Speed"
+                             << "RPM" << 6000.0 << 4800.0 << 8;
+    QTest::newRow("3 position") << 3 << "Position"
+                                << "Pulse" << 3000000.0 << 2400000.0 << 6;
 }
 
 void TestQMeter::presets()
@@ -181,31 +186,28 @@ void TestQMeter::presets()
 void TestQMeter::publishesItsProperties()
 {
     const QMetaObject &mo = QMeter::staticMetaObject;
-    const QList<QPair<QByteArray, QByteArray>> expected = {
-        {"value", "double"},           {"minValue", "double"},
-        {"maxValue", "double"},        {"threshold", "double"},
-        {"precision", "int"},          {"precisionNumeric", "int"},
-        {"units", "QString"},          {"label", "QString"},
-        {"steps", "int"},              {"startAngle", "double"},
-        {"endAngle", "double"},        {"foreground", "QColor"},
-        {"background", "QColor"},      {"enableThreshold", "bool"},
-        {"beginValidValue", "double"}, {"endValidValue", "double"},
-        {"enableValidWindow", "bool"}, {"beginWarningValue", "double"},
-        {"endWarningValue", "double"}, {"enableWarningWindow", "bool"},
-        {"enableNumericIndicator", "bool"}};
+    const QList<QPair<QByteArray, QByteArray>> expected = { { "value", "double" },
+        { "minValue", "double" }, { "maxValue", "double" }, { "threshold", "double" },
+        { "precision", "int" }, { "precisionNumeric", "int" }, { "units", "QString" },
+        { "label", "QString" }, { "steps", "int" }, { "startAngle", "double" },
+        { "endAngle", "double" }, { "foreground", "QColor" }, { "background", "QColor" },
+        { "enableThreshold", "bool" }, { "beginValidValue", "double" },
+        { "endValidValue", "double" }, { "enableValidWindow", "bool" },
+        { "beginWarningValue", "double" }, { "endWarningValue", "double" },
+        { "enableWarningWindow", "bool" }, { "enableNumericIndicator", "bool" } };
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const QMetaProperty p = mo.property(mo.propertyOffset() + i);
         QCOMPARE(QByteArray(p.name()), expected[i].first);
         QCOMPARE(QByteArray(p.typeName()), expected[i].second);
         QVERIFY(p.isReadable() && p.isWritable() && p.isDesignable() && p.isScriptable()
-                && p.isStored());
+            && p.isStored());
     }
 
     // Writing a property goes through its setter and its guard.
     QMeter meter(nullptr, 2);
     meter.setProperty("value", -1500.0);
-    QCOMPARE(meter.property("value").toDouble(), 1500.0);   // the shown value
+    QCOMPARE(meter.property("value").toDouble(), 1500.0); // the shown value
     QCOMPARE(meter.signedValue, -1500.0);
     meter.setProperty("maxValue", 0.0);
     QCOMPARE(meter.maxValue(), 6000.0);
@@ -218,29 +220,29 @@ void TestQMeter::publishesItsProperties()
 void TestQMeter::setValueClampsAndTracksThreshold_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<double>("minValue");       // set before the values
+    QTest::addColumn<double>("minValue"); // set before the values
     QTest::addColumn<QList<double>>("inputs");
-    QTest::addColumn<QList<double>>("shown");   // after each input
-    QTest::addColumn<QList<bool>>("over");      // overThreshold after each input
+    QTest::addColumn<QList<double>>("shown"); // after each input
+    QTest::addColumn<QList<bool>>("over"); // overThreshold after each input
 
     // Speed: 0-6000, threshold 4800.
     QTest::newRow("negative shows its magnitude")
-            << 2 << 0.0 << QList<double>{-1500} << QList<double>{1500} << QList<bool>{false};
+        << 2 << 0.0 << QList<double> { -1500 } << QList<double> { 1500 } << QList<bool> { false };
     QTest::newRow("above max clamps, over threshold")
-            << 2 << 0.0 << QList<double>{7000} << QList<double>{6000} << QList<bool>{true};
+        << 2 << 0.0 << QList<double> { 7000 } << QList<double> { 6000 } << QList<bool> { true };
     QTest::newRow("below -max clamps by magnitude")
-            << 2 << 0.0 << QList<double>{-9000} << QList<double>{6000} << QList<bool>{true};
+        << 2 << 0.0 << QList<double> { -9000 } << QList<double> { 6000 } << QList<bool> { true };
     QTest::newRow("equal threshold keeps the state, strictly below clears")
-            << 2 << 0.0 << QList<double>{4800, 4801, 4800, 4799, 4800}
-            << QList<double>{4800, 4801, 4800, 4799, 4800}
-            << QList<bool>{false, true, true, false, false};
+        << 2 << 0.0 << QList<double> { 4800, 4801, 4800, 4799, 4800 }
+        << QList<double> { 4800, 4801, 4800, 4799, 4800 }
+        << QList<bool> { false, true, true, false, false };
     QTest::newRow("magnitude below a raised minimum shows the minimum")
-            << 2 << 1000.0 << QList<double>{-500, 0, 1500}
-            << QList<double>{1000, 1000, 1500} << QList<bool>{false, false, false};
+        << 2 << 1000.0 << QList<double> { -500, 0, 1500 } << QList<double> { 1000, 1000, 1500 }
+        << QList<bool> { false, false, false };
     // Current: 0-10, threshold 8; fractions stay as they are.
     QTest::newRow("current fractions")
-            << 1 << 0.0 << QList<double>{8.05, -7.95} << QList<double>{8.05, 7.95}
-            << QList<bool>{true, false};
+        << 1 << 0.0 << QList<double> { 8.05, -7.95 } << QList<double> { 8.05, 7.95 }
+        << QList<bool> { true, false };
 }
 
 void TestQMeter::setValueClampsAndTracksThreshold()
@@ -265,7 +267,8 @@ void TestQMeter::setValueClampsAndTracksThreshold()
     QMeter other(nullptr, type);
     other.setMinValue(minValue);
     other.setValue(int(inputs.first()));
-    QCOMPARE(other.value(), meterscale::shownValue(int(inputs.first()), minValue, other.maxValue()));
+    QCOMPARE(
+        other.value(), meterscale::shownValue(int(inputs.first()), minValue, other.maxValue()));
 
     // With the check off the flag freezes.
     meter.setThresholdEnabled(false);
@@ -291,8 +294,10 @@ void TestQMeter::settersKeepTheScaleARange_data()
     QTest::newRow("min above max ignored") << "min" << 7000.0 << 0.0 << 6000.0 << 4800.0;
     QTest::newRow("min below max taken") << "min" << 5999.0 << 5999.0 << 6000.0 << 4800.0;
     QTest::newRow("negative min taken") << "min" << -100.0 << -100.0 << 6000.0 << 4800.0;
-    QTest::newRow("threshold equal to min ignored") << "threshold" << 0.0 << 0.0 << 6000.0 << 4800.0;
-    QTest::newRow("threshold equal to max ignored") << "threshold" << 6000.0 << 0.0 << 6000.0 << 4800.0;
+    QTest::newRow("threshold equal to min ignored")
+        << "threshold" << 0.0 << 0.0 << 6000.0 << 4800.0;
+    QTest::newRow("threshold equal to max ignored")
+        << "threshold" << 6000.0 << 0.0 << 6000.0 << 4800.0;
     QTest::newRow("threshold inside taken") << "threshold" << 2400.0 << 0.0 << 6000.0 << 2400.0;
 }
 
@@ -304,7 +309,7 @@ void TestQMeter::settersKeepTheScaleARange()
     QFETCH(double, maxAfter);
     QFETCH(double, thresholdAfter);
 
-    for (bool asInt : {false, true}) {
+    for (bool asInt : { false, true }) {
         if (asInt && argument != std::trunc(argument))
             continue;
         QMeter meter(nullptr, 2);
@@ -319,8 +324,7 @@ void TestQMeter::settersKeepTheScaleARange()
         QCOMPARE(meter.threshold(), thresholdAfter);
         // Every angle of the scale stays a number.
         QVERIFY(std::isfinite(meterscale::angleOf(meter.value(), meter.startAngle(),
-                                                  meter.endAngle(), meter.minValue(),
-                                                  meter.maxValue())));
+            meter.endAngle(), meter.minValue(), meter.maxValue())));
     }
 }
 
@@ -330,16 +334,16 @@ void TestQMeter::scaleLabelTexts_data()
     QTest::addColumn<QStringList>("texts");
 
     QTest::newRow("speed") << 2
-                           << QStringList{"0", "750", "1500", "2250", "3000", "3750", "4500",
-                                          "5250", "6000"};
-    QTest::newRow("position")
-            << 3
-            << QStringList{"0", "500000", "1000000", "1500000", "2000000", "2500000", "3000000"};
+                           << QStringList { "0", "750", "1500", "2250", "3000", "3750", "4500",
+                                  "5250", "6000" };
+    QTest::newRow("position") << 3
+                              << QStringList { "0", "500000", "1000000", "1500000", "2000000",
+                                     "2500000", "3000000" };
     QTest::newRow("current one decimal")
-            << 1
-            << QStringList{"0.0", "1.3", "2.5", "3.8", "5.0", "6.3", "7.5", "8.8", "10.0"};
+        << 1 << QStringList { "0.0", "1.3", "2.5", "3.8", "5.0", "6.3", "7.5", "8.8", "10.0" };
     QTest::newRow("voltage") << 0
-                             << QStringList{"0", "13", "25", "38", "50", "63", "75", "88", "100"};
+                             << QStringList { "0", "13", "25", "38", "50", "63", "75", "88",
+                                    "100" };
 }
 
 void TestQMeter::scaleLabelTexts()
@@ -348,7 +352,7 @@ void TestQMeter::scaleLabelTexts()
     QFETCH(QStringList, texts);
     QMeter meter(nullptr, type);
     QCOMPARE(meterscale::scaleLabelTexts(type, meter.minValue(), meter.maxValue(), meter.steps()),
-             texts);
+        texts);
 }
 
 void TestQMeter::rendersWithoutWarnings_data()
@@ -358,8 +362,7 @@ void TestQMeter::rendersWithoutWarnings_data()
     for (int type = 0; type < 4; ++type) {
         QTest::addRow("type %d minimum", type) << type << QSize(80, 80);
         const QSize dash = dashboardSize(type);
-        QTest::addRow("type %d dashboard %dx%d", type, dash.width(), dash.height())
-                << type << dash;
+        QTest::addRow("type %d dashboard %dx%d", type, dash.width(), dash.height()) << type << dash;
     }
 }
 
@@ -374,7 +377,7 @@ void TestQMeter::rendersWithoutWarnings()
     QStringList messages;
     {
         WarningCollector collect(&messages);
-        for (double v : {0.0, meter.maxValue() / 3, -meter.maxValue() * 2}) {
+        for (double v : { 0.0, meter.maxValue() / 3, -meter.maxValue() * 2 }) {
             meter.setValue(v);
             const QImage image = render(meter, size);
             QCOMPARE(image.size(), size);
@@ -432,7 +435,7 @@ void TestQMeter::titleShrinksOnePointPerPaintToAFloor()
     }
     QVERIFY(previous < 20);
     QVERIFY(QFontMetrics(meter.font()).horizontalAdvance(meter.label()) <= 40
-            || previous == QMeter::minimumTitlePointSize);
+        || previous == QMeter::minimumTitlePointSize);
     render(meter, QSize(189, 173));
     QCOMPARE(meter.font().pointSize(), previous);
 
@@ -473,7 +476,7 @@ void TestQMeter::tinyFontsStayPositive()
     QFont tiny = meter.font();
     pixels ? tiny.setPixelSize(size) : tiny.setPointSize(size);
     meter.setFont(tiny);
-    meter.setLabel(QString());   // keep the title from changing the font
+    meter.setLabel(QString()); // keep the title from changing the font
     QStringList messages;
     {
         WarningCollector collect(&messages);

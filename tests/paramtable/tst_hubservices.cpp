@@ -174,12 +174,17 @@ void tst_HubServices::addressCheckNamesTheFirstMissing_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("text");
+    // The set-point parameter the monitor's dashboard then misses, if any.
+    QTest::addColumn<QString>("setPoint");
     QTest::newRow("1001") << "without 1001"
-                          << "没有该地址，不符合规则！1001电流给定值";
+                          << "没有该地址，不符合规则！1001电流给定值"
+                          << "1001";
     QTest::newRow("114E") << "without 114E"
-                          << "没有该地址，不符合规则！114ERS485地址";
+                          << "没有该地址，不符合规则！114ERS485地址"
+                          << "";
     QTest::newRow("only the first of two") << "without 1008 and 114E"
-                                           << "没有该地址，不符合规则！1008位置设定值";
+                                           << "没有该地址，不符合规则！1008位置设定值"
+                                           << "1008";
 }
 
 void tst_HubServices::addressCheckNamesTheFirstMissing()
@@ -193,10 +198,14 @@ void tst_HubServices::addressCheckNamesTheFirstMissing()
         m_monitor = std::make_unique<MainWindow1>(nullptr, QString());
     }
     m_hub = m_monitor->paraTableWindow;
-    QCOMPARE(seam.messageCount(), 1);
+    QFETCH(QString, setPoint);
+    QCOMPARE(seam.messageCount(), setPoint.isEmpty() ? 1 : 2);
     QCOMPARE(seam.entries.at(0).kind, RecordingSeam::Kind::Critical);
     QCOMPARE(seam.entries.at(0).title, QStringLiteral("检测UI配置"));
     QTEST(seam.entries.at(0).text, "text");
+    if (!setPoint.isEmpty())
+        QCOMPARE(
+            seam.entries.at(1).text, QStringLiteral("初始化UI没有该地址，不符合规则！") + setPoint);
     // The check stopped there and kept its lists; construction went on.
     QCOMPARE(m_hub->uiCheckAddresses.size(), kUiAddresses.size());
     QCOMPARE(m_hub->uiCheckNames.value(66), QStringLiteral("电流标定值"));
@@ -218,7 +227,7 @@ void tst_HubServices::addressCheckNamesTheFirstMissing()
     QCOMPARE(m_hub->addrToRow.size(), parameters);
     if (fixture == QLatin1String("without 114E"))
         QVERIFY(m_hub->monitorCalls.filter("updateShellTitle").isEmpty());
-    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.messageCount(), setPoint.isEmpty() ? 1 : 2);
 }
 
 void tst_HubServices::forwardersToTheMonitor()

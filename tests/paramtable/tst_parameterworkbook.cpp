@@ -125,6 +125,16 @@ QString uiBox(const QString &address, const QString &name)
     return box(kUiCheckTitle, QStringLiteral("没有该地址，不符合规则！") + address + name);
 }
 
+// The monitor's dashboard names each set-point parameter (1001, 1002, 1008)
+// that the table lacks, after the table's own checks.
+QStringList dashboardBoxes(const QStringList &missing)
+{
+    QStringList out;
+    for (const QString &address : missing)
+        out << tableBox(QStringLiteral("初始化UI没有该地址，不符合规则！") + address);
+    return out;
+}
+
 QStringList treeCodes(int count)
 {
     QStringList codes;
@@ -344,16 +354,19 @@ void tst_ParameterWorkbook::badWorkbooks_data()
     QTest::newRow("duplicate address: one box per earlier row, all rows loaded")
         << "duplicate"
         << QStringList { tableBox(dup), tableBox(dup), tableBox(dup), uiBox("1008", "位置设定值") }
+            + dashboardBoxes({ "1008" })
         << QStringList { "1001,1002,1001", "1001" };
     QTest::newRow("address not 4 characters")
         << "address length"
         << QStringList { tableBox("参数表地址不符合规则！101"),
                tableBox("参数表地址不符合规则！10011"), uiBox("1001", "电流给定值") }
+            + dashboardBoxes({ "1001", "1008" })
         << QStringList { "101,10011,1002" };
     QTest::newRow("unknown type, Q15 and Q0 pass")
         << "data type"
         << QStringList { tableBox("参数表的数据类型不正确，不符合规则！1001"),
                tableBox("参数表的数据类型不正确，不符合规则！1004"), uiBox("1008", "位置设定值") }
+            + dashboardBoxes({ "1008" })
         << QStringList { "1001,1002,1003,1004,1005" };
     const QString tooLarge = QStringLiteral("参数表类别过大，不符合规则！");
     QTest::newRow("group too large, 0, not a number or empty: row skipped")
@@ -361,6 +374,7 @@ void tst_ParameterWorkbook::badWorkbooks_data()
         << QStringList { tableBox(tooLarge + "1001"), tableBox(tooLarge + "1002"),
                tableBox(tooLarge + "1003"), tableBox(tooLarge + "1005"),
                uiBox("1001", "电流给定值") }
+            + dashboardBoxes({ "1001", "1002", "1008" })
         << QStringList { "1006", "1004" };
     QTest::newRow("header mismatch")
         << "header mismatch"
@@ -368,10 +382,15 @@ void tst_ParameterWorkbook::badWorkbooks_data()
                              "Initialization parameter table classification \ndoes not "
                              "conform to the rules!"),
                tableBox(tooLarge + "1002"), uiBox("1001", "电流给定值") }
+            + dashboardBoxes({ "1001", "1002", "1008" })
         << QStringList {};
     QTest::newRow("empty address in row 2: groups with headers only")
-        << "empty table" << QStringList { uiBox("1001", "电流给定值") } << QStringList { "", "" };
-    QTest::newRow("header only") << "header only" << QStringList { uiBox("1001", "电流给定值") }
+        << "empty table"
+        << QStringList { uiBox("1001", "电流给定值") } + dashboardBoxes({ "1001", "1002", "1008" })
+        << QStringList { "", "" };
+    QTest::newRow("header only") << "header only"
+                                 << QStringList { uiBox("1001", "电流给定值") }
+            + dashboardBoxes({ "1001", "1002", "1008" })
                                  << QStringList {};
     QTest::newRow("missing workbook")
         << "missing"
@@ -379,6 +398,7 @@ void tst_ParameterWorkbook::badWorkbooks_data()
                              "Initialization parameter table classification \ndoes not "
                              "conform to the rules!"),
                uiBox("1001", "电流给定值") }
+            + dashboardBoxes({ "1001", "1002", "1008" })
         << QStringList {};
 }
 
