@@ -4,6 +4,7 @@
 #include "app/appresources.h"
 #include "app/dialogseam.h"
 #include "app/exitdialog.h"
+#include "app/firstusetip1dialog.h"
 #include "app/helpplaceholder.h"
 #include "app/initloadparadialog.h"
 #include "app/popinforform.h"
@@ -11,8 +12,9 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
-#include "link/linkplaceholders.h"
-#include "link/tongxinplaceholder.h"
+#include "link/comconfigdialog.h"
+#include "link/comconfigform.h"
+#include "link/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
@@ -96,6 +98,7 @@ void MainMainWindow::createToolWindows()
 
     buildMdiArea();
     // The tool bar and the menus join here once their entries exist.
+    createCommunicationAction();
 
     mainWindow1->move(5, 60);
     mainWindow1->show();
@@ -144,10 +147,6 @@ void MainMainWindow::createLinkChoiceTimer()
     linkChoiceTimer->stop();
     connect(linkChoiceTimer, &QTimer::timeout, this, &MainMainWindow::set_timer1);
 }
-
-// The link choice comes with its dialog; until then the tick has nothing to
-// ask.
-void MainMainWindow::set_timer1() { }
 
 void MainMainWindow::routeNoticesHere()
 {

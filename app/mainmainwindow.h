@@ -4,6 +4,7 @@
 #include <QRect>
 
 class AlarmMainWindow;
+class QAction;
 class ExitDialog;
 class HelpMainWindow;
 class InitLoadParaDialog;
@@ -96,6 +97,12 @@ public:
     QStatusBar *shellStatusBar = nullptr;
     PoPInforForm *popInforForm = nullptr;
     ExitDialog *exitDialog = nullptr;
+
+    // ---- Link choice at start ------------------------------------------------
+    // The tool-bar "Communication" entry; hidden once USB is chosen. Until the
+    // tool bar is built it is created on its own.
+    QAction *communicationAction = nullptr;
+    void createCommunicationAction();
 
 public slots:
     void set_timer1();

@@ -29,10 +29,3 @@ public:
         setWindowTitle(QStringLiteral("Download options"));
     }
 };
-
-class FirstUseTip1Dialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit FirstUseTip1Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};

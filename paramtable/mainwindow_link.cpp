@@ -2,7 +2,7 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "link/linkplaceholders.h"
+#include "link/settingdialog.h"
 
 #include <QSerialPort>
 #include <QTimer>

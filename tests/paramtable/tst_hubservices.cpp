@@ -7,7 +7,8 @@
 #include "app/shellplaceholders.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
-#include "link/linkplaceholders.h"
+#include "link/comconfigform.h"
+#include "link/settingdialog.h"
 #include "link/stationaddress.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
@@ -340,8 +341,13 @@ void tst_HubServices::linkSetupDialogs()
         which == 2 ? QStringList { "loadTimeoutSettings(0)" } : QStringList());
     QCOMPARE(m_hub->canopenMappingWindow->calls,
         which == 3 ? QStringList { "loadCanopenMapping()" } : QStringList());
-    QCOMPARE(m_hub->monitorCalls,
-        which == 3 ? QStringList { "showToolWindow(1,CanopenMappingMainWindow)" } : QStringList());
+    // Closing the link-choice form hides its sub-window through the monitor.
+    QStringList expectedCalls;
+    if (which <= 3)
+        expectedCalls << "showToolWindow(0,ComConfigForm)";
+    if (which == 3)
+        expectedCalls << "showToolWindow(1,CanopenMappingMainWindow)";
+    QCOMPARE(m_hub->monitorCalls, expectedCalls);
 }
 
 void tst_HubServices::rs485DialogLoadsTheTable()

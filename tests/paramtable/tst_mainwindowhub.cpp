@@ -1,4 +1,4 @@
-#include "link/linkplaceholders.h"
+#include "link/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "support/recordingseam.h"

@@ -1,6 +1,6 @@
 #include "support/hubfixture.h"
 
-#include "link/linkplaceholders.h"
+#include "link/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 
