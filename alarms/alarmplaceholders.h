@@ -15,6 +15,10 @@ public:
         setWindowTitle(QStringLiteral("Alarm configuration"));
         titleTimer = new QTimer(this);
         titleTimer->setInterval(1000);
+        connect(titleTimer, &QTimer::timeout, this, [this] {
+            titleTimer->stop();
+            setWindowTitle(QStringLiteral("Alarm configuration"));
+        });
     }
 
     // Hexadecimal value texts of 1303, 122C, 122D, 122E, 130A and 130C.

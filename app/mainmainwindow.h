@@ -107,6 +107,9 @@ public:
 public slots:
     void set_timer1();
     void set_timer2();
+    // "Alarm": shows the alarm window filled from the table's alarm words and
+    // asks it for a fresh read of the alarm masks.
+    void on_pushButton_5_clicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

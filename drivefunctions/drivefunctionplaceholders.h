@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMap>
+#include <QTimer>
 #include <QWidget>
 
 // The drive function dialogs (not built yet).
@@ -35,11 +36,31 @@ class DixDoxConfigDialog : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
 public:
-    explicit DixDoxConfigDialog(QWidget *parent = nullptr) : QMainWindow(parent) {}
+    explicit DixDoxConfigDialog(QWidget *parent = nullptr) : QMainWindow(parent)
+    {
+        setWindowTitle(QStringLiteral("DI/DO configuration"));
+        titleTimer = new QTimer(this);
+        titleTimer->setInterval(1000);
+        connect(titleTimer, &QTimer::timeout, this, [this] {
+            titleTimer->stop();
+            setWindowTitle(QStringLiteral("DI/DO configuration"));
+        });
+    }
     void showDiEnableActive(bool active)
     {
         record(QStringLiteral("showDiEnableActive(%1)").arg(active));
     }
+
+    // Live states: the real DI/DO lamps from the table values of 1301 and
+    // 1302, and the software-command boxes from the eight hex digits of 100B
+    // and 100C. The title timer restores the plain title after a reported
+    // success.
+    void showRealIoStatus() { record(QStringLiteral("showRealIoStatus()")); }
+    void showDiDoCommandState(const QString &commands)
+    {
+        record(QStringLiteral("showDiDoCommandState(%1)").arg(commands));
+    }
+    QTimer *titleTimer = nullptr;
 signals:
     void emitSignal_DI_DO(int kind, const QString &addresses, const QString &values);
 };
@@ -50,6 +71,11 @@ class DischargeForm : public QWidget, public PlaceholderCalls
 public:
     explicit DischargeForm(QWidget *parent = nullptr) : QWidget(parent) {}
     void loadDischargeSettings(int) { record(QStringLiteral("loadDischargeSettings()")); }
+    // 0 stops the refresh, 1 starts it (showing the form), 2 shows the form.
+    void controlDischargeView(int mode)
+    {
+        record(QStringLiteral("controlDischargeView(%1)").arg(mode));
+    }
 };
 
 

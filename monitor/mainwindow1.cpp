@@ -129,18 +129,7 @@ int MainWindow1::startupLoadType() const
     return m_loadTypeWithoutShell;
 }
 
-void MainWindow1::initStatusLamps()
-{
-    // The lamp tables come with the lamps; the timer and the two dialogs are
-    // needed by the signal connections already.
-    monitorTimer = new QTimer(this);
-    monitorTimer->setInterval(100);
-    connect(monitorTimer, &QTimer::timeout, this, &MainWindow1::set_time1);
-    monitorTimer->stop();
-    operationModeDialog = new ::operationModeDialog(this);
-    dixDoxConfigDialog
-        = new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
-}
+// initStatusLamps: mainwindow1_lamps.cpp.
 
 void MainWindow1::buildMonitorToolBar()
 {

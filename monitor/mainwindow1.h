@@ -137,11 +137,10 @@ signals:
     void emitSignal_to_dixDoxConfig(const QString &functions, const QString &commands);
 
 public slots:
-    void recSignal(int flag) { record(QStringLiteral("recSignal(%1)").arg(flag)); }
-    void recSignals(const QString &text, int kind)
-    {
-        record(QStringLiteral("recSignals(%1,%2)").arg(text).arg(kind));
-    }
+    // Link state (LinkFlag 2 normal, 3 lost) and the polled words and
+    // results of the hub's jobs (ReplyKind); see mainwindow1_signals.cpp.
+    void recSignal(int flag);
+    void recSignals(const QString &text, int kind);
     void recSignal2(int flag) { record(QStringLiteral("recSignal2(%1)").arg(flag)); }
     void recSignal_DI_DO(int kind, const QString &addresses, const QString &values)
     {
@@ -152,6 +151,28 @@ public slots:
     void set_time1();
     void set_time2();
     void set_time4();
+
+public:
+    // ---- Live values: lamps, link title and drive state displays ------------
+    // The monitor's sub-window icon is set only when the link state changes;
+    // the title is written on every call. state 1 connected, 0 lost.
+    void setLinkStateTitle(const QString &suffix, const QString &unused, int state);
+    // kind 0 Real State 2 (1326), 1 Real Fault 2 (1325); word as hex digits.
+    void showStatusWord(int kind, const QString &word, const QString &unused);
+    void refreshDiDoStates();
+    void refreshDiDoCommandState();
+    void showControlSource(int unused, const QString &text);
+    // count in tenths of a second.
+    void showEnabledTime(unsigned count);
+    void showModePanels(int mode);
+    void showElectricAngle(double degrees);
+    void showMechanicalAngle(double degrees);
+    void showDischargeState(const QString &unused, int state);
+    // 1 when the operating mode's direction bit is set: the mechanical angle
+    // is then drawn mirrored.
+    int readTorqueDirection();
+    bool linkOkIconShown = false;
+    bool linkLostIconShown = false;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

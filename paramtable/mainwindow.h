@@ -108,10 +108,12 @@ public:
     // Declares the link lost. Mode 0 also interrupts a running table read or
     // download; mode 1 is the USB I/O-error case.
     void handleLinkTimeout(int mode);
-    // Hands a good poll reply to the monitor. Until the monitor decoder is
-    // built, the block indexes received are only recorded.
+    // Turns a good poll reply into table values and monitor displays.
     void decodeMonitorBlock(const ReadReply &reply, int blockIndex);
+    // The indexes of the last blocks decoded, newest last (at most
+    // DecodedBlocksKept), to see what the poll delivered.
     QList<int> decodedBlocks;
+    static constexpr int DecodedBlocksKept = 64;
     // The link check of the monitor, for the windows that reach it here.
     int linkGate(QWidget *widget);
 

@@ -136,10 +136,7 @@ void MainWindow::pollUsbBlock(int index)
     }
 }
 
-void MainWindow::decodeMonitorBlock(const ReadReply &, int blockIndex)
-{
-    decodedBlocks << blockIndex;
-}
+// decodeMonitorBlock: mainwindow_decode.cpp.
 
 void MainWindow::handleLinkTimeout(int mode)
 {

@@ -39,11 +39,11 @@ def param_table():
     return img
 
 
-def monitor():
+def monitor(screen=(20, 120, 60), trace=(180, 255, 180)):
     img, d = canvas()
     d.rectangle((4, 8, 59, 46), fill=(40, 40, 40), outline=(20, 20, 20), width=2)
-    d.rectangle((9, 13, 54, 41), fill=(20, 120, 60))
-    d.line((12, 34, 22, 24, 30, 30, 40, 18, 51, 26), fill=(180, 255, 180), width=2)
+    d.rectangle((9, 13, 54, 41), fill=screen)
+    d.line((12, 34, 22, 24, 30, 30, 40, 18, 51, 26), fill=trace, width=2)
     d.rectangle((26, 47, 37, 52), fill=(60, 60, 60))
     d.rectangle((16, 52, 47, 56), fill=(60, 60, 60))
     return img
@@ -118,6 +118,10 @@ if __name__ == "__main__":
     save(save_eeprom(), "images2", "SaveEEP1.png")
     save(config_dido(), "images2", "Config_DiDo1.png")
     save(point((220, 30, 30)), "images2", "red_point_1.png")
+    # The monitor's lamps, and its icon while the drive answers.
+    save(point((40, 200, 60)), "images2", "green_point_1.png")
+    save(point((235, 20, 20)), "images2", "red_point_2.png")
+    save(monitor((30, 170, 230), (230, 255, 255)), "images2", "Monitor3.png")
     save(error(), "images2", "error1.png")
     save(warning(), "images2", "warning1.png")
     save(information(), "images2", "information1.png")

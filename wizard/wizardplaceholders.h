@@ -33,6 +33,12 @@ public:
     void writeParaByAddress(const QString &address, const QString &value);
     // Shows the start page; the shell calls it before showing the hidden wizard.
     void prepareForShow() { record(QStringLiteral("prepareForShow()")); }
+    // A live value for the wizard's monitor fields: 0 current, 1 speed,
+    // 2 Real Fault 1 word, 3 position feedback.
+    void updateMonitorField(int kind, const QString &text)
+    {
+        record(QStringLiteral("updateMonitorField(%1,%2)").arg(kind).arg(text));
+    }
     Wizard1Dialog *savedNoticeDialog = nullptr;
     WizardTestDialog *testResultDialog = nullptr;
 };

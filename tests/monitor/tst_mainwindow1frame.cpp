@@ -117,13 +117,15 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     MainWindow1 monitor(nullptr, QString());
     monitor.calls.clear();
     emit monitor.paraTableWindow->emitFlag1(3);
-    emit monitor.paraTableWindow->emitSignals(QStringLiteral("00000000"), 3);
+    QCOMPARE(
+        monitor.windowTitle(), QStringLiteral("monitor    ------->> Lost connection to drive"));
+    emit monitor.paraTableWindow->emitSignals(QStringLiteral("0002"), 1);
+    QCOMPARE(monitor.ui->stateNumberLcdNumber->intValue(), 2);
     emit monitor.operationModeDialog->emitSignal2(2);
     emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(
         1, QStringLiteral("12301231"), QStringLiteral("00010002"));
-    QCOMPARE(monitor.calls,
-        (QStringList { "recSignal(3)", "recSignals(00000000,3)", "recSignal2(2)",
-            "recSignal_DI_DO(1,12301231,00010002)" }));
+    QCOMPARE(
+        monitor.calls, (QStringList { "recSignal2(2)", "recSignal_DI_DO(1,12301231,00010002)" }));
 }
 
 void TestMainWindow1Frame::formObjectsAndTexts()
@@ -158,10 +160,11 @@ void TestMainWindow1Frame::formObjectsAndTexts()
         { "groupBox_10", "Electric angle" },
         { "label_34", "CPU" },
         { "label_35", "Driver" },
-        { "label_3", "伺服就绪" },
-        { "label_18", "正向输出" },
-        { "label_21", "电源欠压" },
-        { "label_42", "锁定" },
+        // The lamp names replace the form's texts.
+        { "label_3", "SRDY" },
+        { "label_18", "Zpulse" },
+        { "label_21", "PwrLow" },
+        { "label_42", "Lacth" },
     };
     for (const auto &t : texts)
         QCOMPARE(text(t.first), t.second);
@@ -183,13 +186,14 @@ void TestMainWindow1Frame::formObjectsAndTexts()
         QCOMPARE(lamp->parentWidget(),
             i < 16 ? static_cast<QWidget *>(monitor.ui->groupBox)
                    : static_cast<QWidget *>(monitor.ui->groupBox_7));
-        QCOMPARE(!lamp->icon().isNull(), i == 16); // pushButton_18 carries the red point
+        QVERIFY(!lamp->icon().isNull());
     }
     for (const char *lcd : { "stateNumberLcdNumber", "stateNumberLcdNumber_2",
              "stateNumberLcdNumber_3", "stateNumberLcdNumber_4" })
         QVERIFY2(monitor.findChild<QLCDNumber *>(lcd), lcd);
-    QCOMPARE(monitor.ui->stateNumberLcdNumber_4->geometry(), QRect(10, 30, 62, 31));
-    QCOMPARE(monitor.ui->stateNumberLcdNumber_3->geometry(), QRect(20, 20, 62, 31));
+    // The two lamp rows built in code end with their LCD.
+    QVERIFY(monitor.ui->groupBox_12->layout()->indexOf(monitor.ui->stateNumberLcdNumber_4) >= 0);
+    QVERIFY(monitor.ui->groupBox_11->layout()->indexOf(monitor.ui->stateNumberLcdNumber_3) >= 0);
     QVERIFY(monitor.ui->lineEdit->isReadOnly() && monitor.ui->lineEdit_2->isReadOnly());
     QCOMPARE(monitor.ui->lineEdit->text(), QStringLiteral("----"));
     QCOMPARE(monitor.ui->lineEdit_2->text(), QStringLiteral("------"));

@@ -123,6 +123,10 @@ private slots:
     void silentCanBeToggled();
     void writesLogAndEepromSaves();
     void liveUpdateRunsBeforeServing();
+    void liveValuesAreReproducible();
+    void liveSpeedFollowsItsSetPoint();
+    void injectedFaultLatchesUntilReset();
+    void programInjectsFaults();
     void registerText_data();
     void registerText();
 };
@@ -235,6 +239,10 @@ void TestDriveSim::programRefusesBadInput_data()
         << QStringList { "--registers", "%DIR%/bad.txt" } << "line 3:";
     QTest::newRow("missing register file")
         << QStringList { "--registers", "%DIR%/none.txt" } << "none.txt";
+    QTest::newRow("fault word unknown") << QStringList { "--fault", "1304:0001" } << "--fault";
+    QTest::newRow("fault without mask") << QStringList { "--fault", "1303" } << "--fault";
+    QTest::newRow("seed not a number") << QStringList { "--seed", "x1" } << "--seed";
+    QTest::newRow("live step zero") << QStringList { "--live-step", "0" } << "--live-step";
     QTest::newRow("link over a file")
         << QStringList { "--link", "%DIR%/plain" } << "not a symbolic link";
 }
@@ -465,6 +473,135 @@ void TestDriveSim::liveUpdateRunsBeforeServing()
     QCOMPARE(exchange(port, read, 7, 3000), withCrc(fromHex("01 03 02 0001")));
     QCOMPARE(exchange(port, read, 7, 3000), withCrc(fromHex("01 03 02 0002")));
     sim.stop();
+}
+
+namespace
+{
+
+QByteArray serve(drivesim::SimulatedDrive &drive, const QByteArray &frame)
+{
+    const std::vector<std::uint8_t> reply
+        = drive.serveFrame(std::vector<std::uint8_t>(frame.begin(), frame.end()));
+    return QByteArray(reinterpret_cast<const char *>(reply.data()), int(reply.size()));
+}
+
+drivesim::DriveOptions liveOptions(std::uint32_t seed)
+{
+    drivesim::DriveOptions o;
+    o.live.enabled = true;
+    o.live.seed = seed;
+    o.live.stepMs = 20;
+    return o;
+}
+
+// Reads one register pair (low word first) as the drive serves it.
+qint32 readPair(drivesim::SimulatedDrive &drive, quint16 reg)
+{
+    serve(drive, buildReadFrame(1, reg, 2));
+    return qint32(quint32(drive.reg(reg)) | (quint32(drive.reg(quint16(reg + 1))) << 16));
+}
+
+void enable(drivesim::SimulatedDrive &drive, qint32 speed)
+{
+    serve(drive, buildWriteDoubleFrame(1, 0x1002, speed));
+    serve(drive, buildWriteSingleFrame(1, 0x1000, 10));
+}
+
+} // namespace
+
+void TestDriveSim::liveValuesAreReproducible()
+{
+    auto run = [](std::uint32_t seed) {
+        drivesim::SimulatedDrive drive(liveOptions(seed));
+        enable(drive, 1500);
+        QByteArray replies;
+        for (int i = 0; i < 40; ++i)
+            replies += serve(drive, buildReadFrame(1, 0x1301, 16));
+        return replies;
+    };
+    const QByteArray first = run(7);
+    QCOMPARE(first.size(), 40 * 37);
+    QCOMPARE(run(7), first);
+    QVERIFY(run(8) != first); // the noise follows the seed
+}
+
+void TestDriveSim::liveSpeedFollowsItsSetPoint()
+{
+    drivesim::SimulatedDrive drive(liveOptions(1));
+    drive.setReg(0x1000, 1);
+    serve(drive, buildWriteDoubleFrame(1, 0x1002, 1500));
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(readPair(drive, 0x1306), 0); // not enabled: standing still
+    QCOMPARE(drive.reg(0x1304) & 0x0002, 0);
+    QCOMPARE(drive.reg(0x1305), quint16(0));
+
+    serve(drive, buildWriteSingleFrame(1, 0x1000, 10));
+    qint32 last = 0;
+    const qint32 position = readPair(drive, 0x1308);
+    for (int i = 0; i < 10; ++i) {
+        const qint32 speed = readPair(drive, 0x1306);
+        QVERIFY2(speed > last && speed < 1500, qPrintable(QString::number(speed)));
+        last = speed;
+    }
+    // Accelerating takes current; the position moves forward.
+    QVERIFY(qint16(drive.reg(0x1305)) > 0);
+    QVERIFY(readPair(drive, 0x1308) > position);
+    QCOMPARE(drive.reg(0x1304) & 0x0002, 0x0002); // SON
+    for (int i = 0; i < 100; ++i)
+        readPair(drive, 0x1306);
+    QVERIFY(qAbs(readPair(drive, 0x1306) - 1500) <= 1);
+    QCOMPARE(drive.reg(0x1304) & 0x0008, 0x0008); // TSPD: speed reached
+    QVERIFY(readPair(drive, 0x132E) > 0); // enabled time counts
+    QVERIFY(qAbs(int(drive.reg(0x1310)) - 4800) < 200);
+
+    serve(drive, buildWriteSingleFrame(1, 0x1000, 1));
+    for (int i = 0; i < 150; ++i)
+        readPair(drive, 0x1306);
+    QCOMPARE(readPair(drive, 0x1306), 0);
+    QCOMPARE(drive.reg(0x1304) & 0x0006, 0x0004); // ZSPD, not SON
+}
+
+void TestDriveSim::injectedFaultLatchesUntilReset()
+{
+    drivesim::SimulatedDrive plain;
+    QVERIFY(!plain.injectFault(0x1303, 0x0008)); // no live values
+
+    drivesim::SimulatedDrive drive(liveOptions(1));
+    QVERIFY(!drive.injectFault(0x1304, 0x0001));
+    enable(drive, 1000);
+    for (int i = 0; i < 60; ++i)
+        readPair(drive, 0x1306);
+    const qint32 running = readPair(drive, 0x1306);
+    QVERIFY(running > 900);
+
+    QVERIFY(drive.injectFault(0x1303, 0x0008));
+    QVERIFY(drive.injectFault(0x1325, 0x0004));
+    serve(drive, buildReadFrame(1, 0x1301, 16));
+    QCOMPARE(drive.reg(0x1303), quint16(0x0008));
+    QCOMPARE(drive.reg(0x1325), quint16(0x0004));
+    QCOMPARE(drive.reg(0x1304) & 0x0043, 0x0040); // ALRM; not ready, not on
+    QVERIFY(readPair(drive, 0x1306) < running); // the tripped drive coasts
+
+    // The program's fault reset clears the latch.
+    serve(drive, buildWriteSingleFrame(1, 0x1024, 4));
+    serve(drive, buildReadFrame(1, 0x1301, 16));
+    QCOMPARE(drive.reg(0x1303), quint16(0));
+    QCOMPARE(drive.reg(0x1325), quint16(0));
+    QCOMPARE(drive.reg(0x1024), quint16(0));
+    QCOMPARE(drive.reg(0x1304) & 0x0043, 0x0003);
+}
+
+void TestDriveSim::programInjectsFaults()
+{
+    DriveSimProcess sim;
+    QVERIFY2(sim.start({ "--fault", "1303:0008", "--fault", "130a:0100", "--seed", "3" }),
+        qPrintable(sim.errorString()));
+    MbpollResult read
+        = mbpoll(sim.portName(), { "-t", "4:hex", "-r", QString::number(0x1303), "-c", "8" });
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY2(read.output.contains(QString("[%1]: \t0x0008").arg(0x1303)), qPrintable(read.output));
+    QVERIFY2(read.output.contains(QString("[%1]: \t0x0100").arg(0x130A)), qPrintable(read.output));
+    QVERIFY(sim.terminate());
 }
 
 void TestDriveSim::registerText_data()

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <getopt.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -41,6 +43,15 @@ const char Usage[]
       "  --split MS              write each reply in two halves, MS ms apart\n"
       "  --exception-register HEX  exception reply to requests touching this register\n"
       "  --exception-code N      code of that exception reply, 1..255 (default 2)\n"
+      "  --live                  live monitor values: while 0x1000 is 10 the speed\n"
+      "                          follows the set-point 0x1002, the position, current,\n"
+      "                          bus voltage, temperatures and status words follow\n"
+      "  --seed N                seed of the live values' noise (default 1)\n"
+      "  --live-step MS          every request advances the live values by MS ms of\n"
+      "                          drive time instead of the wall clock (reproducible)\n"
+      "  --fault REG:MASK        latch fault bits MASK (hex) into fault word REG (1303,\n"
+      "                          1325, 130A or 130C) until a fault reset (4 into 1024);\n"
+      "                          may be repeated; turns --live on\n"
       "  --help                  this text\n";
 
 bool parseNumber(const char *text, int base, long min, long max, long *value)
@@ -79,6 +90,10 @@ int main(int argc, char **argv)
         Split,
         ExceptionRegister,
         ExceptionCode,
+        Live,
+        Seed,
+        LiveStep,
+        Fault,
         Help
     };
     static const option longOptions[] = {
@@ -94,6 +109,10 @@ int main(int argc, char **argv)
         { "split", required_argument, nullptr, Split },
         { "exception-register", required_argument, nullptr, ExceptionRegister },
         { "exception-code", required_argument, nullptr, ExceptionCode },
+        { "live", no_argument, nullptr, Live },
+        { "seed", required_argument, nullptr, Seed },
+        { "live-step", required_argument, nullptr, LiveStep },
+        { "fault", required_argument, nullptr, Fault },
         { "help", no_argument, nullptr, Help },
         { nullptr, 0, nullptr, 0 },
     };
@@ -101,6 +120,7 @@ int main(int argc, char **argv)
     drivesim::DriveOptions options;
     drivesim::DriveFaults &faults = options.faults;
     std::string registerFile;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> injected;
     auto positive = [](int *field) {
         long v = 0;
         if (!parseNumber(optarg, 10, 1, INT_MAX, &v))
@@ -161,6 +181,34 @@ int main(int argc, char **argv)
                 return usageError(bad + ", expected 1..255");
             faults.exceptionCode = std::uint8_t(v);
             break;
+        case Live:
+            options.live.enabled = true;
+            break;
+        case Seed:
+            if (!parseNumber(optarg, 10, 0, 0xFFFFFFFFL, &v))
+                return usageError(bad + ", expected 0..4294967295");
+            options.live.seed = std::uint32_t(v);
+            break;
+        case LiveStep:
+            if (!positive(&options.live.stepMs))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case Fault: {
+            const std::string text = optarg ? optarg : "";
+            const std::size_t colon = text.find(':');
+            long reg = 0;
+            long mask = 0;
+            if (colon == std::string::npos
+                || !parseNumber(text.substr(0, colon).c_str(), 16, 0, 0xFFFF, &reg)
+                || !parseNumber(text.substr(colon + 1).c_str(), 16, 0, 0xFFFF, &mask)
+                || (reg != 0x1303 && reg != 0x1325 && reg != 0x130A && reg != 0x130C))
+                return usageError(bad
+                    + ", expected REG:MASK in hex, REG one of 1303, 1325, "
+                      "130A, 130C");
+            injected.emplace_back(std::uint16_t(reg), std::uint16_t(mask));
+            options.live.enabled = true;
+            break;
+        }
         case WrongStation:
             faults.wrongStation = true;
             break;
@@ -195,6 +243,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "drivesim: %s\n", error.c_str());
         return 2;
     }
+    for (const auto &[reg, mask] : injected)
+        drive.injectFault(reg, mask);
     if (!drive.start(&error)) {
         std::fprintf(stderr, "drivesim: %s\n", error.c_str());
         return 1;

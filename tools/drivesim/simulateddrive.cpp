@@ -211,6 +211,12 @@ SimulatedDrive::SimulatedDrive(DriveOptions options)
     m_mapping = new modbus_mapping_t {};
     m_mapping->nb_registers = RegisterCount;
     m_mapping->tab_registers = m_registers.data();
+    if (m_options.live.enabled) {
+        m_live = std::make_shared<LiveModel>(m_options.live);
+        m_liveUpdate = [live = m_live](RegisterBank &registers, Clock::time_point now) {
+            live->update(registers, now);
+        };
+    }
 }
 
 SimulatedDrive::~SimulatedDrive()
@@ -408,6 +414,13 @@ void SimulatedDrive::setLiveUpdate(LiveUpdate update)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_liveUpdate = std::move(update);
+    m_live.reset();
+}
+
+bool SimulatedDrive::injectFault(std::uint16_t reg, std::uint16_t mask)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_live && m_live->injectFault(reg, mask);
 }
 
 int SimulatedDrive::requestCount() const

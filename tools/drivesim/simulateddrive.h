@@ -1,10 +1,13 @@
 #pragma once
 
+#include "livevalues.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,6 +69,9 @@ struct DriveOptions {
     // port name (a stale link is replaced; anything else there is refused).
     std::string linkPath;
     DriveFaults faults;
+    // Live monitor values (speed, position, current, bus voltage,
+    // temperatures, status words); off by default.
+    LiveOptions live;
 };
 
 // Register access for code that runs on the server thread with the register
@@ -120,7 +126,12 @@ public:
     void setFaults(const DriveFaults &faults);
     void setSilent(bool silent);
 
+    // Replaces the live values of DriveOptions::live as well.
     void setLiveUpdate(LiveUpdate update);
+    // Latches fault bits into a fault word of the live values (1303, 1325,
+    // 130A or 130C) until the program's fault reset; false when live values
+    // are off or the register is not a fault word.
+    bool injectFault(std::uint16_t reg, std::uint16_t mask);
 
     // Answers one request frame (CRC included) as the line server does, with
     // the faults that shape a reply (silent, lost, exception, wrong station,
@@ -171,6 +182,7 @@ private:
     std::vector<std::uint16_t> m_registers; // all 65536, served through m_mapping
     DriveFaults m_faults;
     LiveUpdate m_liveUpdate;
+    std::shared_ptr<LiveModel> m_live;
     int m_dropCount = 0;
     int m_replyCount = 0;
     int m_requestCount = 0;

@@ -1,0 +1,184 @@
+// The lamp rows of the four drive words on the monitor (status word, Real
+// Fault 1, Real Fault 2, Real State 2) and the live DI/DO states of the DI/DO
+// dialog.
+#include "monitor/mainwindow1.h"
+
+#include "ui_mainwindow1.h"
+
+#include "alarms/alarmplaceholders.h"
+#include "app/mainmainwindow.h"
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "monitor/blockdecoder.h"
+#include "monitor/statuslamps.h"
+#include "paramtable/mainwindow.h"
+
+#include <QHBoxLayout>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+void makeLamp(QPushButton *lamp, const char *icon)
+{
+    lamp->setFixedSize(16, 16);
+    lamp->setFlat(true);
+    lamp->setIcon(QIcon(QString::fromLatin1(icon)));
+}
+
+void formatLcd(QLCDNumber *lcd)
+{
+    lcd->setDigitCount(4);
+    lcd->setMode(QLCDNumber::Hex);
+    lcd->setSegmentStyle(QLCDNumber::Flat);
+}
+
+// A lamp row built in code: one lamp and label per bit, the LCD below; the
+// pairs without a name stay hidden.
+void buildLampColumn(QWidget *box, QLCDNumber *lcd, const char *icon, const char *const names[16],
+    QMap<int, QPushButton *> &lamps, QMap<int, QLabel *> &labels)
+{
+    auto *column = new QVBoxLayout;
+    for (int bit = 0; bit < 16; ++bit) {
+        auto *lamp = new QPushButton(box);
+        auto *label = new QLabel(box);
+        lamps.insert(bit, lamp);
+        labels.insert(bit, label);
+        makeLamp(lamp, icon);
+        lamp->setEnabled(false);
+        auto *row = new QHBoxLayout;
+        row->addWidget(lamp);
+        row->addWidget(label);
+        column->addLayout(row);
+        if (names[bit]) {
+            label->setText(QString::fromLatin1(names[bit]));
+        } else {
+            lamp->hide();
+            label->hide();
+        }
+    }
+    column->addWidget(lcd);
+    box->setLayout(column);
+}
+
+QString tableValueText(const MainWindow *hub, const char *address)
+{
+    const QStandardItem *item = hub ? hub->valueItem(QLatin1String(address)) : nullptr;
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+void MainWindow1::initStatusLamps()
+{
+    using namespace statuslamps;
+    monitorTimer = new QTimer(this);
+    monitorTimer->setInterval(100);
+    connect(monitorTimer, &QTimer::timeout, this, &MainWindow1::set_time1);
+    monitorTimer->stop();
+
+    for (QLabel *label : { ui->label_19, ui->label_44, ui->label_45, ui->label_46, ui->label_71 })
+        label->setText(QStringLiteral("00"));
+
+    operationModeDialog = new ::operationModeDialog(this);
+    dixDoxConfigDialog
+        = new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+
+    for (QLCDNumber *lcd : { ui->stateNumberLcdNumber, ui->stateNumberLcdNumber_2,
+             ui->stateNumberLcdNumber_3, ui->stateNumberLcdNumber_4 })
+        formatLcd(lcd);
+    ui->stateNumberLcdNumber->setGeometry(25, 295, 62, 31);
+    ui->stateNumberLcdNumber_2->setGeometry(25, 295, 62, 31);
+    ui->stateNumberLcdNumber_3->setGeometry(25, 120, 62, 31);
+    ui->stateNumberLcdNumber_4->setGeometry(25, 120, 62, 31);
+
+    ui->pushButton_39->setStyleSheet(
+        QStringLiteral("background-color: rgb(0,0,255);color: rgb(255,255,255);"));
+
+    QPushButton *const fault1Lamps[16]
+        = { ui->pushButton_18, ui->pushButton_32, ui->pushButton_23, ui->pushButton_31,
+              ui->pushButton_28, ui->pushButton_24, ui->pushButton_29, ui->pushButton_27,
+              ui->pushButton_25, ui->pushButton_26, ui->pushButton_30, ui->pushButton_33,
+              ui->pushButton_34, ui->pushButton_41, ui->pushButton_42, ui->pushButton_43 };
+    QLabel *const fault1Labels[16] = { ui->label_21, ui->label_22, ui->label_23, ui->label_24,
+        ui->label_25, ui->label_26, ui->label_27, ui->label_28, ui->label_29, ui->label_30,
+        ui->label_31, ui->label_32, ui->label_33, ui->label_40, ui->label_41, ui->label_42 };
+    for (int bit = 0; bit < 16; ++bit) {
+        faultWord1Lamps.insert(bit, fault1Lamps[bit]);
+        faultWord1Labels.insert(bit, fault1Labels[bit]);
+        fault1Labels[bit]->setText(QString::fromLatin1(realFault1Names[bit]));
+        fault1Lamps[bit]->setGeometry(5, 18 * bit + 3, 16, 16);
+        makeLamp(fault1Lamps[bit], redLamp);
+    }
+    ui->groupBox_7->setTitle(QStringLiteral("实时故障1"));
+    ui->groupBox->setTitle(QStringLiteral("实时状态1"));
+
+    buildLampColumn(ui->groupBox_12, ui->stateNumberLcdNumber_4, redLamp, realFault2Names,
+        faultWord2Lamps, faultWord2Labels);
+
+    QPushButton *const statusLamps[16]
+        = { ui->pushButton_6, ui->pushButton_7, ui->pushButton_8, ui->pushButton_9,
+              ui->pushButton_10, ui->pushButton_11, ui->pushButton_12, ui->pushButton_13,
+              ui->pushButton_14, ui->pushButton_15, ui->pushButton_16, ui->pushButton_22,
+              ui->pushButton_17, ui->pushButton_21, ui->pushButton_20, ui->pushButton_19 };
+    QLabel *const statusLabels[16] = { ui->label_3, ui->label_4, ui->label_5, ui->label_6,
+        ui->label_7, ui->label_8, ui->label_9, ui->label_10, ui->label_11, ui->label_12,
+        ui->label_13, ui->label_14, ui->label_15, ui->label_16, ui->label_17, ui->label_18 };
+    for (int bit = 0; bit < 16; ++bit) {
+        statusWordLamps.insert(bit, statusLamps[bit]);
+        statusWordLabels.insert(bit, statusLabels[bit]);
+        statusLamps[bit]->setGeometry(2, 18 * bit + 3, 16, 16);
+        makeLamp(statusLamps[bit], bit == 10 ? redLamp : greenLamp);
+    }
+
+    buildLampColumn(ui->groupBox_11, ui->stateNumberLcdNumber_3, greenLamp, realState2Names,
+        stateWord2Lamps, stateWord2Labels);
+
+    for (int bit = 0; bit < 16; ++bit)
+        statusLabels[bit]->setText(QString::fromLatin1(statusWordNames[bit]));
+
+    const char *const channels[10] = { "0:Speed", "1:Speed set", "2:Q axis current",
+        "3:Q axis current set", "4:D axis current", "5:Electric angle", "6:acceleration",
+        "7:position error", "8:position ref", "9:position fdb" };
+    for (int i = 0; i < 10; ++i)
+        scopeChannelNames.insert(QString::number(i), QString::fromLatin1(channels[i]));
+}
+
+void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
+{
+    using namespace statuslamps;
+    const quint16 value = blockdecoder::hexWord(word);
+    if (kind == 0) {
+        ui->stateNumberLcdNumber_3->display(int(value));
+        for (int bit = 0; bit < 16; ++bit) {
+            const bool set = value & (1u << bit);
+            setLamp(stateWord2Lamps.value(bit, nullptr), set);
+            if (bit == 0)
+                showDischargeState(QString(), set ? 1 : 0);
+            setLabelStyle(stateWord2Labels.value(bit, nullptr), set ? greenText : blackText);
+        }
+    } else if (kind == 1) {
+        ui->stateNumberLcdNumber_4->display(int(value));
+        if (mainMainWindow && mainMainWindow->alarmWindow)
+            mainMainWindow->alarmWindow->showFaultLamps(word, 3);
+        showWord(faultWord2Lamps, faultWord2Labels, value, [](int) { return redText; });
+    }
+}
+
+void MainWindow1::refreshDiDoStates()
+{
+    if (dixDoxConfigDialog)
+        dixDoxConfigDialog->showRealIoStatus();
+    refreshDiDoCommandState();
+}
+
+void MainWindow1::refreshDiDoCommandState()
+{
+    if (dixDoxConfigDialog)
+        dixDoxConfigDialog->showDiDoCommandState(
+            tableValueText(paraTableWindow, "100B") + tableValueText(paraTableWindow, "100C"));
+}

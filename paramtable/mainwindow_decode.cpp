@@ -1,0 +1,138 @@
+// The monitor-block decoder's road into the program: each polled register's
+// text goes into its parameter-table row (unless the user has that row open
+// for editing) and the read-only table, and on to the monitor's gauges,
+// lamps and read-outs, the wizard's monitor fields and the discharge view.
+#include "paramtable/mainwindow.h"
+
+#include "drivefunctions/drivefunctionplaceholders.h"
+#include "monitor/blockdecoder.h"
+#include "monitor/knobbox.h"
+#include "monitor/mainwindow1.h"
+#include "monitor/qmeter.h"
+#include "paramtable/parametercells.h"
+#include "wizard/wizardplaceholders.h"
+
+#include <QLabel>
+#include <QStandardItem>
+
+namespace
+{
+
+using blockdecoder::Display;
+using blockdecoder::Mirror;
+using blockdecoder::TableWrite;
+
+} // namespace
+
+void MainWindow::decodeMonitorBlock(const ReadReply &reply, int blockIndex)
+{
+    if (blockIndex < 0 || blockIndex > 5)
+        return;
+    decodedBlocks << blockIndex;
+    while (decodedBlocks.size() > DecodedBlocksKept)
+        decodedBlocks.removeFirst();
+
+    // The parameters the speed and angle arithmetic depends on, by their
+    // register values: a display text may be hex, decimal or scaled.
+    blockdecoder::Inputs inputs;
+    if (blockIndex == 0) {
+        auto raw = [this](const char *address) {
+            const QString a = QLatin1String(address);
+            return paramcells::rowRegisterValue(modelOf(a), rowOf(a)).value_or(0);
+        };
+        inputs.speedUnit = quint16(raw("108C"));
+        inputs.feedbackType = quint16(raw("117D"));
+        inputs.encoderLines = qint64(parameterValue(QStringLiteral("1180")).value_or(0.0));
+        inputs.ssiDivider = quint16(raw("1199"));
+        inputs.torqueDirection = owner ? owner->readTorqueDirection() : 0;
+    }
+
+    const blockdecoder::Block block = blockdecoder::decodeBlock(reply, blockIndex, inputs);
+
+    auto apply = [this](const blockdecoder::Step &s, const QString &text) {
+        switch (s.display) {
+        case Display::Signal:
+            emit emitSignals(s.text, s.number);
+            break;
+        case Display::WizardField:
+            if (wizardWindow)
+                wizardWindow->updateMonitorField(s.number, s.text);
+            break;
+        case Display::Meter:
+            if (owner && owner->meters[s.number])
+                owner->meters[s.number]->setValue(s.value);
+            break;
+        case Display::MeterWhole:
+            if (owner && owner->meters[s.number])
+                owner->meters[s.number]->setValue(int(s.value));
+            break;
+        case Display::MechanicalAngle:
+            if (owner && owner->mechanicalAngleKnob)
+                owner->mechanicalAngleKnob->setKnobValue(s.value);
+            if (owner)
+                owner->showMechanicalAngle(s.value);
+            break;
+        case Display::ElectricAngle: {
+            bool ok = false;
+            double angle = text.toDouble(&ok) * 360.0;
+            if (!ok)
+                angle = 0.0;
+            if (owner && owner->electricAngleKnob)
+                owner->electricAngleKnob->setKnobValue(angle);
+            if (owner)
+                owner->showElectricAngle(angle);
+            break;
+        }
+        case Display::StatusWord:
+            if (owner)
+                owner->showStatusWord(s.number, s.text, QString());
+            break;
+        case Display::DischargeView:
+            if (dischargeForm)
+                dischargeForm->controlDischargeView(1);
+            break;
+        case Display::EnabledTime:
+            if (owner)
+                owner->showEnabledTime(s.count);
+            break;
+        case Display::ControlSource:
+            if (owner)
+                owner->showControlSource(0, s.text);
+            break;
+        case Display::OperatingMode:
+            if (owner) {
+                if (owner->modeLabel)
+                    owner->modeLabel->setText(s.text);
+                owner->showModePanels(s.number);
+            }
+            break;
+        case Display::DiDoStates:
+            if (owner)
+                owner->refreshDiDoStates();
+            break;
+        }
+    };
+
+    for (const blockdecoder::Register &r : block.registers) {
+        for (const blockdecoder::Step &s : r.before)
+            apply(s, r.text);
+
+        // Looked up without inserting: an address the workbook lacks gets no
+        // table write, but its other steps still run.
+        QStandardItemModel *model = modelOf(r.address);
+        const int row = rowOf(r.address);
+        const QString text = r.textByRowType ? storeReadValue(model, row, r.text) : r.text;
+        const bool editing = r.address == editedAddress && !tableTouched;
+        const bool write
+            = r.write == TableWrite::Plain || (r.write == TableWrite::Guarded && !editing);
+        if (write && model && row >= 0)
+            paramcells::setRegisterValue(model->item(row, paramcells::ValueColumn), text, r.raw);
+        if (r.mirror == Mirror::Yes || (r.mirror == Mirror::WithWrite && write))
+            recordValue(r.address, text);
+
+        for (const blockdecoder::Step &s : r.after)
+            apply(s, text);
+    }
+    if (block.showDriveModel)
+        showDriveModel();
+}
