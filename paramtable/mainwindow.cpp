@@ -52,10 +52,12 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                                                  QStringLiteral("Electric angle to zero(internal)")}
                                          .at(i));
 
+    buildParaToolBar();
     setupTreeView();
     ui->m_tableView->setColumnWidth(2, 200);
     loadStartupTable();
     highlightTreeItem();
+    applyEnglishFormTexts();
 
     downloadListModel = new QStandardItemModel(this);
     readOnlyModel = new QStandardItemModel(this);
@@ -105,6 +107,15 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                        static_cast<QWidget *>(ui->label_4), static_cast<QWidget *>(ui->pushButton_21),
                        static_cast<QWidget *>(ui->checkBox), static_cast<QWidget *>(ui->checkBox_2)})
         w->hide();
+
+    // Escape closes the window; Enter in the table writes the edited row.
+    installEventFilter(this);
+    ui->m_tableView->installEventFilter(this);
+    // Only a double click opens an editor, so the editor is always chosen
+    // for its row first.
+    ui->m_tableView->setEditTriggers(QAbstractItemView::DoubleClicked);
+    connectTableSignals();
+    connect(signInDialog, &loginDialog::emitIsLogin, this, &MainWindow::receiveIslogin);
 
     writeQueue = new SingleWriteQueue;
     writeQueue->setParent(this);

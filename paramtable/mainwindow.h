@@ -21,6 +21,8 @@
 class QSerialPort;
 class QStandardItem;
 class QTimer;
+class QToolBar;
+class QAction;
 
 class MainWindow1;
 class WizardMainWindow;
@@ -429,6 +431,55 @@ public:
     // Step 1 writes `reg` := `value`; step 2 writes the 8-digit hex `wordText`.
     void enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
                         const QString &wordText = QString());
+
+    // ---- Table window: tool bar, editors, editing slots, notes, sign-in -------
+public:
+    // Tool bar "MainMenu" and the English texts over the form.
+    void buildParaToolBar();
+    void applyEnglishFormTexts();
+    // Connects the table view, the group models and the tree to the editing
+    // slots; a later call only adds what is new (models of a new load).
+    void connectTableSignals();
+    // Splits a note cell into factoryNoteText and customNoteText.
+    void splitNoteText(const QString &cell);
+    void showCurrentGroupTable();
+    void setTableFonts();
+    // Hides the login-only groups again. Not a slot: the form has no
+    // pushButton_14 for the by-name connection to find.
+    void on_pushButton_14_clicked();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QToolBar *paraToolBar = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *noteAction = nullptr;
+    QAction *readAction = nullptr;
+    QAction *downloadAction = nullptr;
+    QAction *eepromAction = nullptr;
+    QAction *signInAction = nullptr;
+    bool signedIn = false;
+    int editorFillCount = 0;
+    // Row whose note the notes box shows; -1 until a row is clicked.
+    int noteRow = -1;
+
+public slots:
+    void my_itemChanged(QStandardItem *item);
+    void slotRowDoubleClicked(const QModelIndex &index);
+    void slotRowClicked(const QModelIndex &index);
+    void slot_treeView_pressed(const QModelIndex &index);
+    void receiveIslogin(bool ok);
+    void on_pushButton_8_clicked();
+    void on_pushButton_9_clicked();
+    void on_pushButton_10_clicked();
+    void my_treeItemChanged(QStandardItem *item);
+    void on_pushButton_19_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Enter in the table: writes the edited row and moves to the next one.
+    void commitEditedRow();
 
 private:
     usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);

@@ -13,21 +13,6 @@ void MainWindow::transferActionClick()
     monitorCalls << QStringLiteral("transferActionClick()");
 }
 
-void MainWindow::eepActionClick()
-{
-    monitorCalls << QStringLiteral("eepActionClick()");
-}
-
-void MainWindow::noteActionClick()
-{
-    monitorCalls << QStringLiteral("noteActionClick()");
-}
-
-void MainWindow::loginActionClick()
-{
-    monitorCalls << QStringLiteral("loginActionClick()");
-}
-
 void MainWindow::enqueueRequest(int code, int eepromRequester, const QString &value)
 {
     monitorCalls << QStringLiteral("enqueueRequest(%1,%2,%3)").arg(code).arg(eepromRequester).arg(value);

@@ -174,7 +174,7 @@ void MainWindow::loadParameterTables(const WorkbookReader &sheet)
     for (const QString &problem : qAsConst(table.problems))
         dialogs::critical(this, paramworkbook::problemTitle(), problem);
 
-    paramworkbook::setTableFonts(groupModels);
+    setTableFonts();
 
     ui->m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = FirstHiddenColumn; c < paramworkbook::ModelColumns; ++c)
@@ -182,4 +182,5 @@ void MainWindow::loadParameterTables(const WorkbookReader &sheet)
     for (int c = 0; c < int(std::size(TableColumnWidths)); ++c)
         ui->m_tableView->setColumnWidth(c, TableColumnWidths[c]);
     highlightTreeItem();
+    connectTableSignals();
 }

@@ -111,6 +111,57 @@ def exit_icon():
     return img
 
 
+def save_param():
+    img, d = canvas()
+    d.rectangle((8, 6, 55, 57), fill=(40, 90, 170), outline=(20, 40, 90), width=2)
+    d.rectangle((16, 6, 47, 24), fill=(235, 240, 250))
+    d.rectangle((36, 9, 43, 21), fill=(40, 90, 170))
+    d.rectangle((15, 34, 48, 52), fill=(255, 255, 255))
+    return img
+
+
+def note_param():
+    img, d = canvas()
+    d.polygon(((10, 6), (44, 6), (54, 16), (54, 58), (10, 58)), fill=(255, 245, 170),
+              outline=(120, 100, 30))
+    for y in (22, 32, 42):
+        d.line((17, y, 47, y), fill=(120, 100, 30), width=2)
+    d.line((30, 52, 56, 26), fill=(60, 60, 200), width=5)
+    return img
+
+
+def read_param():
+    img, d = canvas()
+    d.rectangle((6, 34, 57, 57), fill=(60, 60, 70), outline=(20, 20, 20), width=2)
+    d.polygon(((32, 6), (46, 22), (37, 22), (37, 36), (27, 36), (27, 22), (18, 22)),
+              fill=(40, 160, 70))
+    return img
+
+
+def down_param():
+    img, d = canvas()
+    d.rectangle((6, 34, 57, 57), fill=(60, 60, 70), outline=(20, 20, 20), width=2)
+    d.polygon(((32, 38), (46, 22), (37, 22), (37, 6), (27, 6), (27, 22), (18, 22)),
+              fill=(220, 120, 30))
+    return img
+
+
+def log_on():
+    img, d = canvas()
+    d.ellipse((20, 6, 44, 30), fill=(70, 130, 200))
+    d.pieslice((8, 30, 56, 78), 180, 360, fill=(70, 130, 200))
+    d.ellipse((40, 38, 60, 58), fill=(40, 160, 70))
+    return img
+
+
+def log_out():
+    img, d = canvas()
+    d.ellipse((20, 6, 44, 30), fill=(150, 150, 150))
+    d.pieslice((8, 30, 56, 78), 180, 360, fill=(150, 150, 150))
+    d.ellipse((40, 38, 60, 58), fill=(210, 40, 40))
+    return img
+
+
 if __name__ == "__main__":
     save(app_icon(), "images1", "123.png")
     save(param_table(), "images2", "ParamTable1.png")
@@ -126,3 +177,9 @@ if __name__ == "__main__":
     save(warning(), "images2", "warning1.png")
     save(information(), "images2", "information1.png")
     save(exit_icon(), "images2", "exit1.png")
+    save(save_param(), "images2", "SaveParam1.png")
+    save(note_param(), "images2", "NoteParam1.png")
+    save(read_param(), "images2", "ReadParam1.png")
+    save(down_param(), "images2", "DownParam1.png")
+    save(log_on(), "images2", "Log_on1.png")
+    save(log_out(), "images2", "Log_out1.png")

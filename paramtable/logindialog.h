@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class MainWindow;
+
+namespace Ui
+{
+class loginDialog;
+}
+
+// The backstage sign-in dialog of the parameter table. A good account and
+// password report true through emitIsLogin and hide the dialog; closing it
+// without success reports false.
+class loginDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit loginDialog(QWidget *parent = nullptr);
+    ~loginDialog() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    MainWindow *owner = nullptr;
+    bool signedInFlag = false;
+    Ui::loginDialog *ui = nullptr;
+
+signals:
+    void emitIsLogin(bool signedIn);
+
+public slots:
+    void on_pushButton_clicked();
+    void lineEdit_2ReturnPressed();
+    void lineEditReturnPressed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
