@@ -61,6 +61,7 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     initStatusLamps();
     buildMonitorToolBar();
     connectMonitorSignals();
+    connectSetPointFields();
     initScopePoints();
 
     ui->pushButton_35->setText(QStringLiteral("FaultReset"));

@@ -55,8 +55,9 @@ public:
     // workbooks.
     int startupLoadType() const;
 
-    // Gauge maxima from the table after every table read.
-    void updateGaugeScales() { record(QStringLiteral("updateGaugeScales()")); }
+    // Set-points, gauge maxima and the DI enable mark from the table after
+    // every table read.
+    void updateGaugeScales();
     // Curve-test panel from the table at the end of a table read.
     void showTestWaveform() { record(QStringLiteral("showTestWaveform()")); }
     // Mirrors a curve-test parameter into the monitor's curve-test panel.
@@ -77,7 +78,7 @@ public:
     // Reached by the tool-bar actions "&EEPROM" and "&DI/DO". Not declared as
     // slots: the form has no "pushButton" or "pushButton_36" that the
     // by-name connection could find, and it would warn about them.
-    void on_pushButton_clicked() { record(QStringLiteral("on_pushButton_clicked()")); }
+    void on_pushButton_clicked();
     void on_pushButton_36_clicked() { record(QStringLiteral("on_pushButton_36_clicked()")); }
 
     QAction *eepromAction = nullptr;
@@ -146,7 +147,7 @@ public slots:
     {
         record(QStringLiteral("recSignal_DI_DO(%1,%2,%3)").arg(kind).arg(addresses, values));
     }
-    void m_TestAction_clicked() { record(QStringLiteral("m_TestAction_clicked()")); }
+    void m_TestAction_clicked();
 
     void set_time1();
     void set_time2();
@@ -173,6 +174,35 @@ public:
     int readTorqueDirection();
     bool linkOkIconShown = false;
     bool linkLostIconShown = false;
+
+    // ---- Set-points and drive commands (monitor/setpoints.cpp) --------------
+public:
+    // Queues set-point `index` (1 current, 2 speed, 3 position) after the
+    // link check; its "Success" mark shows once the drive took it.
+    void writeSetValue(QString text, int index);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Filters, validators and connections of the set-point fields and boxes
+    // that exist now; call again when they are replaced.
+    void connectSetPointFields();
+
+public slots:
+    void lineEdit1ReturnPressed();
+    void lineEdit2ReturnPressed();
+    void lineEdit3ReturnPressed();
+    void lineEditValueChange1(const QString &text);
+    void lineEditValueChange2(const QString &text);
+    void lineEditValueChange3(const QString &text);
+    void m_checkBox3Handle();
+    void on_pushButton_3_clicked(); // "OpenEnable"
+    void on_pushButton_4_clicked(); // "CloseEnable"
+    void on_pushButton_35_clicked(); // "FaultReset"
+
+private slots:
+    void setPointRequestFinished(int id, int code, bool acknowledged);
+
+private:
+    QMap<int, int> m_setPointRequests; // request id -> set-point row 0..2
+    // ---- end of set-points and drive commands ------------------------------
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegExpValidator>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -98,8 +98,8 @@ void MainWindow1::buildDashboard()
         edit->setGeometry(row.edit);
         caption->hide();
         edit->hide();
-        edit->setValidator(new QRegExpValidator(
-            QRegExp(QString::fromLatin1(row.pattern), Qt::CaseSensitive, QRegExp::RegExp), edit));
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QString::fromLatin1(row.pattern)), edit));
         caption->setFont(rowFont);
         edit->setFont(rowFont);
         caption->setAlignment(Qt::AlignRight);

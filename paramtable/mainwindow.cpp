@@ -119,6 +119,8 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     writeQueue = new SingleWriteQueue;
     writeQueue->setParent(this);
+    requestQueue = new JobQueue(this);
+    commandQueue = new JobQueue(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
@@ -242,9 +244,5 @@ QString MainWindow::valueText(const QString &address) const
 // tick does nothing.
 void MainWindow::receive_to_read_return_data(int, int) {}
 void MainWindow::set_time4() {}
-void MainWindow::set_time5() {}
-void MainWindow::set_time7() {}
-void MainWindow::set_time8() {}
-void MainWindow::set_time9() {}
 void MainWindow::set_time10() {}
 void MainWindow::set_time12() {}

@@ -7,6 +7,7 @@
 #include "link/usblink.h"
 #include "link/writequeue.h"
 #include "paramtable/grouptree.h"
+#include "paramtable/jobqueue.h"
 #include "paramtable/valuedescriptions.h"
 
 #include <QColor>
@@ -236,8 +237,8 @@ public:
     int operationModeValue = 0;
     int eepromRequester = 0;
     int diDoKind = 0;
-    QStringList diDoAddresses;
-    QStringList diDoValues;
+    QString diDoAddresses; // four hex digits per channel: the value to write
+    QString diDoValues; // one flag per channel: "1" write it, "0" skip it
     int diDoIndex = 0;
     int diDoRetryCount = 0;
     int commandStep = 0;
@@ -427,10 +428,23 @@ public:
     // are served in call order, each with its own tries. `value` is what the
     // code writes (the 16-bit value of codes 6, 7 and 11, the signed 32-bit
     // decimal of 8 and 9); `eepromRequester` says who asked for code 2.
-    void enqueueRequest(int code, int eepromRequester = 0, const QString &value = QString());
+    // The value is decimal text: -32768..65535 (the 16-bit pattern) for
+    // codes 6, 7 and 11, the signed 32-bit value for 8 and 9; other codes
+    // take none. Returns the request's id in requestQueue's finished signal,
+    // or 0 when the value does not fit (a warning names it and nothing is
+    // queued).
+    int enqueueRequest(int code, int eepromRequester = 0, const QString &value = QString());
     // Step 1 writes `reg` := `value`; step 2 writes the 8-digit hex `wordText`.
-    void enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
-                        const QString &wordText = QString());
+    // Returns the id in commandQueue's finished signal, 0 when refused.
+    int enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
+                       const QString &wordText = QString());
+    JobQueue *requestQueue = nullptr;
+    JobQueue *commandQueue = nullptr;
+
+signals:
+    // The drive's calibration value (4 upper-case hex digits) read by command
+    // step 5, for the table download that asked for it.
+    void calibrationRead(const QString &calibration);
 
     // ---- Table window: tool bar, editors, editing slots, notes, sign-in -------
 public:

@@ -147,10 +147,10 @@ void MainWindow::sendMonitorCommand(int kind)
         return;
     switch (kind) {
     case 0:
-        monitorCalls << QStringLiteral("on_pushButton_4_clicked()"); // "CloseEnable"
+        owner->on_pushButton_4_clicked(); // "CloseEnable"
         break;
     case 1:
-        monitorCalls << QStringLiteral("on_pushButton_3_clicked()"); // "OpenEnable"
+        owner->on_pushButton_3_clicked(); // "OpenEnable"
         break;
     case 2:
         emit owner->emitSignal2(6, 0, 0);

@@ -12,17 +12,3 @@ void MainWindow::transferActionClick()
 {
     monitorCalls << QStringLiteral("transferActionClick()");
 }
-
-void MainWindow::enqueueRequest(int code, int eepromRequester, const QString &value)
-{
-    monitorCalls << QStringLiteral("enqueueRequest(%1,%2,%3)").arg(code).arg(eepromRequester).arg(value);
-}
-
-void MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QString &wordText)
-{
-    monitorCalls << QStringLiteral("enqueueCommand(%1,%2,%3,%4)")
-                        .arg(step)
-                        .arg(reg, 4, 16, QLatin1Char('0'))
-                        .arg(value)
-                        .arg(wordText);
-}

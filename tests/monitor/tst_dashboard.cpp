@@ -19,7 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegExpValidator>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardItem>
 #include <QTemporaryDir>
@@ -176,9 +176,9 @@ void TestDashboard::instrumentsAndHiddenRows()
         QCOMPARE(monitor.setValueLabels[r]->parentWidget(), frames[r + 1]);
         QCOMPARE(monitor.setValueBoxes[r]->parentWidget(), frames[r + 1]);
         const auto *validator
-            = qobject_cast<const QRegExpValidator *>(monitor.setValueEdits[r]->validator());
+            = qobject_cast<const QRegularExpressionValidator *>(monitor.setValueEdits[r]->validator());
         QVERIFY(validator);
-        QCOMPARE(validator->regExp().pattern(), QString::fromLatin1(patterns[r]));
+        QCOMPARE(validator->regularExpression().pattern(), QString::fromLatin1(patterns[r]));
     }
 
     // Dials and temperature columns.

@@ -1,5 +1,6 @@
 #include "app/informationdialog.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
+#include "factory/factoryplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
 #include "paramtable/mainwindow.h"
@@ -103,12 +104,16 @@ void TestMainWindow1Frame::toolBarActions()
     QCOMPARE(monitor.contextMenuPolicy(), Qt::NoContextMenu);
 
     monitor.calls.clear();
+    // The EEPROM action runs the link check first (the link is not open).
     monitor.eepromAction->trigger();
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.last()->text, QStringLiteral("The current communication is abnormal!"));
+    QVERIFY(monitor.paraTableWindow->requestQueue->isEmpty());
     monitor.diDoAction->trigger();
+    QCOMPARE(monitor.calls, (QStringList { "on_pushButton_36_clicked()" }));
+    QVERIFY(!monitor.paraTableWindow->test1Dialog->isVisible());
     monitor.testAction->trigger();
-    QCOMPARE(monitor.calls,
-        (QStringList {
-            "on_pushButton_clicked()", "on_pushButton_36_clicked()", "m_TestAction_clicked()" }));
+    QVERIFY(monitor.paraTableWindow->test1Dialog->isVisible());
 }
 
 void TestMainWindow1Frame::signalsReachTheMonitor()

@@ -249,16 +249,17 @@ void tst_HubServices::monitorCommands_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("mode"); // emitSignal2's mode, -1 none
     QTest::addColumn<QString>("call"); // recorded call, "" none
-    QTest::newRow("0 CloseEnable") << 0 << -1 << "on_pushButton_4_clicked()";
-    QTest::newRow("1 OpenEnable") << 1 << -1 << "on_pushButton_3_clicked()";
-    QTest::newRow("2") << 2 << 6 << "";
-    QTest::newRow("3 mode write button") << 3 << -1 << "on_pushButton_clicked()";
-    QTest::newRow("4") << 4 << 7 << "";
-    QTest::newRow("5") << 5 << 2 << "";
-    QTest::newRow("6") << 6 << 1 << "";
-    QTest::newRow("7") << 7 << 0 << "";
-    QTest::newRow("8 nothing") << 8 << -1 << "";
-    QTest::newRow("-1 nothing") << -1 << -1 << "";
+    QTest::addColumn<int>("request"); // request code queued, 0 none
+    QTest::newRow("0 CloseEnable") << 0 << -1 << "" << 4;
+    QTest::newRow("1 OpenEnable") << 1 << -1 << "" << 5;
+    QTest::newRow("2") << 2 << 6 << "" << 0;
+    QTest::newRow("3 mode write button") << 3 << -1 << "on_pushButton_clicked()" << 0;
+    QTest::newRow("4") << 4 << 7 << "" << 0;
+    QTest::newRow("5") << 5 << 2 << "" << 0;
+    QTest::newRow("6") << 6 << 1 << "" << 0;
+    QTest::newRow("7") << 7 << 0 << "" << 0;
+    QTest::newRow("8 nothing") << 8 << -1 << "" << 0;
+    QTest::newRow("-1 nothing") << -1 << -1 << "" << 0;
 }
 
 void tst_HubServices::monitorCommands()
@@ -266,13 +267,19 @@ void tst_HubServices::monitorCommands()
     QFETCH(int, kind);
     QFETCH(int, mode);
     QFETCH(QString, call);
+    m_hub->linkFailureCount = 0;
     QSignalSpy spy(m_monitor.get(), &MainWindow1::emitSignal2);
     m_hub->sendMonitorCommand(kind);
     QCOMPARE(spy.size(), mode < 0 ? 0 : 1);
     if (mode >= 0)
         QCOMPARE(spy.at(0), (QList<QVariant> { mode, 0, 0 }));
+    QFETCH(int, request);
     const QStringList calls = m_hub->monitorCalls + m_monitor->operationModeDialog->calls;
     QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList { call });
+    // The commands run the monitor's buttons with the link up.
+    QCOMPARE(m_hub->requestCode, request);
+    QCOMPARE(m_hub->requestQueue->size(), request ? 1 : 0);
+    QCOMPARE(m_seam->messageCount(), 0);
 }
 
 void tst_HubServices::monitorSetValues_data()

@@ -161,7 +161,7 @@ void TestTableWindow::eepromAsksThenRequests()
     hub->eepromAction->trigger();
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.last()->text, QStringLiteral("The current communication is abnormal!"));
-    QVERIFY(!hub->monitorCalls.join(' ').contains("enqueueRequest"));
+    QVERIFY(hub->requestQueue->isEmpty());
 
     hub->linkFailureCount = 0;
     seam.clear();
@@ -172,11 +172,14 @@ void TestTableWindow::eepromAsksThenRequests()
     QCOMPARE(seam.last()->title, QStringLiteral("Tips"));
     QCOMPARE(seam.last()->text, QStringLiteral("Save EEPROM data?"));
     QCOMPARE(seam.last()->buttons, (QStringList { "YES", "NO" }));
-    QVERIFY(!hub->monitorCalls.join(' ').contains("enqueueRequest"));
+    QVERIFY(hub->requestQueue->isEmpty());
 
+    // "YES" queues the EEPROM save asked by the table (requester 1).
     seam.choiceAnswers << 0;
     hub->eepromAction->trigger();
-    QCOMPARE(hub->monitorCalls.count(QStringLiteral("enqueueRequest(2,1,)")), 1);
+    QCOMPARE(hub->requestQueue->size(), 1);
+    QCOMPARE(hub->requestQueue->head().code, 2);
+    QCOMPARE(hub->requestQueue->head().requester, 1);
 }
 
 void TestTableWindow::enterWritesEditedValueAndMovesOn_data()
