@@ -4,7 +4,7 @@
 #include "app/appresources.h"
 #include "app/dialogseam.h"
 #include "app/exitdialog.h"
-#include "app/helpplaceholder.h"
+#include "app/helpmainwindow.h"
 #include "app/initloadparadialog.h"
 #include "app/popinforform.h"
 #include "app/shellplaceholders.h"
@@ -95,7 +95,7 @@ void MainMainWindow::createToolWindows()
     routeNoticesHere();
 
     buildMdiArea();
-    // The tool bar and the menus join here once their entries exist.
+    buildToolBar();
 
     mainWindow1->move(5, 60);
     mainWindow1->show();

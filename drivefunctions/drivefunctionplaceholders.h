@@ -50,6 +50,11 @@ class DischargeForm : public QWidget, public PlaceholderCalls
 public:
     explicit DischargeForm(QWidget *parent = nullptr) : QWidget(parent) {}
     void loadDischargeSettings(int) { record(QStringLiteral("loadDischargeSettings()")); }
+    // 0 stops the refresh, 1 starts it, 2 shows the form at once.
+    void controlDischargeView(int mode)
+    {
+        record(QStringLiteral("controlDischargeView(%1)").arg(mode));
+    }
 };
 
 
@@ -81,9 +86,14 @@ public:
     explicit SetUSB_RS422_485Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
 };
 
-class VoltageDetectConfigDialog : public QDialog
+class VoltageDetectConfigDialog : public QDialog, public PlaceholderCalls
 {
     Q_OBJECT
 public:
     explicit VoltageDetectConfigDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    // Fills the spin boxes from the table values of 1298 and 1299.
+    void loadVoltageDetectSettings(int mode)
+    {
+        record(QStringLiteral("loadVoltageDetectSettings(%1)").arg(mode));
+    }
 };
