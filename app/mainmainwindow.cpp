@@ -5,7 +5,7 @@
 #include "app/dialogseam.h"
 #include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
-#include "app/helpplaceholder.h"
+#include "app/helpmainwindow.h"
 #include "app/initloadparadialog.h"
 #include "app/popinforform.h"
 #include "app/shellplaceholders.h"
@@ -97,8 +97,7 @@ void MainMainWindow::createToolWindows()
     routeNoticesHere();
 
     buildMdiArea();
-    // The tool bar and the menus join here once their entries exist.
-    createCommunicationAction();
+    buildToolBar();
 
     mainWindow1->move(5, 60);
     mainWindow1->show();

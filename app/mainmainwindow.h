@@ -12,6 +12,9 @@ class MainWindow1;
 class OSC_FFTWMainWindow;
 class OSC_MAIN;
 class PoPInforForm;
+class QAction;
+class QMenu;
+class QToolBar;
 class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
@@ -98,11 +101,46 @@ public:
     PoPInforForm *popInforForm = nullptr;
     ExitDialog *exitDialog = nullptr;
 
-    // ---- Link choice at start ------------------------------------------------
-    // The tool-bar "Communication" entry; hidden once USB is chosen. Until the
-    // tool bar is built it is created on its own.
-    QAction *communicationAction = nullptr;
-    void createCommunicationAction();
+    // ---- Tool bar and menus (app/mainmainwindow_menus.cpp) ----------------
+    // Built once by createToolWindows; every entry opens a window that
+    // another subsystem owns, and the windows make their own link checks.
+    void buildToolBar();
+    void buildMenus();
+    QToolBar *toolBar = nullptr;
+    QMenu *canMenu = nullptr; // "High speed bus Apply(C)"
+    QAction *canBaseParaAction = nullptr;
+    QAction *canTimeoutAction = nullptr;
+    QAction *can402MapAction = nullptr;
+    QAction *ecat402MapAction = nullptr; // shown only for the EtherCAT family
+    QMenu *toolsMenu = nullptr; // "Tools(T)"
+    QAction *dischargeAction = nullptr;
+    QAction *voltageDetectAction = nullptr;
+    QMenu *serialMenu = nullptr; // "SerialPort Apply (U)"
+    QAction *serialTimeoutAction = nullptr;
+    QAction *serialBaseParaAction = nullptr;
+    QMenu *helpMenu = nullptr; // "Help(H)"
+    QAction *aboutAction = nullptr;
+    QAction *can402ManualAction = nullptr;
+    QAction *softwareManualAction = nullptr;
+    QAction *driveVersionAction = nullptr;
+    QAction *usbDriverAction = nullptr;
+    QMenu *functionMenu = nullptr; // "Function config"
+    QAction *pulseInputAction = nullptr;
+    QAction *analogInputAction = nullptr;
+    QAction *pwmInputAction = nullptr;
+    QAction *commandSourceAction = nullptr;
+    QAction *activeCanopenAction = nullptr;
+    QAction *monitorAction = nullptr;
+    QAction *parameterAction = nullptr;
+    QAction *alarmAction = nullptr;
+    QAction *oscilloscopeAction = nullptr;
+    QAction *communicationAction = nullptr; // hidden once USB is chosen
+    QAction *guideAction = nullptr;
+    QAction *helpAction = nullptr; // hidden
+    QAction *exitAction = nullptr;
+    QAction *fixtureTestAction = nullptr; // hidden
+    QAction *versionNumberAction = nullptr; // hidden
+    QAction *productTestAction = nullptr; // on no bar or menu
 
 public slots:
     void set_timer1();
@@ -110,6 +148,36 @@ public slots:
     // "Alarm": shows the alarm window filled from the table's alarm words and
     // asks it for a fresh read of the alarm masks.
     void on_pushButton_5_clicked();
+
+    // Tool-bar and menu entries.
+    void on_pushButton_clicked(); // Monitor
+    void on_pushButton_2_clicked(); // Parameter
+    void on_pushButton_3_clicked(); // Oscilloscope
+    void on_pushButton_4_clicked(); // Communication: the serial settings
+    void on_pushButton_6_clicked(); // Exit
+    void newWizardActionTrigger();
+    void helpActionTrigger();
+    void m_intelligenttoolAction_clicked();
+    void m_versionNumActionAction_clicked();
+    void m_NJ_ProductDialogAction_clicked();
+    void m_canFuction_SetCanParaAction1_Click();
+    void m_canFuction_SetTimeOutAction1_Click();
+    void m_canFuction_SetCan402MapAction1_Click();
+    void m_canFuction_SetECAT402MapAction1_Click();
+    void m_UsartRs485_SetBaseParaAction1_Click();
+    void m_UsartRs485_SetTimeOutAction1_Click();
+    void m_dischargeConfigAction1_Click();
+    void m_VoltageDetectConfigAction1_Click();
+    void m_Directi_pulse_FuctionConfigAction1_Click();
+    void m_ain0_1_FuctionConfigAction1_Click();
+    void m_pwm_input_FuctionConfigAction1_Click();
+    void m_usb_422_485_FuctionConfigAction1_Click();
+    void m_ActiveCanopen_FuctionConfigAction1_Click();
+    void m_USB_Driver_ConfigAction1_Click();
+    void m_helpMenu1_versionAction1_Click();
+    void m_helpMenu1_aboutAction1_Click();
+    void m_helpMenu1_Can402_manlAction1_Click();
+    void m_helpMenu1_software_manlAction1_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

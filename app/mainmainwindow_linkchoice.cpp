@@ -15,17 +15,6 @@
 #include <QSerialPort>
 #include <QTimer>
 
-void MainMainWindow::createCommunicationAction()
-{
-    if (communicationAction)
-        return;
-    communicationAction = new QAction(
-        QIcon(QStringLiteral("://images2/通讯设置1.png")), QStringLiteral("&通讯配置"), this);
-    communicationAction->setIconText(QStringLiteral("Communication"));
-    communicationAction->setToolTip(QStringLiteral("与驱动器通信"));
-    communicationAction->setStatusTip(QStringLiteral("设置通信方式"));
-}
-
 void MainMainWindow::set_timer1()
 {
     MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;

@@ -4,7 +4,7 @@
 #include "app/mainmainwindow.h"
 
 #include "alarms/alarmplaceholders.h"
-#include "app/helpplaceholder.h"
+#include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "app/toolsubwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"

@@ -2,23 +2,13 @@
 
 #include "app/informationdialog.h"
 #include "app/placeholder.h"
+#include "app/versioninfordialog.h"
 
 #include <QDialog>
 #include <QMap>
 #include <QLabel>
 
 // Small dialogs of the application shell (not built yet).
-
-class VersionInforDialog : public QDialog, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit VersionInforDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-    void showDriveVersion(const QString &modelText)
-    {
-        record(QStringLiteral("showDriveVersion(%1)").arg(modelText));
-    }
-};
 
 class DownloadTipsDialog : public QDialog
 {

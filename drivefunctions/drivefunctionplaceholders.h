@@ -107,9 +107,14 @@ public:
     explicit SetUSB_RS422_485Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
 };
 
-class VoltageDetectConfigDialog : public QDialog
+class VoltageDetectConfigDialog : public QDialog, public PlaceholderCalls
 {
     Q_OBJECT
 public:
     explicit VoltageDetectConfigDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    // Fills the spin boxes from the table values of 1298 and 1299.
+    void loadVoltageDetectSettings(int mode)
+    {
+        record(QStringLiteral("loadVoltageDetectSettings(%1)").arg(mode));
+    }
 };

@@ -15,11 +15,13 @@ public:
     void loadCanopenMapping() { record(QStringLiteral("loadCanopenMapping()")); }
 };
 
-class ECAT_PAO_MAPMainWindow : public QMainWindow
+class ECAT_PAO_MAPMainWindow : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
 public:
     explicit ECAT_PAO_MAPMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
+    // Refreshes the mapping fields from the parameter table (no drive traffic).
+    void loadEcatMapping() { record(QStringLiteral("loadEcatMapping()")); }
 };
 
 class ActiveCanopenDialog : public QDialog

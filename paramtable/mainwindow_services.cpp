@@ -309,8 +309,9 @@ void MainWindow::refreshShellTitle(int kind)
 
 void MainWindow::showDriveModel()
 {
+    QString text = driveModelText;
     if (versionInfoDialog)
-        versionInfoDialog->showDriveVersion(driveModelText);
+        versionInfoDialog->showDriveVersion(&text);
     refreshShellTitle(2);
 }
 

@@ -2,7 +2,7 @@
 
 #include "alarms/alarmplaceholders.h"
 #include "app/exitdialog.h"
-#include "app/helpplaceholder.h"
+#include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "link/comconfigform.h"

@@ -240,13 +240,16 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
 
 void TestMonitorDecode::block4ShowsTheDriveModel()
 {
-    hub()->versionInfoDialog->calls.clear();
+    // Block 4 ends with the drive's model shown: the version dialog names
+    // it from 133E (the shipped value, 0x1000, is a listed model).
+    hub()->driveModelText = QStringLiteral("Undetected");
     ReplyBuilder b(4);
     b.pair(0x1342, 0x12345678);
     hub()->decodeMonitorBlock(b.reply, 4);
-    QCOMPARE(hub()->versionInfoDialog->calls, QStringList { "showDriveVersion(Undetected)" });
+    QCOMPARE(hub()->driveModelText, QStringLiteral("KV-SBC-03-48-CANO"));
+    hub()->driveModelText = QStringLiteral("Undetected");
     hub()->decodeMonitorBlock(b.reply, 6); // no such block
-    QCOMPARE(hub()->versionInfoDialog->calls.size(), 1);
+    QCOMPARE(hub()->driveModelText, QStringLiteral("Undetected"));
 }
 
 void TestMonitorDecode::block5ControlSourceModeAndDiDo()

@@ -463,6 +463,7 @@ void tst_HubServices::recordValueOnlyForReadOnlyRows()
 void tst_HubServices::shellTitleAndDriveModel()
 {
     setValue("114E", "3");
+    setValue("133E", "00001000");
     const QString station = stationAddressText;
     m_hub->refreshShellTitle(1);
     m_hub->refreshShellTitle(2);
@@ -473,7 +474,8 @@ void tst_HubServices::shellTitleAndDriveModel()
         (QStringList { "updateShellTitle(3,0)", QString("updateShellTitle(%1,0)").arg(station),
             QString("updateShellTitle(%1,1)").arg(station),
             QString("updateShellTitle(%1,0)").arg(station) }));
-    QCOMPARE(m_hub->versionInfoDialog->calls, QStringList { "showDriveVersion(Undetected)" });
+    // The version dialog names the model of the table's model code.
+    QCOMPARE(m_hub->driveModelText, QStringLiteral("KV-SBC-03-48-CANO"));
 }
 
 void tst_HubServices::mirrorOfAnEditedRow_data()

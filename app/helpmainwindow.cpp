@@ -1,0 +1,98 @@
+#include "app/helpmainwindow.h"
+
+#include "app/documents.h"
+#include "app/mainmainwindow.h"
+
+#include "ui_helpmainwindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+
+namespace
+{
+
+const char *const makerSite = "http://www.kelvo.example/";
+
+// Paths are taken at the moment of the click, from the working directory.
+QString fileFolder()
+{
+    return QDir::currentPath() + QStringLiteral("/file/");
+}
+
+} // namespace
+
+HelpMainWindow::HelpMainWindow(QWidget *parent)
+    : QMainWindow(parent), mainMainWindow(qobject_cast<MainMainWindow *>(parent)),
+      ui(new Ui::HelpMainWindow)
+{
+    ui->setupUi(this);
+    const QString site = QString::fromLatin1(makerSite);
+    ui->label_7->setStyleSheet(QStringLiteral("color: rgb(20, 60, 225);"));
+    ui->label_7->setOpenExternalLinks(true);
+    ui->label_7->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(site));
+    ui->pushButton_5->hide();
+    ui->pushButton_7->hide();
+    setFixedSize(607, 308);
+    setWindowTitle(QStringLiteral("帮助"));
+    setStyleSheet(QStringLiteral("background-color: rgb(248,248,255);"));
+    hide();
+}
+
+HelpMainWindow::~HelpMainWindow()
+{
+    delete ui;
+}
+
+QString HelpMainWindow::manualFolder()
+{
+    return fileFolder() + QStringLiteral("/Driver_instruction_manual/");
+}
+
+QString HelpMainWindow::softwareManualPath()
+{
+    return fileFolder() + QStringLiteral("通用伺服控制器v1.0.A用户手册.pdf");
+}
+
+QString HelpMainWindow::canopenManualPath()
+{
+    return manualFolder() + QStringLiteral("Kelvo伺服驱动器CANOPEN说明.pdf");
+}
+
+void HelpMainWindow::on_pushButton_clicked()
+{
+    close();
+}
+
+void HelpMainWindow::on_pushButton_2_clicked()
+{
+    documents::open(this, softwareManualPath());
+}
+
+void HelpMainWindow::on_pushButton_3_clicked()
+{
+    documents::open(this, manualFolder());
+}
+
+void HelpMainWindow::on_pushButton_5_clicked()
+{
+    documents::open(this, manualFolder());
+}
+
+void HelpMainWindow::on_pushButton_6_clicked()
+{
+    documents::open(this, canopenManualPath());
+}
+
+void HelpMainWindow::on_pushButton_7_clicked()
+{
+    documents::open(this, manualFolder() + QStringLiteral("单轴简易版自定义CAN协议.pdf"));
+}
+
+void HelpMainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (mainMainWindow)
+        mainMainWindow->showSubWindow(0, this);
+    else
+        hide();
+}
