@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/downloadtipsdialog.h"
 #include "app/informationdialog.h"
 #include "app/placeholder.h"
 
@@ -17,16 +18,6 @@ public:
     void showDriveVersion(const QString &modelText)
     {
         record(QStringLiteral("showDriveVersion(%1)").arg(modelText));
-    }
-};
-
-class DownloadTipsDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit DownloadTipsDialog(QWidget *parent = nullptr) : QDialog(parent)
-    {
-        setWindowTitle(QStringLiteral("Download options"));
     }
 };
 

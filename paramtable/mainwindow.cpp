@@ -225,7 +225,6 @@ QString MainWindow::valueText(const QString &address) const
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
 void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::set_time4() {}
 void MainWindow::set_time5() {}
 void MainWindow::set_time7() {}
 void MainWindow::set_time8() {}
