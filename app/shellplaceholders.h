@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/downloadtipsdialog.h"
 #include "app/informationdialog.h"
 #include "app/placeholder.h"
 #include "app/versioninfordialog.h"
@@ -10,12 +11,3 @@
 
 // Small dialogs of the application shell (not built yet).
 
-class DownloadTipsDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit DownloadTipsDialog(QWidget *parent = nullptr) : QDialog(parent)
-    {
-        setWindowTitle(QStringLiteral("Download options"));
-    }
-};

@@ -219,6 +219,9 @@ void MainWindow::connectJobTimers()
     connect(reconnectTimer, &QTimer::timeout, this, &MainWindow::set_time3);
     connect(tableReadTimer, &QTimer::timeout, this, &MainWindow::set_time2);
     connect(transferTimer, &QTimer::timeout, this, &MainWindow::set_time4);
+    // Command step 5 reads the drive's calibration value for the download
+    // that asked for it.
+    connect(this, &MainWindow::calibrationRead, this, &MainWindow::confirmDownload);
     connect(requestTimer, &QTimer::timeout, this, &MainWindow::set_time5);
     connect(diDoTimer, &QTimer::timeout, this, &MainWindow::set_time7);
     connect(commandTimer, &QTimer::timeout, this, &MainWindow::set_time8);
@@ -243,6 +246,5 @@ QString MainWindow::valueText(const QString &address) const
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
 void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::set_time4() {}
 void MainWindow::set_time10() {}
 void MainWindow::set_time12() {}

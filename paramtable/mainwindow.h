@@ -495,6 +495,27 @@ private:
     // Enter in the table: writes the edited row and moves to the next one.
     void commitEditedRow();
 
+public:
+    // ---- Table download (paramtable/mainwindow_download.cpp) ---------------
+    // Called by the download options dialog's "Ok": re-checks the link and
+    // the busy flags, loads the list and opens the download with the read of
+    // the drive's calibration value.
+    void startDownload();
+    // File dialog and list; true when there is nothing to download (no file
+    // chosen, or the file was refused with its message).
+    bool loadDownloadList();
+    // The drive's calibration value (4 hex digits) read by command step 5.
+    void confirmDownload(const QString &calibrationText);
+    void transferRowStep();
+    // Says how many rows reached the drive when a download ends early.
+    void reportDownloadStopped();
+    QString workbookCalibrationText;
+    int downloadRowIndex = 0;
+    int transferRetryCount = 0;
+
+    // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
+    void saveTableWorkbook();
+
 private:
     usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
     void pollUsbBlock(int index);

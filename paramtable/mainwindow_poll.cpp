@@ -140,6 +140,9 @@ void MainWindow::pollUsbBlock(int index)
 
 void MainWindow::handleLinkTimeout(int mode)
 {
+    // Rows being written when the link is lost: the user is told how many
+    // reached the drive.
+    const bool rowsBeingWritten = downloadingTable && transferTimer->isActive();
     for (QTimer *t : {pollTimer, tableReadTimer, transferTimer, requestTimer, singleWriteTimer,
                       diDoTimer, commandTimer, alarmMaskTimer, scopeSetupTimer})
         t->stop();
@@ -157,6 +160,8 @@ void MainWindow::handleLinkTimeout(int mode)
     showLinkStatus(LinkStatus::TimedOut);
     emit emitFlag1(3);
     resetOperationModeTexts(owner);
+    if (rowsBeingWritten)
+        reportDownloadStopped();
 
     if (mode == 0) {
         on_pushButton_21_clicked();
