@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QSerialPort;
 class QStandardItem;
 class QTimer;
@@ -232,8 +233,8 @@ public:
     int operationModeValue = 0;
     int eepromRequester = 0;
     int diDoKind = 0;
-    QStringList diDoAddresses;
-    QStringList diDoValues;
+    QString diDoAddresses; // DI/DO job lists: four hex digits per entry
+    QString diDoValues;
     int diDoIndex = 0;
     int diDoRetryCount = 0;
     int commandStep = 0;
@@ -416,6 +417,8 @@ public slots:
     void eepActionClick();
     void noteActionClick();
     void loginActionClick();
+    // Ctrl+M: a picture of the active window (paramtable/mainwindow_frames.cpp).
+    void framesActionClick();
 
 public:
     // ---- Request and command queues ------------------------------------------
@@ -428,6 +431,9 @@ public:
     void enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
                         const QString &wordText = QString());
 
+    // ---- Screenshot shortcut of the table window ------------------------------
+    QAction *framesAction = nullptr;
+
 private:
     usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
     void pollUsbBlock(int index);
@@ -439,6 +445,7 @@ private:
     void createJobTimers();
     void connectJobTimers();
     void fillRowColours();
+    void createFramesAction();
 
     SerialTransport m_serial{nullptr};
 };

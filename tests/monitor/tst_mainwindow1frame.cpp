@@ -104,11 +104,13 @@ void TestMainWindow1Frame::toolBarActions()
 
     monitor.calls.clear();
     monitor.eepromAction->trigger();
-    monitor.diDoAction->trigger();
     monitor.testAction->trigger();
-    QCOMPARE(monitor.calls,
-        (QStringList {
-            "on_pushButton_clicked()", "on_pushButton_36_clicked()", "m_TestAction_clicked()" }));
+    QCOMPARE(monitor.calls, (QStringList { "on_pushButton_clicked()", "m_TestAction_clicked()" }));
+    // "&DI/DO" opens the DI/DO dialog; with the link down (at start) it says
+    // so and opens it as it is.
+    monitor.diDoAction->trigger();
+    QVERIFY(!monitor.dixDoxConfigDialog->isHidden());
+    QCOMPARE(seam.last()->text, QStringLiteral("The current communication is abnormal!"));
 }
 
 void TestMainWindow1Frame::signalsReachTheMonitor()
@@ -118,12 +120,31 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     monitor.calls.clear();
     emit monitor.paraTableWindow->emitFlag1(3);
     emit monitor.paraTableWindow->emitSignals(QStringLiteral("00000000"), 3);
+    QCOMPARE(monitor.calls, (QStringList { "recSignal(3)", "recSignals(00000000,3)" }));
+
+    // The operation-mode dialog's request reaches the request job, the DI/DO
+    // dialog's lists the DI/DO job.
+    MainWindow *hub = monitor.paraTableWindow;
+    QVERIFY(!hub->requestTimer->isActive());
     emit monitor.operationModeDialog->emitSignal2(2);
+    QVERIFY(hub->requestTimer->isActive());
+    hub->requestTimer->stop();
+    QVERIFY(!hub->diDoTimer->isActive());
     emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(
         1, QStringLiteral("12301231"), QStringLiteral("00010002"));
-    QCOMPARE(monitor.calls,
-        (QStringList { "recSignal(3)", "recSignals(00000000,3)", "recSignal2(2)",
-            "recSignal_DI_DO(1,12301231,00010002)" }));
+    QCOMPARE(hub->diDoAddresses, QStringLiteral("12301231"));
+    QCOMPARE(hub->diDoValues, QStringLiteral("00010002"));
+    QVERIFY(hub->diDoTimer->isActive());
+    hub->diDoTimer->stop();
+
+    // The monitor's own signals load its two dialogs.
+    monitor.operationModeDialog->calls.clear();
+    monitor.dixDoxConfigDialog->calls.clear();
+    emit monitor.emitSignal2(3, 1, 0);
+    emit monitor.emitSignal_to_dixDoxConfig(QStringLiteral("0001"), QStringLiteral("00000000"));
+    QCOMPARE(monitor.operationModeDialog->calls, QStringList { "recSignal2(3,1,0)" });
+    QCOMPARE(monitor.dixDoxConfigDialog->calls,
+        QStringList { "recSignal_to_dixDoxConfig(0001,00000000)" });
 }
 
 void TestMainWindow1Frame::formObjectsAndTexts()
