@@ -85,6 +85,10 @@ public:
     // warning, 2 information chooses the icon.
     void showNoticeForm(int mode, int kind, const QString &title, const QString &text);
 
+    // ---- Screenshot -------------------------------------------------------------
+    // Saves a PNG of the active window under a name the user chooses.
+    void saveScreenshot();
+
     QMdiArea *mdiArea = nullptr;
     QString aboutText;
     QString defaultTableFile;

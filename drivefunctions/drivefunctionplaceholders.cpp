@@ -8,3 +8,17 @@ operationModeDialog::operationModeDialog(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 8; ++i)
         modeNames.insert(i, QString::fromLatin1(names[i]));
 }
+
+DixDoxConfigDialog::DixDoxConfigDialog(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(plainTitle());
+    titleTimer = new QTimer(this);
+    titleTimer->setInterval(1000);
+    connect(titleTimer, &QTimer::timeout, this, &DixDoxConfigDialog::set_timer1);
+}
+
+void DixDoxConfigDialog::set_timer1()
+{
+    titleTimer->stop();
+    setWindowTitle(plainTitle());
+}

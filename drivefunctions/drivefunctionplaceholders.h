@@ -36,16 +36,7 @@ class DixDoxConfigDialog : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
 public:
-    explicit DixDoxConfigDialog(QWidget *parent = nullptr) : QMainWindow(parent)
-    {
-        setWindowTitle(QStringLiteral("DI/DO configuration"));
-        titleTimer = new QTimer(this);
-        titleTimer->setInterval(1000);
-        connect(titleTimer, &QTimer::timeout, this, [this] {
-            titleTimer->stop();
-            setWindowTitle(QStringLiteral("DI/DO configuration"));
-        });
-    }
+    explicit DixDoxConfigDialog(QWidget *parent = nullptr);
     void showDiEnableActive(bool active)
     {
         record(QStringLiteral("showDiEnableActive(%1)").arg(active));
@@ -60,9 +51,22 @@ public:
     {
         record(QStringLiteral("showDiDoCommandState(%1)").arg(commands));
     }
+    // ---- What the monitor's DI/DO opener and scope hub use ------------------
+    static QString plainTitle() { return QStringLiteral("DI/DO configuration"); }
+    // Text colours of a cleared and of a set software-command box.
+    QString plainStyle = QStringLiteral("color: rgb(0, 0, 51);");
+    QString activeStyle = QStringLiteral("color: rgb(46,138,46);");
+    // 1000 ms; restores the plain title after a temporary one.
     QTimer *titleTimer = nullptr;
 signals:
     void emitSignal_DI_DO(int kind, const QString &addresses, const QString &values);
+public slots:
+    // The 16 function words of 1230-123F and the words of 100B and 100C.
+    void recSignal_to_dixDoxConfig(const QString &functions, const QString &commands)
+    {
+        record(QStringLiteral("recSignal_to_dixDoxConfig(%1,%2)").arg(functions, commands));
+    }
+    void set_timer1();
 };
 
 class DischargeForm : public QWidget, public PlaceholderCalls

@@ -182,6 +182,7 @@ void MainWindow1::connectMonitorSignals()
         operationModeDialog, &::operationModeDialog::emitSignal2, this, &MainWindow1::recSignal2);
     connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
         &MainWindow1::recSignal_DI_DO);
+    connectDialogLoaders();
 }
 
 void MainWindow1::initScopePoints()

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
+#include <QRect>
 #include <QVector>
 
 class MainMainWindow;
@@ -58,28 +59,51 @@ public:
     // Set-points, gauge maxima and the DI enable mark from the table after
     // every table read.
     void updateGaugeScales();
-    // Curve-test panel from the table at the end of a table read.
-    void showTestWaveform() { record(QStringLiteral("showTestWaveform()")); }
-    // Mirrors a curve-test parameter into the monitor's curve-test panel.
-    void showWaveformShape(int kind, const QString &text)
-    {
-        record(QStringLiteral("showWaveformShape(%1,%2)").arg(kind).arg(text));
-    }
-    void setScopeReadButton(int which)
-    {
-        record(QStringLiteral("setScopeReadButton(%1)").arg(which));
-    }
-    void resetScopePoints() { record(QStringLiteral("resetScopePoints()")); }
-    void updateScopeProgress(int which)
-    {
-        record(QStringLiteral("updateScopeProgress(%1)").arg(which));
-    }
+    // ---- Scope and curve-test hub (monitor/mainwindow1_scope.cpp) ----------
+    // The oscilloscope's curve-test panel, read button and progress bar are
+    // reached only through these; without a shell they do nothing.
+    // Kind 1 checks the record box, kind 2 clears it, with the DI/DO
+    // dialog's styles for a set and a clear command box.
+    void setScopeRecordBox(int kind);
+    // 1: the read button says "Read" again.
+    void setScopeReadButton(int which);
+    // 2: the progress bar and its companion are hidden.
+    void updateScopeProgress(int which);
+    void resetScopePoints();
+    // Kind 1 curve type word, 2 sampling time, 3 peak, 5-8 signal of scope
+    // channels 1-4, 9 and 10 the Vout4 / Vout5 addresses.
+    void showWaveformShape(int kind, const QString &text);
+    // The whole curve-test panel from the parameter table.
+    void showTestWaveform();
 
     // Reached by the tool-bar actions "&EEPROM" and "&DI/DO". Not declared as
     // slots: the form has no "pushButton" or "pushButton_36" that the
     // by-name connection could find, and it would warn about them.
     void on_pushButton_clicked();
-    void on_pushButton_36_clicked() { record(QStringLiteral("on_pushButton_36_clicked()")); }
+    // The DI/DO dialog loaded from the table (monitor/mainwindow1_dialogs.cpp);
+    // also called by that dialog's refresh button.
+    void on_pushButton_36_clicked();
+
+    // ---- Forwarding to the shell and the tool windows ----------------------
+    // (monitor/mainwindow1_forwarding.cpp) One step each, through
+    // mainMainWindow; none checks the link. Without a shell they do nothing
+    // and the queries give empty results.
+    void moveToolWindow(int index, int x, int y);
+    QRect toolWindowGeometry(int index) const;
+    QRect shellGeometry() const;
+    // Mode 0 hides the widget's sub-window, 1 places, shows and raises it.
+    void showToolWindow(int mode, QWidget *widget);
+    void closeTongxinWindow();
+    void setTongxinState();
+    void plotScopeChannel(int channel);
+    bool isScopeChannelSelected(int channel) const;
+    void requestScopeReplot();
+    void requestScreenshot();
+    void setModeText(const QString &text);
+    int locateSubWindow(QWidget *widget) const;
+    // The station text is not part of the title; flag 1 adds the RS485
+    // address conflict.
+    void updateShellTitle(const QString &stationText, int flag);
 
     QAction *eepromAction = nullptr;
     QAction *diDoAction = nullptr;
@@ -142,11 +166,18 @@ public slots:
     // results of the hub's jobs (ReplyKind); see mainwindow1_signals.cpp.
     void recSignal(int flag);
     void recSignals(const QString &text, int kind);
-    void recSignal2(int flag) { record(QStringLiteral("recSignal2(%1)").arg(flag)); }
-    void recSignal_DI_DO(int kind, const QString &addresses, const QString &values)
-    {
-        record(QStringLiteral("recSignal_DI_DO(%1,%2,%3)").arg(kind).arg(addresses, values));
-    }
+    // Flag 2 (an operation-mode request was queued) starts the request job.
+    void recSignal2(int flag);
+    // Kind 1 DI or 2 DO fills the DI/DO job; every kind restarts its tries
+    // and starts it.
+    void recSignal_DI_DO(int kind, const QString &addresses, const QString &values);
+    void m_exitApplicationClicked();
+    void m_openMainClicked();
+    void m_openTongxinMainWindowClicked();
+    void m_openOsc_mainClicked();
+    void m_openAlarmMainWindowClicked();
+    // "Op Mode": the operation-mode dialog loaded from 100A.
+    void on_pushButton_37_clicked();
     void m_TestAction_clicked();
 
     void set_time1();
@@ -213,6 +244,8 @@ private:
     void buildDashboard();
     void buildMonitorToolBar();
     void connectMonitorSignals();
+    // The monitor's signals that load the operation-mode and DI/DO dialogs.
+    void connectDialogLoaders();
 
     int m_loadTypeWithoutShell = 0;
     bool m_ownsHub = false;

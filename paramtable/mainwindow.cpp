@@ -134,6 +134,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     lastWidth = width();
     lastHeight = height();
     setWindowTitle(QStringLiteral("Parameter table"));
+    createFramesAction();
     hide();
 }
 

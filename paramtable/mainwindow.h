@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QSerialPort;
 class QStandardItem;
 class QTimer;
@@ -421,6 +422,8 @@ public slots:
     void eepActionClick();
     void noteActionClick();
     void loginActionClick();
+    // Ctrl+M: a picture of the active window (paramtable/mainwindow_frames.cpp).
+    void framesActionClick();
 
 public:
     // ---- Request and command queues ------------------------------------------
@@ -516,6 +519,9 @@ public:
     // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
     void saveTableWorkbook();
 
+    // ---- Screenshot shortcut of the table window ------------------------------
+    QAction *framesAction = nullptr;
+
 private:
     usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
     void pollUsbBlock(int index);
@@ -527,6 +533,7 @@ private:
     void createJobTimers();
     void connectJobTimers();
     void fillRowColours();
+    void createFramesAction();
 
     SerialTransport m_serial{nullptr};
 };

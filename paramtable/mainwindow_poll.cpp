@@ -151,6 +151,7 @@ void MainWindow::handleLinkTimeout(int mode)
         owner->setScopeReadButton(1);
         owner->resetScopePoints();
         owner->updateScopeProgress(2);
+        owner->setTongxinState();
     }
     ui->label_3->hide();
     ui->progressBar->hide();

@@ -124,21 +124,19 @@ std::optional<double> MainWindow::parameterValue(const QString &address) const
 
 QRect MainWindow::toolWindowRect(int index)
 {
-    monitorCalls << QStringLiteral("toolWindowGeometry(%1)").arg(index);
-    return QRect();
+    return owner ? owner->toolWindowGeometry(index) : QRect();
 }
 
 void MainWindow::setToolWindowShown(int mode, QWidget *window)
 {
-    monitorCalls << QStringLiteral("showToolWindow(%1,%2)")
-                        .arg(mode)
-                        .arg(window ? QString::fromLatin1(window->metaObject()->className())
-                                    : QStringLiteral("null"));
+    if (owner)
+        owner->showToolWindow(mode, window);
 }
 
 void MainWindow::closeLinkWindow()
 {
-    monitorCalls << QStringLiteral("closeTongxinWindow()");
+    if (owner)
+        owner->closeTongxinWindow();
 }
 
 void MainWindow::sendMonitorCommand(int kind)
@@ -304,7 +302,8 @@ void MainWindow::refreshShellTitle(int kind)
     default:
         return;
     }
-    monitorCalls << QStringLiteral("updateShellTitle(%1,%2)").arg(text).arg(flag);
+    if (owner)
+        owner->updateShellTitle(text, flag);
 }
 
 void MainWindow::showDriveModel()

@@ -374,8 +374,8 @@ void TestLinkChoice::linkChoiceWindows()
     shell->showSubWindow(1, f);
     serial->setChecked(true);
     f->close();
-    QVERIFY(f->isHidden());
-    QCOMPARE(hubOf(shell)->monitorCalls.last(), QStringLiteral("showToolWindow(0,ComConfigForm)"));
+    // Its close hides its sub-window through the monitor.
+    QVERIFY(f->isHidden() && subs[LinkChoiceFormIndex]->isHidden());
     shell->showSubWindow(1, f);
     QVERIFY(f->isVisible() && serial->isChecked());
 }

@@ -304,8 +304,9 @@ void tst_ShellMenus::entryOpens_data()
         << "ComOutTestDialog:loadTimeoutSettings(0)";
     // The hub shows the mapping window through the monitor's forwarder.
     QTest::newRow("CAN402 mapping")
-        << "High speed bus Apply(C)/Configure can402 mapping" << 0 << false << -1 << ""
-        << "MainWindow:showToolWindow(1,CanopenMappingMainWindow)";
+        << "High speed bus Apply(C)/Configure can402 mapping" << 0 << false << 12
+        << "CanopenMappingMainWindow"
+        << "";
     QTest::newRow("ECAT 402 mapping") << "High speed bus Apply(C)/Configure ECAT 402 mapping" << 2
                                       << false << 16 << "ECAT_PAO_MAPMainWindow"
                                       << "ECAT_PAO_MAPMainWindow:loadEcatMapping()";

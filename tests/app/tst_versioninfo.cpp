@@ -268,7 +268,6 @@ void tst_VersionInfo::hubRefreshNamesTheModel()
     store("133E", "00001019");
     m_hub->showDriveModel();
     QCOMPARE(m_hub->driveModelText, QStringLiteral("Identification error"));
-    QVERIFY(m_hub->monitorCalls.last().startsWith(QStringLiteral("updateShellTitle(")));
 }
 
 QTEST_MAIN(tst_VersionInfo)

@@ -188,7 +188,6 @@ void TestSettingDialog::stationFaReachesTheFrames()
     QCOMPARE(m_hub->serialPort->baudRate(), 115200);
     QVERIFY(m_hub->pollTimer->isActive());
     QCOMPARE(m_hub->pollTimer->interval(), 100);
-    QVERIFY(m_hub->monitorCalls.contains(QStringLiteral("updateShellTitle(FA,0)")));
     QCOMPARE(m_seam->messageCount(), 0);
 
     // The poll reaches the drive at station 250 and it answers.
@@ -291,16 +290,15 @@ void TestSettingDialog::busyRefusals()
 
 void TestSettingDialog::titleBarCloseClosesTheLinkWindow()
 {
+    // The link window it belongs to is closed through the monitor and the
+    // shell (tests/monitor/tst_hubforwarding); here, without a shell, the
+    // dialog only hides.
     m_dialog->show();
-    m_hub->monitorCalls.clear();
     m_dialog->close();
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_hub->monitorCalls, QStringList { "closeTongxinWindow()" });
-    // Hiding by "Close" is no close event.
     m_dialog->show();
-    m_hub->monitorCalls.clear();
     button("Cancel")->click();
-    QVERIFY(m_hub->monitorCalls.isEmpty());
+    QVERIFY(m_dialog->isHidden());
 }
 
 QTEST_MAIN(TestSettingDialog)

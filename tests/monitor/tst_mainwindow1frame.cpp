@@ -109,8 +109,11 @@ void TestMainWindow1Frame::toolBarActions()
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.last()->text, QStringLiteral("The current communication is abnormal!"));
     QVERIFY(monitor.paraTableWindow->requestQueue->isEmpty());
+    // "&DI/DO" opens the DI/DO dialog; with the link down (at start) it says
+    // so and opens it as it is.
     monitor.diDoAction->trigger();
-    QCOMPARE(monitor.calls, (QStringList { "on_pushButton_36_clicked()" }));
+    QVERIFY(!monitor.dixDoxConfigDialog->isHidden());
+    QCOMPARE(seam.last()->text, QStringLiteral("The current communication is abnormal!"));
     QVERIFY(!monitor.paraTableWindow->test1Dialog->isVisible());
     monitor.testAction->trigger();
     QVERIFY(monitor.paraTableWindow->test1Dialog->isVisible());
@@ -126,11 +129,30 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
         monitor.windowTitle(), QStringLiteral("monitor    ------->> Lost connection to drive"));
     emit monitor.paraTableWindow->emitSignals(QStringLiteral("0002"), 1);
     QCOMPARE(monitor.ui->stateNumberLcdNumber->intValue(), 2);
+
+    // The operation-mode dialog's request reaches the request job, the DI/DO
+    // dialog's lists the DI/DO job.
+    MainWindow *hub = monitor.paraTableWindow;
+    QVERIFY(!hub->requestTimer->isActive());
     emit monitor.operationModeDialog->emitSignal2(2);
+    QVERIFY(hub->requestTimer->isActive());
+    hub->requestTimer->stop();
+    QVERIFY(!hub->diDoTimer->isActive());
     emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(
         1, QStringLiteral("12301231"), QStringLiteral("00010002"));
-    QCOMPARE(
-        monitor.calls, (QStringList { "recSignal2(2)", "recSignal_DI_DO(1,12301231,00010002)" }));
+    QCOMPARE(hub->diDoAddresses, QStringLiteral("12301231"));
+    QCOMPARE(hub->diDoValues, QStringLiteral("00010002"));
+    QVERIFY(hub->diDoTimer->isActive());
+    hub->diDoTimer->stop();
+
+    // The monitor's own signals load its two dialogs.
+    monitor.operationModeDialog->calls.clear();
+    monitor.dixDoxConfigDialog->calls.clear();
+    emit monitor.emitSignal2(3, 1, 0);
+    emit monitor.emitSignal_to_dixDoxConfig(QStringLiteral("0001"), QStringLiteral("00000000"));
+    QCOMPARE(monitor.operationModeDialog->calls, QStringList { "recSignal2(3,1,0)" });
+    QCOMPARE(monitor.dixDoxConfigDialog->calls,
+        QStringList { "recSignal_to_dixDoxConfig(0001,00000000)" });
 }
 
 void TestMainWindow1Frame::formObjectsAndTexts()

@@ -233,13 +233,14 @@ void tst_HubServices::addressCheckNamesTheFirstMissing()
 
 void tst_HubServices::forwardersToTheMonitor()
 {
+    // They go through the monitor, which without a shell has nothing to
+    // move or show (with the shell: tests/monitor/tst_hubforwarding).
     QCOMPARE(m_hub->toolWindowRect(3), QRect());
     m_hub->setToolWindowShown(1, m_hub->canopenMappingWindow);
     m_hub->setToolWindowShown(0, m_hub);
     m_hub->closeLinkWindow();
-    QCOMPARE(m_hub->monitorCalls,
-        (QStringList { "toolWindowGeometry(3)", "showToolWindow(1,CanopenMappingMainWindow)",
-            "showToolWindow(0,MainWindow)", "closeTongxinWindow()" }));
+    QVERIFY(m_hub->canopenMappingWindow->isHidden());
+    QCOMPARE(m_hub->monitorCalls, QStringList());
     QCOMPARE(m_hub->linkGate(nullptr), -1);
     QCOMPARE(m_seam->last()->text, QStringLiteral("The current communication is abnormal!"));
 }
@@ -252,12 +253,13 @@ void tst_HubServices::monitorCommands_data()
     QTest::addColumn<int>("request"); // request code queued, 0 none
     QTest::newRow("0 CloseEnable") << 0 << -1 << "" << 4;
     QTest::newRow("1 OpenEnable") << 1 << -1 << "" << 5;
-    QTest::newRow("2") << 2 << 6 << "" << 0;
+    // The monitor's emitSignal2 loads the operation-mode dialog.
+    QTest::newRow("2") << 2 << 6 << "recSignal2(6,0,0)" << 0;
     QTest::newRow("3 mode write button") << 3 << -1 << "on_pushButton_clicked()" << 0;
-    QTest::newRow("4") << 4 << 7 << "" << 0;
-    QTest::newRow("5") << 5 << 2 << "" << 0;
-    QTest::newRow("6") << 6 << 1 << "" << 0;
-    QTest::newRow("7") << 7 << 0 << "" << 0;
+    QTest::newRow("4") << 4 << 7 << "recSignal2(7,0,0)" << 0;
+    QTest::newRow("5") << 5 << 2 << "recSignal2(2,0,0)" << 0;
+    QTest::newRow("6") << 6 << 1 << "recSignal2(1,0,0)" << 0;
+    QTest::newRow("7") << 7 << 0 << "recSignal2(0,0,0)" << 0;
     QTest::newRow("8 nothing") << 8 << -1 << "" << 0;
     QTest::newRow("-1 nothing") << -1 << -1 << "" << 0;
 }
@@ -348,13 +350,9 @@ void tst_HubServices::linkSetupDialogs()
         which == 2 ? QStringList { "loadTimeoutSettings(0)" } : QStringList());
     QCOMPARE(m_hub->canopenMappingWindow->calls,
         which == 3 ? QStringList { "loadCanopenMapping()" } : QStringList());
-    // Closing the link-choice form hides its sub-window through the monitor.
-    QStringList expectedCalls;
-    if (which <= 3)
-        expectedCalls << "showToolWindow(0,ComConfigForm)";
-    if (which == 3)
-        expectedCalls << "showToolWindow(1,CanopenMappingMainWindow)";
-    QCOMPARE(m_hub->monitorCalls, expectedCalls);
+    // The CANopen window's sub-window is shown through the monitor (with the
+    // shell: tests/monitor/tst_hubforwarding).
+    QCOMPARE(m_hub->monitorCalls, QStringList());
 }
 
 void tst_HubServices::rs485DialogLoadsTheTable()
@@ -464,16 +462,14 @@ void tst_HubServices::shellTitleAndDriveModel()
 {
     setValue("114E", "3");
     setValue("133E", "00001000");
-    const QString station = stationAddressText;
     m_hub->refreshShellTitle(1);
     m_hub->refreshShellTitle(2);
     m_hub->refreshShellTitle(3);
     m_hub->refreshShellTitle(4);
     m_hub->showDriveModel();
-    QCOMPARE(m_hub->monitorCalls,
-        (QStringList { "updateShellTitle(3,0)", QString("updateShellTitle(%1,0)").arg(station),
-            QString("updateShellTitle(%1,1)").arg(station),
-            QString("updateShellTitle(%1,0)").arg(station) }));
+    // The titles reach the shell through the monitor (with the shell:
+    // tests/monitor/tst_hubforwarding).
+    QCOMPARE(m_hub->monitorCalls, QStringList());
     // The version dialog names the model of the table's model code.
     QCOMPARE(m_hub->driveModelText, QStringLiteral("KV-SBC-03-48-CANO"));
 }

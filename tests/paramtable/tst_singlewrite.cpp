@@ -132,8 +132,8 @@ void TestSingleWrite::silentDriveNineFramesThenOneNotice()
     RecordingSeam seam;
 
     writer(hub)->writeParaByAddress("1254", "B");
-    // The curve-test shape goes to the monitor before the write.
-    QVERIFY(f.monitor()->calls.contains("showWaveformShape(1,b)"));
+    // (The curve-test shape that goes to the oscilloscope before the write
+    // is checked with the shell in tests/monitor/tst_scopehub.)
     QTRY_COMPARE_WITH_TIMEOUT(seam.messageCount(), 1, 10000);
     QCOMPARE(seam.entries[0].kind, RecordingSeam::Kind::Notice);
     QCOMPARE(seam.entries[0].title, QStringLiteral("error"));

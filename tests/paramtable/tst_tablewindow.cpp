@@ -405,7 +405,6 @@ void TestTableWindow::notesShowStoreAndClear()
     QCOMPARE(makerBox->toPlainText(), QStringLiteral("Maker\n"));
     QCOMPARE(userBox->toPlainText(), QStringLiteral("Old"));
     QVERIFY(!userBox->isEnabled() && !addOk->isEnabled() && !clear->isEnabled());
-    QVERIFY(hub->monitorCalls.contains("showToolWindow(1,MainWindow)"));
 
     hub->noteAction->trigger();
     QVERIFY(userBox->isEnabled() && addOk->isEnabled() && clear->isEnabled());
@@ -479,11 +478,10 @@ void TestTableWindow::resizeAndClose()
     QCOMPARE(view->columnWidth(1), column1 + 20);
     QCOMPARE(hub->lastHeight, 700);
 
-    // Closing only asks the shell to hide the window; it stays as it was.
-    hub->monitorCalls.clear();
+    // Closing only asks the shell to hide the window (here there is none, so
+    // it stays); the window itself is never closed or destroyed.
     QVERIFY(!hub->close());
     QTest::keyClick(hub, Qt::Key_Escape);
-    QCOMPARE(hub->monitorCalls.count(QStringLiteral("showToolWindow(0,MainWindow)")), 2);
     QVERIFY(hub->isVisible());
 }
 

@@ -60,16 +60,16 @@ void RecordingSeam::notice(NoticeKind kind, const QString &title, const QString 
 }
 
 QString RecordingSeam::saveFileName(QWidget *, const QString &caption, const QString &,
-                                    const QString &)
+                                    const QString &filter)
 {
-    entries << Entry{Kind::SaveFile, caption, {}, {}, NoticeKind::Information, {}};
+    entries << Entry{Kind::SaveFile, caption, filter, {}, NoticeKind::Information, {}};
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 QString RecordingSeam::openFileName(QWidget *, const QString &caption, const QString &,
-                                    const QString &)
+                                    const QString &filter)
 {
-    entries << Entry{Kind::OpenFile, caption, {}, {}, NoticeKind::Information, {}};
+    entries << Entry{Kind::OpenFile, caption, filter, {}, NoticeKind::Information, {}};
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

@@ -22,7 +22,7 @@ public:
     {
         Kind kind;
         QString title;
-        QString text;
+        QString text;            // for file questions: the filter
         QStringList buttons;     // choice button texts
         NoticeKind noticeKind = NoticeKind::Information;
         QString dialogClass;     // class name of an exec'd dialog
