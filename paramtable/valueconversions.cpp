@@ -4,6 +4,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -252,10 +253,15 @@ QString signedDecimalToHex(const QString &decimal, int q, bool *ok)
     // toDouble takes "nan" and "inf" as numbers; neither is a register value.
     if (!parsed || !std::isfinite(x))
         return QString();
-    const double scaled = std::trunc(std::ldexp(x, q));
-    if (!std::isfinite(scaled) || scaled < -32768.0 || scaled > 32767.0)
+    // Nearest step rather than toward zero: the table shows Q values with 6
+    // (Q15) or 4 significant digits, and truncating such a text lost one step
+    // on about half the values read from the drive and written back (a saved
+    // and downloaded table changed the drive). Everything accepted before is
+    // still accepted; a value just past the end takes the end.
+    const double raw = std::ldexp(x, q);
+    if (!std::isfinite(raw) || std::trunc(raw) < -32768.0 || std::trunc(raw) > 32767.0)
         return QString();
-    const qint32 v = qint32(scaled);
+    const qint32 v = qint32(std::clamp(std::round(raw), -32768.0, 32767.0));
     setOk(ok, true);
     if (text.startsWith(QLatin1Char('-')))
         return lowerHex(quint16(qint16(v))).rightJustified(4, QLatin1Char('0'));

@@ -51,6 +51,7 @@ private slots:
     void signedDecimalToHex();
     void readThenWriteGivesTheSameRegister_data();
     void readThenWriteGivesTheSameRegister();
+    void everyFixedPointValueSurvivesTheTable();
     void toBinary16_data();
     void toBinary16();
     void rebuildReadOnlyModel();
@@ -301,8 +302,10 @@ void TestValueConversions::signedDecimalToHex_data()
     QTest::newRow("1 Q13") << "1" << 13 << true << "2000";
     QTest::newRow("-0.5 Q15") << "-0.5" << 15 << true << "c000";
     QTest::newRow("-1 Q15") << "-1" << 15 << true << "8000";
-    QTest::newRow("cut toward zero") << "0.99999" << 15 << true << "7fff";
-    QTest::newRow("negative cut toward zero") << "-1.5" << 0 << true << "ffff";
+    // The nearest step; a value just past the end takes the end.
+    QTest::newRow("just below 1 takes the end") << "0.99999" << 15 << true << "7fff";
+    QTest::newRow("nearest, not toward zero") << "0.000305176" << 15 << true << "a";
+    QTest::newRow("negative nearest") << "-1.5" << 0 << true << "fffe";
     QTest::newRow("tiny negative") << "-0.00001" << 15 << true << "0000";
     QTest::newRow("zero") << "0" << 15 << true << "0";
     QTest::newRow("32767 Q0") << "32767" << 0 << true << "7fff";
@@ -363,6 +366,25 @@ void TestValueConversions::readThenWriteGivesTheSameRegister()
         const QString back = convert(type, shown, &ok);
         QVERIFY(ok);
         QCOMPARE(back.rightJustified(width, '0').compare(reg, Qt::CaseInsensitive), 0);
+    }
+}
+
+// Every register value of a Q15 row, shown as the table shows it (6
+// significant digits) and written back, reaches the drive unchanged, so a
+// saved table downloads back. (Q13 and Q10 are shown with 4 digits, which
+// cannot tell every register apart.)
+void TestValueConversions::everyFixedPointValueSurvivesTheTable()
+{
+    for (const char *type : { "Q15" }) {
+        for (int reg = 0; reg <= 0xFFFF; ++reg) {
+            const QString hex = QString::number(reg, 16).toUpper().rightJustified(4, '0');
+            const QString shown = valueconv::storeReadValue(type, "D", hex);
+            bool ok = false;
+            const QString back = rowDecimalToHex(type, shown, &ok);
+            if (!ok || back.rightJustified(4, '0').compare(hex, Qt::CaseInsensitive) != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 %2 shows %3, written back as %4")
+                                     .arg(type, hex, shown, back)));
+        }
     }
 }
 
