@@ -38,6 +38,11 @@ int checkTableBusy(const MainWindow &hub)
     return 0;
 }
 
+bool tableBusy(const MainWindow &hub)
+{
+    return hub.readingTable || hub.downloadingTable || hub.readingScopeData;
+}
+
 int checkLinkAndTableBusy(const MainWindow &hub)
 {
     if (const int link = checkLink(hub))

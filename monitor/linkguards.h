@@ -12,6 +12,8 @@ namespace linkguards {
 
 int checkLink(const MainWindow &hub);
 int checkTableBusy(const MainWindow &hub);
+// The same busy flags, without a notice: for jobs that wait rather than refuse.
+bool tableBusy(const MainWindow &hub);
 int checkLinkAndTableBusy(const MainWindow &hub);
 int checkWizardBusy(const MainWindow &hub);
 

@@ -79,7 +79,9 @@ void MainWindow::set_time()
     emit emitFlag1(2);
     showLinkStatus(LinkStatus::Normal);
 
-    if (owner && owner->tableReadRequest == 2) {
+    // The automatic read waits while another table job runs; asking on every
+    // tick would show the busy notice ten times a second.
+    if (owner && owner->tableReadRequest == 2 && !linkguards::tableBusy(*this)) {
         recTableModle();
         if (QWidget *progress = owner->initReadTableWindow) {
             progress->move(owner->width() / 2 - 200, owner->height() / 2 - 140);

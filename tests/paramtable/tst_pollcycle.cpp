@@ -24,7 +24,30 @@ private slots:
     void reconnectCountIsCapped();
     void quietHousekeepingAsksForTableRead();
     void tickDoesNothingWhileAnExchangeIsInProgress();
+    void automaticReadWaitsForADownload();
 };
+
+// The automatic table read asked while a download runs waits for it
+// silently, then starts with the next good poll.
+void TestPollCycle::automaticReadWaitsForADownload()
+{
+    HubFixture f;
+    QVERIFY2(f.start(), qPrintable(f.errorString()));
+    MainWindow *hub = f.hub();
+    RecordingSeam seam;
+    hub->linkFailureCount = 0;
+    hub->downloadingTable = true;
+    f.monitor()->tableReadRequest = 2;
+    for (int i = 0; i < 5; ++i)
+        hub->set_time();
+    QCOMPARE(seam.messageCount(), 0);
+    QVERIFY(!hub->readingTable);
+    QCOMPARE(f.monitor()->tableReadRequest, 2);
+    hub->downloadingTable = false;
+    hub->set_time();
+    QVERIFY(hub->readingTable);
+    hub->on_pushButton_21_clicked();
+}
 
 static QString statusText(MainWindow *hub)
 {
