@@ -13,6 +13,12 @@ namespace documents
 namespace
 {
 
+    ViewerHook &viewerHook()
+    {
+        static ViewerHook hook;
+        return hook;
+    }
+
     Opener &installedOpener()
     {
         static Opener opener;
@@ -21,26 +27,44 @@ namespace
 
 } // namespace
 
-bool open(QWidget *parent, const QString &path)
+OpenResult open(const QString &path)
 {
-    const Opener &opener = installedOpener();
-    return opener ? opener(parent, path) : openOnDesktop(parent, path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return OpenResult::Missing;
+    const QString absolute = info.absoluteFilePath();
+    const bool opened = viewerHook() ? viewerHook()(absolute)
+                                     : QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+    return opened ? OpenResult::Opened : OpenResult::NotOpened;
 }
 
-bool openOnDesktop(QWidget *parent, const QString &path)
+QString failureText(const QString &path, OpenResult result)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
-        dialogs::warning(parent, QStringLiteral("Tips"),
-            QStringLiteral("The file or folder was not found:\n") + shown);
-        return false;
+    switch (result) {
+    case OpenResult::Opened:
+        break;
+    case OpenResult::Missing:
+        return QStringLiteral("The file or folder was not found:\n") + shown;
+    case OpenResult::NotOpened:
+        return QStringLiteral("No application on this computer could open:\n") + shown;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        dialogs::warning(
-            parent, QStringLiteral("Tips"), QStringLiteral("No application could open:\n") + shown);
-        return false;
-    }
-    return true;
+    return {};
+}
+
+bool open(QWidget *parent, const QString &path)
+{
+    if (const Opener &opener = installedOpener())
+        return opener(parent, path);
+    const OpenResult result = open(path);
+    if (result != OpenResult::Opened)
+        dialogs::warning(parent, QStringLiteral("Tips"), failureText(path, result));
+    return result == OpenResult::Opened;
+}
+
+void setViewerHook(ViewerHook hook)
+{
+    viewerHook() = std::move(hook);
 }
 
 void setOpener(Opener opener)

@@ -1,7 +1,7 @@
 #include "app/firstusetip1dialog.h"
 
 #include "app/dialogseam.h"
-#include "app/documentopener.h"
+#include "app/documents.h"
 #include "app/settings.h"
 
 #include "ui_firstusetip1dialog.h"

@@ -1,4 +1,4 @@
-#include "app/documentopener.h"
+#include "app/documents.h"
 #include "app/firstusetip1dialog.h"
 #include "app/settings.h"
 #include "support/recordingseam.h"
@@ -128,8 +128,8 @@ void TestFirstUseTip::guideButton_data()
     QTest::addColumn<bool>("viewerOpens");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("guide opened") << true << true << "On Linux no USB driver needs to be installed";
-    QTest::newRow("guide missing") << false << true << "The document was not found:";
-    QTest::newRow("no viewer") << true << false << "No program on this computer could open";
+    QTest::newRow("guide missing") << false << true << "The file or folder was not found:";
+    QTest::newRow("no viewer") << true << false << "No application on this computer could open";
 }
 
 void TestFirstUseTip::guideButton()

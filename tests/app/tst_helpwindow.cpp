@@ -150,7 +150,8 @@ void tst_HelpWindow::missingDocumentIsNamed()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("file/none.pdf");
-    QVERIFY(!documents::openOnDesktop(nullptr, path));
+    documents::setOpener(nullptr); // the desktop's own opening
+    QVERIFY(!documents::open(nullptr, path));
     QCOMPARE(m_shell->seam->messageCount(), 1);
     QCOMPARE(m_shell->seam->last()->kind, RecordingSeam::Kind::Warning);
     QCOMPARE(m_shell->seam->last()->title, QStringLiteral("Tips"));
