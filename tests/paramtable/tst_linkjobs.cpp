@@ -35,12 +35,6 @@ private slots:
 
 namespace {
 
-HubLink currentLink()
-{
-    QFETCH_GLOBAL(int, link);
-    return HubLink(link);
-}
-
 // One group of rows in the hub, laid out as the workbook loader lays them:
 // 0 address, 1 name, 2 value, 4 type, 9 radix mark.
 void addRow(MainWindow *hub, const QString &address, const QString &type, const QString &mark,
@@ -66,16 +60,6 @@ void addRow(MainWindow *hub, const QString &address, const QString &type, const 
     hub->addrToGroup.insert(address, "1");
     hub->addrToType.insert(address, type);
     hub->addrToFormat.insert(address, mark);
-}
-
-bool startLink(HubFixture &f)
-{
-    if (!f.start()) {
-        qWarning() << f.errorString();
-        return false;
-    }
-    f.hub()->linkFailureCount = 0;
-    return true;
 }
 
 bool startWithShippedValues(HubFixture &f)

@@ -21,22 +21,6 @@
 namespace
 {
 
-HubLink currentLink()
-{
-    QFETCH_GLOBAL(int, link);
-    return HubLink(link);
-}
-
-bool startLink(HubFixture &f)
-{
-    if (!f.start()) {
-        qWarning() << f.errorString();
-        return false;
-    }
-    f.hub()->linkFailureCount = 0;
-    return true;
-}
-
 bool drained(MainWindow *hub)
 {
     return hub->requestQueue->isEmpty() && !hub->requestTimer->isActive();

@@ -1,5 +1,7 @@
 #include "support/hubfixture.h"
 
+#include <QtTest>
+
 #include "link/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
@@ -72,5 +74,21 @@ bool HubFixture::start()
         }
         QThread::msleep(2);
     }
+    return true;
+}
+
+HubLink currentLink()
+{
+    QFETCH_GLOBAL(int, link);
+    return HubLink(link);
+}
+
+bool startLink(HubFixture &f)
+{
+    if (!f.start()) {
+        qWarning() << f.errorString();
+        return false;
+    }
+    f.hub()->linkFailureCount = 0;
     return true;
 }

@@ -42,3 +42,11 @@ private:
     HubLink m_link;
     QString m_error;
 };
+
+// For tests that run once per link: the link of the current global data row
+// "link" (an int holding a HubLink).
+HubLink currentLink();
+
+// Starts the fixture with the link counted healthy; false (with a warning
+// naming the reason) when the drive or the link did not start.
+bool startLink(HubFixture &f);
