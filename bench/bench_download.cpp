@@ -12,6 +12,8 @@
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 
+#include "summary.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,13 +167,22 @@ int main(int argc, char **argv)
             median(program), *std::min_element(program.begin(), program.end()), program.size(),
             median(program) / std::max(1, rows));
 
+    double mbpollMs = -1;
     if (withMbpoll) {
         int failures = 0;
-        const double ms = timeMbpoll(writes, &failures);
-        if (ms >= 0)
+        mbpollMs = timeMbpoll(writes, &failures);
+        if (mbpollMs >= 0)
             std::printf("  mbpoll, one run per row            %9.1f ms, %.2f ms per row "
                         "(process start and port open included), %d failed\n",
-                ms, ms / std::max<size_t>(1, writes.size()), failures);
+                mbpollMs, mbpollMs / std::max<size_t>(1, writes.size()), failures);
+    }
+    if (!program.empty()) {
+        char ours[64], reference[96];
+        std::snprintf(ours, sizeof ours, "%.0f ms", median(program));
+        std::snprintf(
+            reference, sizeof reference, "mbpoll %.0f ms; wire %.0f ms", mbpollMs, lineMs(writes));
+        summaryLine(
+            "download of the shipped table, 115200 Bd", ours, mbpollMs >= 0 ? reference : "");
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 //
 //     build/bench_gauges [repaints per gauge, default 400]
 
+#include "summary.h"
+
 #include "monitor/gaugeplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
@@ -79,6 +81,11 @@ void benchGaugeRepaints(int repaints)
         std::sort(times.begin(), times.end());
         std::printf("  %-9s %9d %9d %11.1f %11.1f\n", typeName(type), meter->width(),
             meter->height(), times.front(), times[times.size() / 2]);
+        if (type == 2) {
+            char ours[64];
+            std::snprintf(ours, sizeof ours, "%.2f ms", times[times.size() / 2] / 1000.0);
+            summaryLine("one gauge repaint (speed gauge)", ours);
+        }
     }
 }
 
@@ -147,6 +154,9 @@ bool benchPollCycles(int cycles)
             monitor->driveTemperatureWheel->recSignal1(20 + 80 * f);
     });
     printFigures("poll + dashboard fed each cycle", cycles, fed);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.0f ms CPU", fed.guiThreadMs);
+    summaryLine("monitor, 100 poll cycles with the dashboard fed", ours);
     // A poll that got no reply counts here; 0 means every cycle was answered.
     std::printf("  failed polls in a row at the end: %d\n", hub->linkFailureCount);
     std::printf("  (GUI thread: the monitor's own work; process: also the drive's thread)\n");

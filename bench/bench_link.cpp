@@ -9,6 +9,8 @@
 //
 //     build/bench_link [exchanges per kind, default 400]
 
+#include "summary.h"
+
 #include "app/initloadparadialog.h"
 #include "app/mainmainwindow.h"
 #include "paramtable/mainwindow.h"
@@ -93,6 +95,12 @@ bool benchExchanges(int exchanges)
         const double median = percentile(times, 0.5);
         std::printf("  %-28s %10.3f %10.3f %10.3f %12.2f\n", k.name, median,
             percentile(times, 0.95), wire, median / wire);
+        if (k.function == 3 && k.count == 1) {
+            char ours[64], reference[64];
+            std::snprintf(ours, sizeof ours, "%.2f ms overhead", median);
+            std::snprintf(reference, sizeof reference, "wire %.2f ms", wire);
+            summaryLine("one exchange (read 1 register) over its wire time", ours, reference);
+        }
     }
     return true;
 }
@@ -132,6 +140,11 @@ void benchStartUp()
                 "timer not waited for)\n");
     std::printf("  %-36s %10.1f ms\n", "shell constructed", constructed);
     std::printf("  %-36s %10.1f ms\n", "shown, all tool windows (tick run at once)", shown);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.0f ms", shown);
+    summaryLine("start-up to the shell shown", ours);
+    std::snprintf(ours, sizeof ours, "%ld MB", residentKb() / 1024);
+    summaryLine("resident memory after start-up", ours);
     std::printf("  %-36s %10ld kB (%ld kB before the shell)\n", "resident memory after start-up",
         residentKb(), before);
 }

@@ -4,6 +4,8 @@
 //
 //     build/bench_tableread [runs, default 3]
 
+#include "summary.h"
+
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/rowwrite.h"
@@ -133,5 +135,9 @@ int main(int argc, char *argv[])
     };
     line("servotool table read", program);
     line("mbpoll, one call per row", mbpoll);
+    char ours[64], reference[64];
+    std::snprintf(ours, sizeof ours, "%.0f ms", median(program));
+    std::snprintf(reference, sizeof reference, "mbpoll %.0f ms", median(mbpoll));
+    summaryLine("full read of the shipped table, 115200 Bd", ours, reference);
     return 0;
 }
