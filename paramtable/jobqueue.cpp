@@ -17,6 +17,22 @@ void JobQueue::abandonHead()
     finishHead(false);
 }
 
+void JobQueue::abandonWhere(const std::function<bool(const Entry &)> &drop)
+{
+    QQueue<Entry> kept;
+    QList<Entry> dropped;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &e = m_entries.at(i);
+        if ((i == 0 && serving) || !drop(e))
+            kept.enqueue(e);
+        else
+            dropped.append(e);
+    }
+    m_entries = kept;
+    for (const Entry &e : dropped)
+        emit finished(e.id, e.code, false);
+}
+
 void JobQueue::finishHead(bool acknowledged)
 {
     if (m_entries.isEmpty())

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The requests (or commands) other windows leave for one of the hub's drive
 // jobs, in call order. A new entry is appended and never replaces one not
@@ -38,6 +39,9 @@ public:
     // is taken off and finished() says which.
     void acknowledgeHead();
     void abandonHead();
+    // Takes off, as not acknowledged, every entry `drop` picks; the head
+    // stays while a job tick is serving it.
+    void abandonWhere(const std::function<bool(const Entry &)> &drop);
 
     // Set while a job tick runs: the tick lets pending events run, and a
     // direct call of the job from one of them must not serve the head twice.

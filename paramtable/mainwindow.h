@@ -443,6 +443,12 @@ public:
                        const QString &wordText = QString());
     JobQueue *requestQueue = nullptr;
     JobQueue *commandQueue = nullptr;
+    // When the link is lost, nothing asked before the outage may reach the
+    // drive by surprise when it comes back: queued requests and commands are
+    // dropped, except software disables, which are served as soon as the
+    // link answers again (resumeRequests).
+    void dropJobsOnLinkLoss();
+    void resumeRequests();
 
 signals:
     // The drive's calibration value (4 upper-case hex digits) read by command

@@ -72,6 +72,9 @@ void MainWindow::set_time()
         return;
     }
 
+    // A software disable kept through an outage goes out first thing.
+    if (!linkOk)
+        resumeRequests();
     linkOk = true;
     linkQuietTicks = 0;
     usbNoticeArmed = true;
@@ -149,6 +152,7 @@ void MainWindow::handleLinkTimeout(int mode)
                       diDoTimer, commandTimer, alarmMaskTimer, scopeSetupTimer})
         t->stop();
     readingTable = downloadingTable = readingScopeData = false;
+    dropJobsOnLinkLoss();
     if (owner) {
         owner->setScopeReadButton(1);
         owner->resetScopePoints();

@@ -369,3 +369,23 @@ void MainWindow::set_time9()
     alarmMaskTimer->stop();
     alarmMaskMode = 2;
 }
+
+void MainWindow::dropJobsOnLinkLoss()
+{
+    constexpr int SoftwareDisable = 4;
+    requestQueue->abandonWhere(
+        [](const JobQueue::Entry &e) { return e.code != SoftwareDisable; });
+    commandQueue->abandonWhere([](const JobQueue::Entry &) { return true; });
+    if (!requestQueue->serving) {
+        // The mailbox shows the head that is left, without starting the job
+        // while the link is down.
+        loadRequestHead(*this);
+        requestTimer->stop();
+    }
+}
+
+void MainWindow::resumeRequests()
+{
+    if (!requestQueue->isEmpty() && !requestQueue->serving && !requestTimer->isActive())
+        loadRequestHead(*this);
+}

@@ -39,6 +39,7 @@ private slots:
     void badValuesAreRefused();
     void eachQueuedRequestGetsItsOwnTries();
     void runWithNothingQueuedSendsNothing();
+    void linkLossKeepsOnlyTheDisable();
 };
 
 void TestRequestJobs::initTestCase_data()
@@ -192,6 +193,33 @@ void TestRequestJobs::runWithNothingQueuedSendsNothing()
     QTest::qWait(3 * hub->requestTimer->interval());
     QCOMPARE(f.sim.requestCount(), 0);
     QVERIFY(!hub->requestTimer->isActive());
+}
+
+// What was queued when the link is lost never reaches the drive by
+// surprise when it answers again, except a software disable, which goes out
+// first thing.
+void TestRequestJobs::linkLossKeepsOnlyTheDisable()
+{
+    HubFixture f({}, 115200, currentLink());
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    RecordingSeam seam;
+    f.sim.setReg(0x1000, 0);
+    hub->enqueueRequest(5); // software enable
+    hub->enqueueRequest(8, 0, QStringLiteral("1500"));
+    hub->enqueueRequest(4); // software disable
+    hub->enqueueRequest(3); // fault reset
+    hub->handleLinkTimeout(0);
+    QCOMPARE(hub->requestQueue->size(), 1);
+    QCOMPARE(hub->requestQueue->head().code, 4);
+    QVERIFY(!hub->requestTimer->isActive());
+
+    f.sim.clearRequests();
+    hub->linkFailureCount = 0;
+    hub->set_time(); // the drive answers again
+    QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 10000);
+    QCOMPARE(driveWrites(f.sim), QStringList { "6 1000 0001" });
+    QCOMPARE(f.sim.reg(0x1000), quint16(1));
 }
 
 QTEST_MAIN(TestRequestJobs)
