@@ -392,6 +392,10 @@ public slots:
 public:
     // ---- end of workbook, group tree, descriptions, services ----
 
+    // Opens the serial link with the settings dialog's record. Not a slot:
+    // the form has no "openSerial" button for the by-name connection to find.
+    void on_openSerial_clicked();
+
 signals:
     void emitFlag(int);
     void emitFlag1(int flag);
@@ -411,7 +415,6 @@ public slots:
     void set_time10();
     void set_time11();
     void set_time12();
-    void on_openSerial_clicked();
     void recTableModle();
     void on_pushButton_21_clicked();
     void on_pushButton_clicked();
