@@ -153,6 +153,14 @@ void MainWindow::handleLinkTimeout(int mode)
         t->stop();
     readingTable = downloadingTable = readingScopeData = false;
     dropJobsOnLinkLoss();
+    // With its timer stopped the single-write job would never serve nor give
+    // up what it holds: those writes end here, unsent, their cells back to
+    // their old texts, and the user is told as when the job gives up.
+    if (!writeQueue->isEmpty()) {
+        writeRetryCount = 0;
+        reportLinkError();
+        writeQueue->abandonAll();
+    }
     if (owner) {
         owner->setScopeReadButton(1);
         owner->resetScopePoints();

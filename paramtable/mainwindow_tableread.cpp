@@ -189,8 +189,13 @@ void MainWindow::finishTableRead(ReadEnd end)
     if (!pollTimer->isActive())
         pollTimer->start();
     readingTable = false;
-    if (end == ReadEnd::Completed)
+    if (end == ReadEnd::Completed) {
         linkOk = true;
+        // The read kept the poll stopped, but its replies were a healthy
+        // link: without this a housekeeping tick before the first poll would
+        // take the read's own length for an outage and read the table again.
+        linkQuietTicks = 0;
+    }
     showDriveModel();
     if (owner && owner->modeLabel && owner->operationModeDialog) {
         bool ok = false;

@@ -10,7 +10,7 @@
 
 void WizardMainWindow::writeParaByAddress(const QString &address, const QString &value)
 {
-    auto *hub = qobject_cast<MainWindow *>(parentWidget());
+    auto *hub = qobject_cast<MainWindow *>(creator);
     if (!hub)
         return;
     QStandardItem *cell = hub->valueItem(address);

@@ -26,7 +26,7 @@ class WizardMainWindow : public QMainWindow, public PlaceholderCalls
     Q_OBJECT
 public:
     explicit WizardMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {})
-        : QMainWindow(parent, flags) {}
+        : QMainWindow(parent, flags), creator(parent) {}
     void showSavedNotice(int kind) { record(QStringLiteral("showSavedNotice(%1)").arg(kind)); }
     // The program-wide writer of one parameter by its address text; built
     // for real in wizard/singleparameterwriter.cpp.
@@ -41,6 +41,11 @@ public:
     }
     Wizard1Dialog *savedNoticeDialog = nullptr;
     WizardTestDialog *testResultDialog = nullptr;
+
+    // The parameter-table hub that created the wizard. Kept apart from the
+    // parent widget: the shell moves the wizard into an MDI sub-window,
+    // which then becomes its parent.
+    QWidget *creator = nullptr;
 };
 
 class Wizard_CAN_Dialog : public QDialog, public PlaceholderCalls

@@ -27,6 +27,7 @@ private slots:
     void rowWritesReachTheDrive();
     void writesArriveInOrderDespiteLostReplies();
     void silentDriveRestoresTheCellsWithOneNotice();
+    void linkLostEndsQueuedWrites();
 
     void fullTableReadStoresTheDrivesValues();
     void tableReadSurvivesLostReplies();
@@ -213,6 +214,35 @@ void TestLinkJobs::silentDriveRestoresTheCellsWithOneNotice()
     QCOMPARE(drained.size(), 1);
     QCOMPARE(drained.first().at(0).toBool(), false);
     QVERIFY(hub->pollTimer->isActive());
+}
+
+void TestLinkJobs::linkLostEndsQueuedWrites()
+{
+    QFETCH_GLOBAL(QString, linkError);
+    HubFixture f({}, 115200, currentLink());
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    for (int i = 0; i < 3; ++i)
+        addRow(hub, QString::number(0x1200 + i, 16).toUpper(), "Uint16", "D", QString::number(i));
+    f.sim.setSilent(true);
+    QSignalSpy drained(hub->writeQueue, &SingleWriteQueue::drained);
+    RecordingSeam seam;
+    for (int i = 0; i < 3; ++i)
+        hub->wizardWindow->writeParaByAddress(QString::number(0x1200 + i, 16).toUpper(), "999");
+    QVERIFY(!hub->writeQueue->isEmpty());
+    // The link is declared lost while the writes wait for their tries: they
+    // end unsent, said so once, and nothing is left to go out later.
+    hub->handleLinkTimeout(1);
+    QVERIFY(hub->writeQueue->isEmpty());
+    QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).value(0).text, linkError);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(hub->valueText(QString::number(0x1200 + i, 16).toUpper()), QString::number(i));
+    QCOMPARE(drained.size(), 1);
+    QCOMPARE(drained.first().at(0).toBool(), false);
+    f.sim.setSilent(false);
+    f.sim.clearRequests();
+    QTest::qWait(200);
+    QCOMPARE(framesOf(f, 6), 0);
 }
 
 void TestLinkJobs::fullTableReadStoresTheDrivesValues()

@@ -22,6 +22,7 @@ private slots:
     void fullReadStoresTheDrivesValues();
     void droppedRepliesStillReadEverything();
     void silentDriveEndsTheReadWithoutSuccess();
+    void completedReadIsNoOutage();
     void stopInterrupts();
     void progressWindowDragsWithTheLeftButtonOnly();
     void emptyTableIsRefused();
@@ -160,6 +161,25 @@ void TestTableRead::silentDriveEndsTheReadWithoutSuccess()
     QVERIFY(progress->buttons.value(0)->text() != QStringLiteral("Finished reading"));
     QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
     QVERIFY(!hub->linkOk);
+}
+
+void TestTableRead::completedReadIsNoOutage()
+{
+    HubFixture f;
+    QVERIFY(startWithShippedValues(f));
+    MainWindow *hub = f.hub();
+    hub->housekeepingTimer->stop();
+    hub->recTableModle();
+    // The read keeps the poll stopped for seconds: the housekeeping ticks
+    // count on meanwhile.
+    hub->linkQuietTicks = 4;
+    waitForReadEnd(hub);
+    hub->pollTimer->stop();
+    // A housekeeping tick before the first poll after the read asks for no
+    // second read.
+    hub->set_time11();
+    QCOMPARE(f.monitor()->tableReadRequest, 10);
+    QVERIFY(!hub->readingTable);
 }
 
 void TestTableRead::stopInterrupts()

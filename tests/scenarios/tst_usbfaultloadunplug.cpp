@@ -1,0 +1,8 @@
+// The cable pulled and plugged back over USB (the fake bus), under the fault load.
+#include "ui_mainwindow1.h"
+
+#include "stories.h"
+
+SCENARIO_MAIN(ScenarioLink::Usb, true, StoryPart::Unplug)
+
+#include "moc_stories.cpp"

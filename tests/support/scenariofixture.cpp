@@ -1,0 +1,282 @@
+#include "support/scenariofixture.h"
+
+#include "app/mainmainwindow.h"
+#include "link/portlist.h"
+#include "link/settingdialog.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/initreadtablewindow.h"
+#include "paramtable/mainwindow.h"
+#include "paramtable/parametercells.h"
+#include "paramtable/rowwrite.h"
+
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+
+const QString FinishedText = QStringLiteral("Finished reading");
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace
+
+Scenario::Scenario(ScenarioLink link, bool faultLoad)
+    : seam(std::make_unique<RecordingSeam>()), m_link(link), m_faultLoad(faultLoad)
+{
+}
+
+Scenario::~Scenario()
+{
+    if (MainWindow *h = hub())
+        h->pollTimer->stop();
+    m_shell.reset();
+    m_usb.reset();
+    serialports::clearExtraPorts();
+}
+
+QString Scenario::linkPath() const
+{
+    return m_dir.filePath(QStringLiteral("ttyDrive"));
+}
+
+drivesim::DriveOptions Scenario::driveOptions() const
+{
+    drivesim::DriveOptions o;
+    o.linkPath = linkPath().toStdString();
+    o.live.enabled = true;
+    o.live.seed = 7;
+    // Each request served moves the drive on by 15 ms, whatever the machine's
+    // load, so the speed follows its set-point at the pace of the exchanges.
+    o.live.stepMs = 15;
+    if (m_faultLoad) {
+        o.faults.dropEvery = 3;
+        o.faults.badCrcEvery = 5;
+        // The fake USB bus carries no line timing; the delay is the serial
+        // line's.
+        if (m_link == ScenarioLink::Serial)
+            o.faults.delayMs = faultLoadDelayMs;
+    }
+    return o;
+}
+
+bool Scenario::startDrive()
+{
+    m_sim = std::make_unique<DriveSimFixture>(driveOptions());
+    std::string error;
+    if (!m_sim->drive().loadRegisters(SERVO_BUILD_DIR "/file/QM37H25_English.registers", &error)) {
+        m_error = QString::fromStdString(error);
+        return false;
+    }
+    if (m_link == ScenarioLink::Usb)
+        return true; // the fake bus serves the drive without its pty
+    if (!m_sim->start()) {
+        m_error = m_sim->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Scenario::start()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!startDrive())
+        return false;
+    if (m_link == ScenarioLink::Usb)
+        m_usb = std::make_unique<FakeUsbDevice>(&m_sim->drive());
+    else
+        serialports::addExtraPorts({ linkPath() });
+
+    // The drive family: the first one.
+    seam->dialogAnswers.enqueue([](QDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(0);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        return int(QDialog::Accepted);
+    });
+    // The link: USB is checked from the start; the serial link goes on to
+    // its settings, where the user picks the drive's port and station 01.
+    const bool serial = m_link == ScenarioLink::Serial;
+    seam->dialogAnswers.enqueue([serial](QDialog *dialog) {
+        if (serial)
+            dialog->findChild<QRadioButton *>(QStringLiteral("radioButton"))->setChecked(true);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        return int(QDialog::Rejected);
+    });
+    if (serial) {
+        const QString port = linkPath();
+        seam->dialogAnswers.enqueue([port](QDialog *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click(); // Refresh
+            dialog->findChild<QComboBox *>(QStringLiteral("serialPortInfoListBox"))
+                ->setCurrentText(port);
+            dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))
+                ->setCurrentText(QStringLiteral("01"));
+            dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->click();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    m_shell = std::make_unique<MainMainWindow>(
+        nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
+    // The start-up tick, at once; it builds the windows and starts the
+    // link-choice tick, whose first run is 100 ms away.
+    m_shell->set_timer2();
+    if (!monitor() || !hub()) {
+        m_error = QStringLiteral("the shell built no monitor");
+        return false;
+    }
+    if (m_usb)
+        hub()->usbBackend = m_usb.get();
+    if (!waitFor([this] { return !m_shell->linkChoiceTimer->isActive(); }, 10000)) {
+        m_error = QStringLiteral("the link choice did not end");
+        return false;
+    }
+    if (serial && !hub()->serialPort->isOpen()) {
+        m_error = QStringLiteral("the serial port did not open");
+        return false;
+    }
+    if (!serial && !hub()->usbHandle) {
+        m_error = QStringLiteral("the USB device was not claimed");
+        return false;
+    }
+    return true;
+}
+
+MainWindow1 *Scenario::monitor() const
+{
+    return m_shell ? m_shell->mainWindow1 : nullptr;
+}
+
+MainWindow *Scenario::hub() const
+{
+    return monitor() ? monitor()->paraTableWindow : nullptr;
+}
+
+bool Scenario::waitForTableRead(int timeoutMs)
+{
+    MainWindow *h = hub();
+    InitReadTableWindow *progress = monitor()->initReadTableWindow;
+    QPushButton *button = progress->buttons.value(0);
+    // Begun: reading, or its button no longer says how the last one ended.
+    if (!waitFor([&] { return h->readingTable; }, timeoutMs))
+        return false;
+    if (!waitFor([&] { return !h->readingTable; }, timeoutMs))
+        return false;
+    return button->text() == FinishedText
+        && progress->windowTitle() == QStringLiteral("Update Parameter Table OK!");
+}
+
+QString Scenario::statusText() const
+{
+    return hub()->findChild<QLabel *>(QStringLiteral("label_5"))->text();
+}
+
+bool Scenario::waitForStatus(const QString &text, int timeoutMs)
+{
+    return waitFor([&] { return statusText() == text; }, timeoutMs);
+}
+
+QString Scenario::firstMismatch()
+{
+    MainWindow *h = hub();
+    for (QStandardItemModel *model : h->groupModels) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString address = model->item(row, 0)->text();
+            const quint16 reg = quint16(address.toUInt(nullptr, 16));
+            if (reg >= 0x1300 && reg < 0x1360)
+                continue;
+            const bool wide = isWideType(model->item(row, 4)->text());
+            const quint32 expected = wide
+                ? (quint32(m_sim->reg(quint16(reg + 1))) << 16) | m_sim->reg(reg)
+                : m_sim->reg(reg);
+            const std::optional<quint32> shown = paramcells::rowRegisterValue(model, row);
+            if (!shown || *shown != expected)
+                return QStringLiteral("%1 shows %2 (register value %3), the drive holds %4")
+                    .arg(address, model->item(row, 2)->text())
+                    .arg(shown ? QString::number(*shown, 16) : QStringLiteral("none"))
+                    .arg(expected, 0, 16);
+        }
+    }
+    return {};
+}
+
+void Scenario::stopPolling()
+{
+    MainWindow *h = hub();
+    h->pollTimer->stop();
+    waitFor([] { return !MainWindow::exchangeInProgress(); }, 5000);
+}
+
+bool Scenario::pollBlock0()
+{
+    MainWindow *h = hub();
+    for (int tick = 0; tick < 18; ++tick) {
+        const bool block0 = h->pollBlockIndex == 0;
+        h->set_time();
+        if (block0 && h->pollBlockIndex == 1)
+            return true;
+    }
+    return false;
+}
+
+QList<RecordingSeam::Entry> Scenario::notices() const
+{
+    QList<RecordingSeam::Entry> out;
+    for (const RecordingSeam::Entry &e : seam->entries) {
+        if (e.kind == RecordingSeam::Kind::Dialog)
+            continue;
+        if (m_link == ScenarioLink::Usb && m_faultLoad
+            && e.text.startsWith(QStringLiteral("USB data not read correctly")))
+            continue;
+        out << e;
+    }
+    return out;
+}
+
+QString Scenario::noticeTexts() const
+{
+    QStringList out;
+    for (const RecordingSeam::Entry &e : notices())
+        out << e.text;
+    return out.join(QStringLiteral(" | "));
+}
+
+void Scenario::stopDrive()
+{
+    m_sim->stop();
+}
+
+bool Scenario::restartDrive()
+{
+    m_sim.reset();
+    return startDrive();
+}
+
+void Scenario::reapplySerialSettings()
+{
+    settingDialog *d = hub()->serialSettingsDialog;
+    d->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click(); // Refresh
+    d->findChild<QComboBox *>(QStringLiteral("serialPortInfoListBox"))->setCurrentText(linkPath());
+    d->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentText(QStringLiteral("01"));
+    d->findChild<QPushButton *>(QStringLiteral("applyButton"))->click();
+}
