@@ -7,11 +7,14 @@
 // without the fault load (see SCENARIO_MAIN); a new story is one more slot
 // here.
 
+#include "app/downloadtipsdialog.h"
 #include "app/exitdialog.h"
+#include "app/versioninfordialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
+#include "paramtable/downloadhelpers.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/valueconversions.h"
@@ -25,6 +28,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -46,6 +53,9 @@ private slots:
     void unplugDuringWrites();
     void restartedDriveAfterSettingsReapplied();
     void quitThroughTheExitQuestion();
+    void savedTableDownloadsBack();
+    void unplugDuringDownload();
+    void switchWindowsFromTheBars();
 
 private:
     // A started program whose automatic table read has completed.
@@ -72,13 +82,15 @@ private:
 // The stories fall in two parts, each run by an executable of its own so
 // that none runs long: the main road, and the cable pulled and plugged back.
 // A new story is one more slot of Stories and one more name here.
-enum class StoryPart { Road, Unplug };
+enum class StoryPart { Road, Unplug, Download };
 
 inline QStringList storiesOf(StoryPart part)
 {
     if (part == StoryPart::Road)
         return { "startShowsTheDrive", "editedValueReachesTheDriveAndStays",
             "speedFollowsTheSetPoint", "quitThroughTheExitQuestion" };
+    if (part == StoryPart::Download)
+        return { "savedTableDownloadsBack", "unplugDuringDownload", "switchWindowsFromTheBars" };
     return { "unplugDuringTableRead", "unplugDuringWrites",
         "restartedDriveAfterSettingsReapplied" };
 }
@@ -455,5 +467,135 @@ inline void Stories::quitThroughTheExitQuestion()
     QVERIFY(!shell->isVisible());
     QVERIFY(!s.monitor()->isVisible());
     QVERIFY(!s.hub()->isVisible());
+    QCOMPARE(s.noticeTexts(), QString());
+}
+
+namespace storyhelp
+{
+
+// The shell's tool-bar action with this text, or the entry of a menu given
+// as "menu title/entry text".
+inline QAction *shellAction(MainMainWindow *shell, const QString &path)
+{
+    const int slash = path.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        for (QAction *a : shell->findChildren<QAction *>())
+            if (a->text() == path)
+                return a;
+        return nullptr;
+    }
+    for (QAction *menuAction : shell->menuBar()->actions())
+        if (QMenu *menu = menuAction->menu(); menu && menu->title() == path.left(slash))
+            for (QAction *a : menu->actions())
+                if (a->text() == path.mid(slash + 1))
+                    return a;
+    return nullptr;
+}
+
+} // namespace storyhelp
+
+// Save the table to a workbook, let the drive's values drift, download the
+// workbook: the drive holds the saved values again, and the program says so
+// (then asks about the EEPROM).
+inline void Stories::savedTableDownloadsBack()
+{
+    Scenario s(m_link, m_faultLoad);
+    QVERIFY(startProgram(s));
+    MainWindow *hub = s.hub();
+    const QStringList rows = storyhelp::writableDecimalRows(hub, 5);
+    QCOMPARE(rows.size(), 5);
+    QMap<QString, quint16> saved;
+    for (const QString &address : rows)
+        saved[address] = quint16(hub->valueText(address).toUInt());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("commissioned.xlsx"));
+    s.seam->fileAnswers.enqueue(path);
+    hub->saveAction->trigger();
+    QCOMPARE(s.seam->last()->text, QStringLiteral("Table data saved successfully!"));
+    for (const QString &address : rows)
+        s.sim().setReg(quint16(address.toUInt(nullptr, 16)), quint16(saved[address] + 7));
+
+    s.seam->clear();
+    s.seam->choiceAnswers.enqueue(1); // the EEPROM question after it: NO
+    QVERIFY(downloadtest::startDownload(hub, *s.seam, path, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->downloadingTable && !hub->transferTimer->isActive(), 60000);
+    QCOMPARE(downloadtest::successBoxes(*s.seam), 1);
+    QCOMPARE(downloadtest::eepromQuestions(*s.seam), 1);
+    for (const QString &address : rows)
+        QCOMPARE(s.sim().reg(quint16(address.toUInt(nullptr, 16))), saved[address]);
+    for (const RecordingSeam::Entry &e : s.notices()) {
+        if (e.kind == RecordingSeam::Kind::OpenFile || e.kind == RecordingSeam::Kind::Dialog)
+            continue; // the file question and the options dialog
+        QVERIFY2(e.text == downloadtest::SuccessText || e.text == QStringLiteral("Save EEPROM data?"),
+            qPrintable(e.text));
+    }
+}
+
+// The cable is pulled in the middle of a download: it stops with the link
+// error and says how many rows reached the drive, never success; plugged
+// back in, the status turns green and the table is read again.
+inline void Stories::unplugDuringDownload()
+{
+    Scenario s(m_link, m_faultLoad);
+    QVERIFY(startProgram(s));
+    MainWindow *hub = s.hub();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.xlsx"));
+    s.seam->fileAnswers.enqueue(path);
+    hub->saveAction->trigger();
+
+    s.seam->clear();
+    QVERIFY(downloadtest::startDownload(hub, *s.seam, path, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(hub->downloadRowIndex > 20, 30000);
+    unplug(s, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->downloadingTable && !hub->transferTimer->isActive(), 30000);
+    QCOMPARE(downloadtest::successBoxes(*s.seam), 0);
+    QCOMPARE(downloadtest::eepromQuestions(*s.seam), 0);
+    const QString told = s.noticeTexts();
+    QVERIFY2(told.contains(linkError()), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("The download was stopped: ")), qPrintable(told));
+
+    s.seam->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(s.monitor()->tableReadRequest == 2, 20000);
+    unplug(s, false);
+    QVERIFY(s.waitForStatus(QStringLiteral("Normal communication")));
+    QVERIFY(s.waitForTableRead());
+    QCOMPARE(s.firstMismatch(), QString());
+}
+
+// The tool windows come up from the tool bar and the menus, each in its
+// sub-window, while the link stays healthy.
+inline void Stories::switchWindowsFromTheBars()
+{
+    Scenario s(m_link, m_faultLoad);
+    QVERIFY(startProgram(s));
+    MainMainWindow *shell = s.shell();
+    const QList<QMdiSubWindow *> subs = shell->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const struct {
+        const char *entry;
+        int index;
+    } entries[] = {
+        { "&Parameter", ParameterTableIndex },
+        { "&Alarm", AlarmIndex },
+        { "&Oscilloscope", OscilloscopeIndex },
+        { "&Monitor", MonitorIndex },
+    };
+    for (const auto &e : entries) {
+        QAction *action = storyhelp::shellAction(shell, QString::fromUtf8(e.entry));
+        QVERIFY2(action && action->isVisible(), e.entry);
+        action->trigger();
+        QVERIFY2(subs[e.index]->isVisible(), e.entry);
+    }
+    QAction *version
+        = storyhelp::shellAction(shell, QStringLiteral("Help(H)/Drive version information"));
+    QVERIFY(version);
+    version->trigger();
+    QVERIFY(s.hub()->versionInfoDialog->isVisible());
+    // The table's own "Read" from its tool bar, with the windows switched.
+    s.hub()->readAction->trigger();
+    QVERIFY(s.waitForTableRead());
+    QCOMPARE(s.firstMismatch(), QString());
+    QVERIFY(s.waitForStatus(QStringLiteral("Normal communication")));
     QCOMPARE(s.noticeTexts(), QString());
 }

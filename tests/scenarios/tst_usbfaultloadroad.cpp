@@ -1,4 +1,5 @@
 // The main road over USB (the fake bus), under the fault load.
+#include "ui_downloadtipsdialog.h"
 #include "ui_mainwindow1.h"
 
 #include "stories.h"

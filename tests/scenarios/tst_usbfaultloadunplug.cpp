@@ -1,4 +1,5 @@
 // The cable pulled and plugged back over USB (the fake bus), under the fault load.
+#include "ui_downloadtipsdialog.h"
 #include "ui_mainwindow1.h"
 
 #include "stories.h"

@@ -1,4 +1,5 @@
 // The main road over USB (the fake bus).
+#include "ui_downloadtipsdialog.h"
 #include "ui_mainwindow1.h"
 
 #include "stories.h"

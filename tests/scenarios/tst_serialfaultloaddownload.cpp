@@ -1,0 +1,10 @@
+// The download, its unplugged cable and the window switching on the serial line, under the fault
+// load.
+#include "ui_downloadtipsdialog.h"
+#include "ui_mainwindow1.h"
+
+#include "stories.h"
+
+SCENARIO_MAIN(ScenarioLink::Serial, true, StoryPart::Download)
+
+#include "moc_stories.cpp"
