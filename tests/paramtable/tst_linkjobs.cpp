@@ -36,33 +36,6 @@ private slots:
 
 namespace {
 
-// One group of rows in the hub, laid out as the workbook loader lays them:
-// 0 address, 1 name, 2 value, 4 type, 9 radix mark.
-void addRow(MainWindow *hub, const QString &address, const QString &type, const QString &mark,
-            const QString &value)
-{
-    QStandardItemModel *model = hub->groupModels.value(0, nullptr);
-    if (!model) {
-        model = new QStandardItemModel(0, 23, hub);
-        hub->groupModels.insert(0, model);
-        hub->groupCount = 1;
-    }
-    QList<QStandardItem *> row;
-    for (int c = 0; c < 23; ++c)
-        row << new QStandardItem;
-    row[0]->setText(address);
-    row[1]->setText("P" + address);
-    row[2]->setText(value);
-    row[4]->setText(type);
-    row[9]->setText(mark);
-    model->appendRow(row);
-    hub->addrToModel.insert(address, model);
-    hub->addrToRow.insert(address, model->rowCount() - 1);
-    hub->addrToGroup.insert(address, "1");
-    hub->addrToType.insert(address, type);
-    hub->addrToFormat.insert(address, mark);
-}
-
 bool startWithShippedValues(HubFixture &f)
 {
     const QString registers = QDir::currentPath() + "/file/QM37H25_English.registers";

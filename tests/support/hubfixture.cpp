@@ -7,6 +7,7 @@
 #include "paramtable/mainwindow.h"
 
 #include <QElapsedTimer>
+#include <QStandardItemModel>
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
@@ -91,4 +92,29 @@ bool startLink(HubFixture &f)
     }
     f.hub()->linkFailureCount = 0;
     return true;
+}
+
+void addRow(MainWindow *hub, const QString &address, const QString &type, const QString &mark,
+            const QString &value)
+{
+    QStandardItemModel *model = hub->groupModels.value(0, nullptr);
+    if (!model) {
+        model = new QStandardItemModel(0, 23, hub);
+        hub->groupModels.insert(0, model);
+        hub->groupCount = 1;
+    }
+    QList<QStandardItem *> row;
+    for (int c = 0; c < 23; ++c)
+        row << new QStandardItem;
+    row[0]->setText(address);
+    row[1]->setText("P" + address);
+    row[2]->setText(value);
+    row[4]->setText(type);
+    row[9]->setText(mark);
+    model->appendRow(row);
+    hub->addrToModel.insert(address, model);
+    hub->addrToRow.insert(address, model->rowCount() - 1);
+    hub->addrToGroup.insert(address, "1");
+    hub->addrToType.insert(address, type);
+    hub->addrToFormat.insert(address, mark);
 }

@@ -50,3 +50,9 @@ HubLink currentLink();
 // Starts the fixture with the link counted healthy; false (with a warning
 // naming the reason) when the drive or the link did not start.
 bool startLink(HubFixture &f);
+
+// One row in the hub's group 0 (made when missing), laid out as the
+// workbook loader lays them: 0 address, 1 name, 2 value, 4 type, 9 radix
+// mark; the address maps point at it.
+void addRow(MainWindow *hub, const QString &address, const QString &type, const QString &mark,
+    const QString &value);
