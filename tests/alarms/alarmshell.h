@@ -23,6 +23,10 @@
 struct AlarmShell {
     StartedShell shell;
 
+    // The shell asks for the link until one is chosen; these tests open it
+    // themselves.
+    AlarmShell() { shell->linkChoiceTimer->stop(); }
+
     MainWindow *hub() const { return shell->mainWindow1->paraTableWindow; }
     AlarmMainWindow *alarms() const { return shell->alarmWindow; }
     RecordingSeam &seam() const { return *shell.seam; }
