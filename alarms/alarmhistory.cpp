@@ -11,6 +11,8 @@
 #include "ui_alarmmainwindow.h"
 
 #include <QDateTime>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace
@@ -41,6 +43,10 @@ void AlarmMainWindow::resetHistoryModel()
     ui->tableView->setColumnWidth(0, 150);
     ui->tableView->setColumnWidth(1, 150);
     ui->tableView->setColumnWidth(2, 250);
+    // Room for the three columns side by side, so no text of a row is cut.
+    QTableView *view = ui->tableView;
+    view->setMinimumWidth(150 + 150 + 250 + view->verticalHeader()->sizeHint().width()
+        + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
     lastTroubleCode = QStringLiteral("0000");
 }
 

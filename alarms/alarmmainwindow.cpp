@@ -111,6 +111,10 @@ AlarmMainWindow::AlarmMainWindow(MainMainWindow *parent)
         connect(h->commandQueue, &JobQueue::finished, this,
             [this](int id, int, bool acknowledged) { maskWriteFinished(id, acknowledged); });
 
+    // The pages' layouts cached their size hints with the form's shorter
+    // Chinese captions; the English names need the room they take.
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
     setWindowIcon(QIcon(QStringLiteral("://images2/警报1.png")));
     adjustSize();
     setWindowTitle(RestingTitle);
