@@ -91,7 +91,8 @@ AlarmMainWindow::AlarmMainWindow(MainMainWindow *parent)
     ui->pushButton_19->setText(QStringLiteral("Clear"));
     ui->pushButton_20->setText(QStringLiteral("Save"));
 
-    for (QPushButton *b : { ui->pushButton_17, ui->pushButton_18, ui->pushButton_19, ui->pushButton_20 })
+    for (QPushButton *b :
+        { ui->pushButton_17, ui->pushButton_18, ui->pushButton_19, ui->pushButton_20 })
         b->setStyleSheet(QStringLiteral("background-color: rgb(225,225,225);"));
     for (QLCDNumber *lcd : findChildren<QLCDNumber *>())
         lcd->setStyleSheet(QStringLiteral("background-color: rgb(255, 224, 153);"));
@@ -128,8 +129,9 @@ AlarmMainWindow::~AlarmMainWindow()
 
 MainWindow *AlarmMainWindow::hub() const
 {
-    return mainMainWindow && mainMainWindow->mainWindow1 ? mainMainWindow->mainWindow1->paraTableWindow
-                                                         : nullptr;
+    return mainMainWindow && mainMainWindow->mainWindow1
+        ? mainMainWindow->mainWindow1->paraTableWindow
+        : nullptr;
 }
 
 void AlarmMainWindow::buildAlarmLamps()

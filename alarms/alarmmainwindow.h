@@ -17,7 +17,8 @@ class QLCDNumber;
 class QStandardItemModel;
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class AlarmMainWindow;
 }
 
@@ -112,33 +113,105 @@ public:
 public slots:
     void on_pushButton_17_clicked(); // Refresh
     void set_timer1();
-    void on_checkBox_clicked(bool checked); void on_checkBox_2_clicked(bool checked); void on_checkBox_3_clicked(bool checked); void on_checkBox_4_clicked(bool checked);
-    void on_checkBox_5_clicked(bool checked); void on_checkBox_6_clicked(bool checked); void on_checkBox_7_clicked(bool checked); void on_checkBox_8_clicked(bool checked);
-    void on_checkBox_9_clicked(bool checked); void on_checkBox_10_clicked(bool checked); void on_checkBox_11_clicked(bool checked); void on_checkBox_12_clicked(bool checked);
-    void on_checkBox_13_clicked(bool checked); void on_checkBox_14_clicked(bool checked); void on_checkBox_15_clicked(bool checked); void on_checkBox_16_clicked(bool checked);
-    void on_checkBox_17_clicked(bool checked); void on_checkBox_18_clicked(bool checked); void on_checkBox_19_clicked(bool checked); void on_checkBox_20_clicked(bool checked);
-    void on_checkBox_21_clicked(bool checked); void on_checkBox_22_clicked(bool checked); void on_checkBox_23_clicked(bool checked); void on_checkBox_24_clicked(bool checked);
-    void on_checkBox_25_clicked(bool checked); void on_checkBox_26_clicked(bool checked); void on_checkBox_27_clicked(bool checked); void on_checkBox_28_clicked(bool checked);
-    void on_checkBox_29_clicked(bool checked); void on_checkBox_30_clicked(bool checked); void on_checkBox_31_clicked(bool checked); void on_checkBox_32_clicked(bool checked);
-    void on_checkBox_33_clicked(bool checked); void on_checkBox_34_clicked(bool checked); void on_checkBox_35_clicked(bool checked); void on_checkBox_36_clicked(bool checked);
-    void on_checkBox_37_clicked(bool checked); void on_checkBox_38_clicked(bool checked); void on_checkBox_39_clicked(bool checked); void on_checkBox_40_clicked(bool checked);
-    void on_checkBox_41_clicked(bool checked); void on_checkBox_42_clicked(bool checked); void on_checkBox_43_clicked(bool checked); void on_checkBox_44_clicked(bool checked);
-    void on_checkBox_45_clicked(bool checked); void on_checkBox_46_clicked(bool checked); void on_checkBox_47_clicked(bool checked); void on_checkBox_48_clicked(bool checked);
+    void on_checkBox_clicked(bool checked);
+    void on_checkBox_2_clicked(bool checked);
+    void on_checkBox_3_clicked(bool checked);
+    void on_checkBox_4_clicked(bool checked);
+    void on_checkBox_5_clicked(bool checked);
+    void on_checkBox_6_clicked(bool checked);
+    void on_checkBox_7_clicked(bool checked);
+    void on_checkBox_8_clicked(bool checked);
+    void on_checkBox_9_clicked(bool checked);
+    void on_checkBox_10_clicked(bool checked);
+    void on_checkBox_11_clicked(bool checked);
+    void on_checkBox_12_clicked(bool checked);
+    void on_checkBox_13_clicked(bool checked);
+    void on_checkBox_14_clicked(bool checked);
+    void on_checkBox_15_clicked(bool checked);
+    void on_checkBox_16_clicked(bool checked);
+    void on_checkBox_17_clicked(bool checked);
+    void on_checkBox_18_clicked(bool checked);
+    void on_checkBox_19_clicked(bool checked);
+    void on_checkBox_20_clicked(bool checked);
+    void on_checkBox_21_clicked(bool checked);
+    void on_checkBox_22_clicked(bool checked);
+    void on_checkBox_23_clicked(bool checked);
+    void on_checkBox_24_clicked(bool checked);
+    void on_checkBox_25_clicked(bool checked);
+    void on_checkBox_26_clicked(bool checked);
+    void on_checkBox_27_clicked(bool checked);
+    void on_checkBox_28_clicked(bool checked);
+    void on_checkBox_29_clicked(bool checked);
+    void on_checkBox_30_clicked(bool checked);
+    void on_checkBox_31_clicked(bool checked);
+    void on_checkBox_32_clicked(bool checked);
+    void on_checkBox_33_clicked(bool checked);
+    void on_checkBox_34_clicked(bool checked);
+    void on_checkBox_35_clicked(bool checked);
+    void on_checkBox_36_clicked(bool checked);
+    void on_checkBox_37_clicked(bool checked);
+    void on_checkBox_38_clicked(bool checked);
+    void on_checkBox_39_clicked(bool checked);
+    void on_checkBox_40_clicked(bool checked);
+    void on_checkBox_41_clicked(bool checked);
+    void on_checkBox_42_clicked(bool checked);
+    void on_checkBox_43_clicked(bool checked);
+    void on_checkBox_44_clicked(bool checked);
+    void on_checkBox_45_clicked(bool checked);
+    void on_checkBox_46_clicked(bool checked);
+    void on_checkBox_47_clicked(bool checked);
+    void on_checkBox_48_clicked(bool checked);
     void on_pushButton_18_clicked(); // Close
     void on_pushButton_19_clicked(); // Clear
     void on_pushButton_20_clicked(); // Save
-    void on_checkBox_68_clicked(bool checked); void on_checkBox_52_clicked(bool checked); void on_checkBox_53_clicked(bool checked); void on_checkBox_54_clicked(bool checked);
-    void on_checkBox_55_clicked(bool checked); void on_checkBox_56_clicked(bool checked); void on_checkBox_57_clicked(bool checked); void on_checkBox_58_clicked(bool checked);
-    void on_checkBox_59_clicked(bool checked); void on_checkBox_60_clicked(bool checked); void on_checkBox_61_clicked(bool checked); void on_checkBox_62_clicked(bool checked);
-    void on_checkBox_63_clicked(bool checked); void on_checkBox_64_clicked(bool checked); void on_checkBox_65_clicked(bool checked); void on_checkBox_66_clicked(bool checked);
-    void on_checkBox_69_clicked(bool checked); void on_checkBox_70_clicked(bool checked); void on_checkBox_71_clicked(bool checked); void on_checkBox_72_clicked(bool checked);
-    void on_checkBox_73_clicked(bool checked); void on_checkBox_74_clicked(bool checked); void on_checkBox_75_clicked(bool checked); void on_checkBox_76_clicked(bool checked);
-    void on_checkBox_77_clicked(bool checked); void on_checkBox_78_clicked(bool checked); void on_checkBox_79_clicked(bool checked); void on_checkBox_80_clicked(bool checked);
-    void on_checkBox_81_clicked(bool checked); void on_checkBox_82_clicked(bool checked); void on_checkBox_83_clicked(bool checked); void on_checkBox_84_clicked(bool checked);
-    void on_checkBox_86_clicked(bool checked); void on_checkBox_87_clicked(bool checked); void on_checkBox_88_clicked(bool checked); void on_checkBox_89_clicked(bool checked);
-    void on_checkBox_90_clicked(bool checked); void on_checkBox_91_clicked(bool checked); void on_checkBox_92_clicked(bool checked); void on_checkBox_93_clicked(bool checked);
-    void on_checkBox_94_clicked(bool checked); void on_checkBox_95_clicked(bool checked); void on_checkBox_96_clicked(bool checked); void on_checkBox_97_clicked(bool checked);
-    void on_checkBox_98_clicked(bool checked); void on_checkBox_99_clicked(bool checked); void on_checkBox_100_clicked(bool checked); void on_checkBox_101_clicked(bool checked);
+    void on_checkBox_68_clicked(bool checked);
+    void on_checkBox_52_clicked(bool checked);
+    void on_checkBox_53_clicked(bool checked);
+    void on_checkBox_54_clicked(bool checked);
+    void on_checkBox_55_clicked(bool checked);
+    void on_checkBox_56_clicked(bool checked);
+    void on_checkBox_57_clicked(bool checked);
+    void on_checkBox_58_clicked(bool checked);
+    void on_checkBox_59_clicked(bool checked);
+    void on_checkBox_60_clicked(bool checked);
+    void on_checkBox_61_clicked(bool checked);
+    void on_checkBox_62_clicked(bool checked);
+    void on_checkBox_63_clicked(bool checked);
+    void on_checkBox_64_clicked(bool checked);
+    void on_checkBox_65_clicked(bool checked);
+    void on_checkBox_66_clicked(bool checked);
+    void on_checkBox_69_clicked(bool checked);
+    void on_checkBox_70_clicked(bool checked);
+    void on_checkBox_71_clicked(bool checked);
+    void on_checkBox_72_clicked(bool checked);
+    void on_checkBox_73_clicked(bool checked);
+    void on_checkBox_74_clicked(bool checked);
+    void on_checkBox_75_clicked(bool checked);
+    void on_checkBox_76_clicked(bool checked);
+    void on_checkBox_77_clicked(bool checked);
+    void on_checkBox_78_clicked(bool checked);
+    void on_checkBox_79_clicked(bool checked);
+    void on_checkBox_80_clicked(bool checked);
+    void on_checkBox_81_clicked(bool checked);
+    void on_checkBox_82_clicked(bool checked);
+    void on_checkBox_83_clicked(bool checked);
+    void on_checkBox_84_clicked(bool checked);
+    void on_checkBox_86_clicked(bool checked);
+    void on_checkBox_87_clicked(bool checked);
+    void on_checkBox_88_clicked(bool checked);
+    void on_checkBox_89_clicked(bool checked);
+    void on_checkBox_90_clicked(bool checked);
+    void on_checkBox_91_clicked(bool checked);
+    void on_checkBox_92_clicked(bool checked);
+    void on_checkBox_93_clicked(bool checked);
+    void on_checkBox_94_clicked(bool checked);
+    void on_checkBox_95_clicked(bool checked);
+    void on_checkBox_96_clicked(bool checked);
+    void on_checkBox_97_clicked(bool checked);
+    void on_checkBox_98_clicked(bool checked);
+    void on_checkBox_99_clicked(bool checked);
+    void on_checkBox_100_clicked(bool checked);
+    void on_checkBox_101_clicked(bool checked);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

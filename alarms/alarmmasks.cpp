@@ -150,8 +150,8 @@ void AlarmMainWindow::sendNextMaskWrite(int maskWord)
         return;
     const MaskClick &head = m.clicks.first();
     const quint16 word = toggledWord(maskWord, m.driveWord, head.bit, head.checked);
-    const int id = h->enqueueCommand(
-        1, std::uint16_t(maskAddress(maskWord).toUInt(nullptr, 16)), int(word));
+    const int id
+        = h->enqueueCommand(1, std::uint16_t(maskAddress(maskWord).toUInt(nullptr, 16)), int(word));
     if (id > 0) {
         m.commandId = id;
         return;

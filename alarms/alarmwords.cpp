@@ -26,19 +26,19 @@ QString initialRealFault1Style()
 
 const QStringList &bitNames(int lampWord)
 {
-    static const QStringList realFault1 = { "PwrLow", "PosErr", "FdbErr", "CurOvr", "DrvOvr",
-        "EromErr", "IGBTErr", "DrvHot", "MotErr", "CurErr", "SpdErr", "MotHot", "PwrHig", "RunErr",
-        "Retain", "Lacth" };
-    static const QStringList realFault2 = { "ComErr", "VersionErr", "Retain", "Retain", "Retain",
-        "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain",
-        "Retain", "Lacth" };
-    static const QStringList internalFault1 = { "IU", "IW", "COS", "SIN", "_ADC",
-        "RS422/485timeout", "Can_timeout", "Can102timeout", "Retain", "Retain", "Retain", "Retain",
-        "Retain", "Retain", "Retain", "Retain" };
-    static const QStringList internalFault2 = { "OverSpeed", "FullAbsoluteStatus",
-        "CountingError", "CounterOverflow", "Overheat", "MultiturnError", "BatteryError",
-        "BatteryAlarm", "SSI_READY", "SSI_Magnet_High", "SSI_Magnet_lOW", "Retain", "Retain",
-        "Retain", "Retain", "Retain" };
+    static const QStringList realFault1
+        = { "PwrLow", "PosErr", "FdbErr", "CurOvr", "DrvOvr", "EromErr", "IGBTErr", "DrvHot",
+              "MotErr", "CurErr", "SpdErr", "MotHot", "PwrHig", "RunErr", "Retain", "Lacth" };
+    static const QStringList realFault2
+        = { "ComErr", "VersionErr", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain",
+              "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Lacth" };
+    static const QStringList internalFault1
+        = { "IU", "IW", "COS", "SIN", "_ADC", "RS422/485timeout", "Can_timeout", "Can102timeout",
+              "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain", "Retain" };
+    static const QStringList internalFault2
+        = { "OverSpeed", "FullAbsoluteStatus", "CountingError", "CounterOverflow", "Overheat",
+              "MultiturnError", "BatteryError", "BatteryAlarm", "SSI_READY", "SSI_Magnet_High",
+              "SSI_Magnet_lOW", "Retain", "Retain", "Retain", "Retain", "Retain" };
     static const QStringList none;
     switch (lampWord) {
     case RealFault1:
@@ -81,7 +81,8 @@ int lampColour(int lampWord, quint16 word, int bit)
 
 namespace
 {
-const char *const maskAddresses[MaskWordCount] = { "122C", "122D", "122E", "1245", "1246", "1247" };
+    const char *const maskAddresses[MaskWordCount]
+        = { "122C", "122D", "122E", "1245", "1246", "1247" };
 }
 
 QString maskAddress(int maskWord)

@@ -9,7 +9,6 @@
 #include "paramtable/parametercells.h"
 #include "support/drivesimfixture.h"
 
-
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QStandardItemModel>

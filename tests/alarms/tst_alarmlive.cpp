@@ -33,7 +33,8 @@ void TestAlarmLive::latchedFaultAndReset()
     for (int cycle = 0; cycle < 3; ++cycle)
         QVERIFY(pollBlock0(hub));
     QCOMPARE(curOvr->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
-    QCOMPARE(w->realFault1Lamps.value(2)->styleSheet(), QStringLiteral("color:rgb(139, 126, 102);"));
+    QCOMPARE(
+        w->realFault1Lamps.value(2)->styleSheet(), QStringLiteral("color:rgb(139, 126, 102);"));
     QCOMPARE(AlarmMainWindow::lcdText(w->ui->lcdNumber_4), QStringLiteral("0008"));
     QCOMPARE(w->historyModel->rowCount(), 1); // a steady fault, however often polled
     QCOMPARE(w->historyModel->item(0, 1)->text(), QStringLiteral("0008"));

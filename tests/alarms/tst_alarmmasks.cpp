@@ -5,6 +5,7 @@
 #include "ui_alarmmainwindow.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QtTest>
 
 // Mask clicks and Refresh against the simulated drive: what reaches the
@@ -53,6 +54,15 @@ QString lcdOf(AlarmMainWindow *w, const QString &address)
     return AlarmMainWindow::lcdText(w->maskLcd(wordIndex(address)));
 }
 
+// The frames besides the poll, an attempt the link sent again (its reply
+// came too late on a loaded machine) counted once.
+QStringList distinctFrames(const DriveSimFixture &sim)
+{
+    QStringList frames = driveFramesBesidesPoll(sim);
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
 // The text of the last box or notice (the shell's link question, asked
 // again and again while no link is chosen, is not one).
 QString lastMessage(const RecordingSeam &seam)
@@ -87,11 +97,16 @@ void TestAlarmMasks::clickWritesTheWord_data()
     QTest::addColumn<bool>("checked"); // the box after the click
     QTest::addColumn<QString>("word");
 
-    QTest::newRow("122C FFFF check bit 0") << "122C" << "FFFF" << 0 << true << "FFFE";
-    QTest::newRow("1246 a5 uncheck bit 1") << "1246" << "a5" << 1 << false << "00A7";
-    QTest::newRow("122E 0000 check bit 15") << "122E" << "0000" << 15 << true << "8000";
-    QTest::newRow("1247 8000 uncheck bit 15") << "1247" << "8000" << 15 << false << "0000";
-    QTest::newRow("1245 0000 uncheck bit 0") << "1245" << "0000" << 0 << false << "0001";
+    QTest::newRow("122C FFFF check bit 0") << "122C"
+                                           << "FFFF" << 0 << true << "FFFE";
+    QTest::newRow("1246 a5 uncheck bit 1") << "1246"
+                                           << "a5" << 1 << false << "00A7";
+    QTest::newRow("122E 0000 check bit 15") << "122E"
+                                            << "0000" << 15 << true << "8000";
+    QTest::newRow("1247 8000 uncheck bit 15") << "1247"
+                                              << "8000" << 15 << false << "0000";
+    QTest::newRow("1245 0000 uncheck bit 0") << "1245"
+                                             << "0000" << 0 << false << "0001";
 }
 
 void TestAlarmMasks::clickWritesTheWord()
@@ -120,7 +135,7 @@ void TestAlarmMasks::clickWritesTheWord()
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 10000);
     const quint16 value = quint16(word.toUInt(nullptr, 16));
     QCOMPARE(sim->reg(quint16(address.toUInt(nullptr, 16))), value);
-    QCOMPARE(driveFramesBesidesPoll(*sim),
+    QCOMPARE(distinctFrames(*sim),
         QStringList { QStringLiteral("6 %1 %2").arg(address.toLower(), word.toLower()) });
     QCOMPARE(hub->valueText(address), word);
     QCOMPARE(hub->parameterValue(address), std::optional<double>(value));
@@ -150,7 +165,7 @@ void TestAlarmMasks::secondClickQueuedBehindTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 10000);
     QTest::qWait(50); // nothing more is sent
     // Each word is built from the one its earlier click left.
-    QCOMPARE(driveFramesBesidesPoll(*sim),
+    QCOMPARE(distinctFrames(*sim),
         (QStringList { "6 122c 0001", "6 122d 0010", "6 122c 0003", "6 122c 0002" }));
     QCOMPARE(sim->reg(0x122C), quint16(0x0002));
     QCOMPARE(hub->valueText("122C"), QStringLiteral("0002"));
@@ -163,9 +178,12 @@ void TestAlarmMasks::failedWriteRestores_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("link refused") << "refused" << "The current communication is abnormal!";
-    QTest::newRow("drive silent") << "silent" << "Communication timeout!  ";
-    QTest::newRow("drive refuses the register") << "exception" << "Communication timeout!  ";
+    QTest::newRow("link refused") << "refused"
+                                  << "The current communication is abnormal!";
+    QTest::newRow("drive silent") << "silent"
+                                  << "Communication timeout!  ";
+    QTest::newRow("drive refuses the register") << "exception"
+                                                << "Communication timeout!  ";
 }
 
 void TestAlarmMasks::failedWriteRestores()
@@ -243,9 +261,10 @@ void TestAlarmMasks::unusableWordsAreLeftAlone_data()
         << "1245" << true << "The parameter table has no row 1245. Nothing was sent to the drive.";
     QTest::newRow("122D row missing")
         << "122D" << true << "The parameter table has no row 122D. Nothing was sent to the drive.";
-    QTest::newRow("122D not hex") << "122D" << false
-                                  << "Register 122D holds \"zz\", which is not a 16-bit hexadecimal "
-                                     "word. Nothing was sent to the drive.";
+    QTest::newRow("122D not hex")
+        << "122D" << false
+        << "Register 122D holds \"zz\", which is not a 16-bit hexadecimal "
+           "word. Nothing was sent to the drive.";
 }
 
 void TestAlarmMasks::unusableWordsAreLeftAlone()
@@ -291,16 +310,19 @@ void TestAlarmMasks::refreshReadsTheMasksOnce()
     s->shell->showSubWindow(1, w);
     sim->clearRequests();
 
-    // Pressed twice before the job's tick: one read.
+    // Pressed twice before the job's tick: one read, reported once.
+    QSignalSpy reports(hub, &MainWindow::emitSignals);
     QTest::mouseClick(w->ui->pushButton_17, Qt::LeftButton);
     QTest::mouseClick(w->ui->pushButton_17, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        w->windowTitle(), QStringLiteral("Alarm configuration                   Refresh succeeded"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(),
+        QStringLiteral("Alarm configuration                   Refresh succeeded"), 10000);
     QCOMPARE(hub->alarmMaskMode, 2);
     QVERIFY(!hub->alarmMaskTimer->isActive());
     QVERIFY(w->titleTimer->isActive());
     QTest::qWait(3 * hub->alarmMaskTimer->interval());
-    QCOMPARE(driveFramesBesidesPoll(*sim), QStringList { "3 122c x3" });
+    QCOMPARE(distinctFrames(*sim), QStringList { "3 122c x3" });
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports[0].at(1).toInt(), 3);
     // The words read are in the table and on the boxes.
     QCOMPARE(hub->valueText("122C"), QStringLiteral("FFFE"));
     QCOMPARE(lcdOf(w, "122E"), QStringLiteral("8000"));

@@ -66,7 +66,8 @@ void TestAlarmWindow::lampsFollowTheWord_data()
     QTest::newRow("IF2 bit 8 green") << 2 << "0100" << QList<int> {} << 8;
     QTest::newRow("IF2 bit 8 and 9") << 2 << "0300" << QList<int> { 9 } << 8;
     QTest::newRow("RF2 all set") << 3 << "FFFF"
-                                 << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }
+                                 << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                        15 }
                                  << -1;
     QTest::newRow("not hex") << 0 << "12G4" << QList<int> {} << -1;
     QTest::newRow("too long") << 3 << "10000" << QList<int> {} << -1;
@@ -81,9 +82,10 @@ void TestAlarmWindow::lampsFollowTheWord()
     QFETCH(int, green);
     AlarmShell s;
     AlarmMainWindow *w = s.alarms();
-    const QMap<int, QLabel *> *maps[4]
-        = { &w->realFault1Lamps, &w->internalFault1Lamps, &w->internalFault2Lamps, &w->realFault2Lamps };
-    QLCDNumber *lcds[4] = { w->ui->lcdNumber_4, w->ui->lcdNumber_5, w->ui->lcdNumber_6, w->ui->lcdNumber_7 };
+    const QMap<int, QLabel *> *maps[4] = { &w->realFault1Lamps, &w->internalFault1Lamps,
+        &w->internalFault2Lamps, &w->realFault2Lamps };
+    QLCDNumber *lcds[4]
+        = { w->ui->lcdNumber_4, w->ui->lcdNumber_5, w->ui->lcdNumber_6, w->ui->lcdNumber_7 };
     // Real Fault 1 starts blue, the others in the default colour.
     QCOMPARE(styles(w->realFault1Lamps), repeated(Blue));
     QCOMPARE(styles(w->realFault2Lamps), repeated(QString()));
@@ -108,9 +110,9 @@ void TestAlarmWindow::namesInBitOrder()
 {
     AlarmShell s;
     AlarmMainWindow *w = s.alarms();
-    const QStringList rf1 = { "PwrLow", "PosErr", "FdbErr", "CurOvr", "DrvOvr", "EromErr",
-        "IGBTErr", "DrvHot", "MotErr", "CurErr", "SpdErr", "MotHot", "PwrHig", "RunErr", "Retain",
-        "Lacth" };
+    const QStringList rf1
+        = { "PwrLow", "PosErr", "FdbErr", "CurOvr", "DrvOvr", "EromErr", "IGBTErr", "DrvHot",
+              "MotErr", "CurErr", "SpdErr", "MotHot", "PwrHig", "RunErr", "Retain", "Lacth" };
     QStringList rf2 = repeated("Retain");
     rf2[0] = "ComErr";
     rf2[1] = "VersionErr";
@@ -122,8 +124,8 @@ void TestAlarmWindow::namesInBitOrder()
         if1[i] = if1Named[i];
     QStringList if2 = repeated("Retain");
     const QStringList if2Named = { "OverSpeed", "FullAbsoluteStatus", "CountingError",
-        "CounterOverflow", "Overheat", "MultiturnError", "BatteryError", "BatteryAlarm", "SSI_READY",
-        "SSI_Magnet_High", "SSI_Magnet_lOW" };
+        "CounterOverflow", "Overheat", "MultiturnError", "BatteryError", "BatteryAlarm",
+        "SSI_READY", "SSI_Magnet_High", "SSI_Magnet_lOW" };
     for (int i = 0; i < if2Named.size(); ++i)
         if2[i] = if2Named[i];
 
@@ -135,9 +137,10 @@ void TestAlarmWindow::namesInBitOrder()
         QGroupBox *box;
     };
     const Column columns[] = {
-        { w->realFault1Lamps, rf1, { 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 40, 41, 42 },
-            w->ui->groupBox_7 },
-        { w->realFault2Lamps, rf2, { 69, 73, 70, 72, 71, 76, 74, 77, 79, 75, 80, 81, 78, 84, 82, 83 },
+        { w->realFault1Lamps, rf1,
+            { 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 40, 41, 42 }, w->ui->groupBox_7 },
+        { w->realFault2Lamps, rf2,
+            { 69, 73, 70, 72, 71, 76, 74, 77, 79, 75, 80, 81, 78, 84, 82, 83 },
             w->ui->groupBox_10 },
         { w->internalFault1Lamps, if1,
             { 34, 38, 35, 37, 36, 44, 39, 45, 47, 43, 48, 49, 46, 52, 50, 51 }, w->ui->groupBox_8 },
@@ -169,7 +172,8 @@ void TestAlarmWindow::namesInBitOrder()
         QCOMPARE(maps[word]->size(), 16);
         for (int bit = 0; bit < 16; ++bit, ++boxes) {
             QCheckBox *box = maps[word]->value(bit);
-            QCOMPARE(box->objectName(), word == 3 && bit == 0 ? boxName(68) : boxName(firsts[word] + bit));
+            QCOMPARE(box->objectName(),
+                word == 3 && bit == 0 ? boxName(68) : boxName(firsts[word] + bit));
             QCOMPARE(box->text(), (word < 3 ? rf1 : rf2)[bit]);
         }
     }
@@ -224,11 +228,15 @@ void TestAlarmWindow::maskBoxesFollowTheTable_data()
     QTest::addColumn<QString>("lcd");
     QTest::addColumn<int>("setBits"); // the word the boxes stand for
 
-    QTest::newRow("0000") << "0000" << "0000" << 0x0000;
-    QTest::newRow("FFFF") << "FFFF" << "FFFF" << 0xFFFF;
-    QTest::newRow("a5 shown as it stands") << "a5" << "a5" << 0x00A5;
+    QTest::newRow("0000") << "0000"
+                          << "0000" << 0x0000;
+    QTest::newRow("FFFF") << "FFFF"
+                          << "FFFF" << 0xFFFF;
+    QTest::newRow("a5 shown as it stands") << "a5"
+                                           << "a5" << 0x00A5;
     // The table's text is shown; a text that is not a word counts as 0.
-    QTest::newRow("not hex") << "zz" << "zz" << 0x0000;
+    QTest::newRow("not hex") << "zz"
+                             << "zz" << 0x0000;
 }
 
 void TestAlarmWindow::maskBoxesFollowTheTable()
@@ -270,13 +278,14 @@ void TestAlarmWindow::historyRows_data()
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("codes"); // rows added, in order
 
-    QTest::newRow("steady fault") << QStringList { "0004", "0004", "0004" } << QStringList { "0004" };
+    QTest::newRow("steady fault") << QStringList { "0004", "0004", "0004" }
+                                  << QStringList { "0004" };
     QTest::newRow("back after 0000")
         << QStringList { "0004", "0000", "0004" } << QStringList { "0004", "0004" };
     QTest::newRow("changes") << QStringList { "0004", "0008", "0004" }
                              << QStringList { "0004", "0008", "0004" };
-    QTest::newRow("compared as text") << QStringList { "000", "0000", "0008", "0008" }
-                                      << QStringList { "000", "0008" };
+    QTest::newRow("compared as text")
+        << QStringList { "000", "0000", "0008", "0008" } << QStringList { "000", "0008" };
     QTest::newRow("Clear, same code again")
         << QStringList { "0004", "clear", "0004", "0004" } << QStringList { "0004" };
 }
@@ -302,13 +311,14 @@ void TestAlarmWindow::historyRows()
         QCOMPARE(model->item(r, 0)->text(), QString::number(r));
         QCOMPARE(model->item(r, 1)->text(), codes[r]);
         const QString time = model->item(r, 2)->text();
-        const QDateTime at = QDateTime::fromString(time.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime at
+            = QDateTime::fromString(time.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         QVERIFY2(at.isValid() && qAbs(at.secsTo(now)) < 120, qPrintable(time));
         QCOMPARE(time.mid(20), QLocale().toString(at.date(), QStringLiteral("ddd")));
         for (int c = 0; c < 3; ++c) {
             const QStandardItem *item = model->item(r, c);
-            QCOMPARE(item->flags(),
-                Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            QCOMPARE(
+                item->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             QCOMPARE(item->textAlignment(), Qt::AlignCenter);
             QVERIFY(item->font().bold());
             QCOMPARE(item->font().pointSize(), 11);
@@ -341,7 +351,8 @@ void TestAlarmWindow::closingKeepsTheState()
     QCOMPARE(w->realFault1Lamps.value(4)->styleSheet(), Red);
     QCOMPARE(w->internalFault2Lamps.value(8)->styleSheet(), Green);
     QCOMPARE(AlarmMainWindow::lcdText(w->ui->lcdNumber_4), QStringLiteral("0010"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Alarm configuration                   Refresh succeeded"));
+    QCOMPARE(w->windowTitle(),
+        QStringLiteral("Alarm configuration                   Refresh succeeded"));
 }
 
 QTEST_MAIN(TestAlarmWindow)

@@ -60,7 +60,8 @@ void TestAlarmOpening::alarmButtonShowsTheTableWords()
 
     shell->on_pushButton_5_clicked();
     QVERIFY(shell->subWindow(AlarmIndex)->isVisible());
-    QCOMPARE(alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+    QCOMPARE(
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
     QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_4), QStringLiteral("0008"));
     QCOMPARE(alarms->internalFault2Lamps.value(15)->styleSheet(),
         QStringLiteral("color:rgb(255, 0, 0);"));

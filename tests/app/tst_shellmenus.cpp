@@ -406,7 +406,8 @@ void tst_ShellMenus::entryOpens()
     // while no drive answers.
     if (entry == QLatin1String("bar:&Alarm")) {
         QCOMPARE(s.seam->messageCount(), 1);
-        QCOMPARE(s.seam->entries.last().text, QStringLiteral("The current communication is abnormal!"));
+        QCOMPARE(s.seam->entries.last().text,
+            QStringLiteral("The current communication is abnormal!"));
     } else {
         QCOMPARE(s.seam->messageCount(), 0);
     }

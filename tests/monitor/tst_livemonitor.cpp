@@ -140,7 +140,8 @@ void TestLiveMonitor::driveValuesReachTheMonitor()
     QVERIFY(monitor->statusWordLamps.value(6)->isEnabled()); // ALRM
     QCOMPARE(alarms->historyModel->rowCount(), historyRows + 1);
     QCOMPARE(alarms->historyModel->item(historyRows, 1)->text(), QStringLiteral("0008"));
-    QCOMPARE(alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+    QCOMPARE(
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
     QCOMPARE(hub->valueText(QStringLiteral("1303")), QStringLiteral("0008"));
 }
 
