@@ -230,4 +230,6 @@ private:
     // Cell and LCD show the word the pending clicks will leave (or, when none
     // is left and none reached the drive, the text they held before).
     void showExpectedWord(int maskWord);
+    // The word the drive holds with the pending clicks applied.
+    quint16 expectedWord(int maskWord) const;
 };

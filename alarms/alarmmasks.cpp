@@ -61,7 +61,15 @@ void AlarmMainWindow::showMaskWord(int maskWord, const QString &text)
         return;
     // Shown as the table holds it; a text that is not a word counts as 0
     // (a click on it is refused, see toggleAlarmBit).
-    const quint16 word = wordOrZero(text);
+    quint16 word = wordOrZero(text);
+    QString shown = text;
+    if (!maskWrites[maskWord].clicks.isEmpty()) {
+        // Clicks still on their way to the drive: the word they will leave,
+        // not what a read in between found.
+        word = expectedWord(maskWord);
+        shown = wordText(word);
+        showExpectedWord(maskWord);
+    }
     const QMap<int, QCheckBox *> &boxes = *boxesOf(maskWord);
     for (int bit = 0; bit < 16; ++bit) {
         const bool checked = boxChecked(maskWord, word, bit);
@@ -69,7 +77,7 @@ void AlarmMainWindow::showMaskWord(int maskWord, const QString &text)
         boxes.value(bit)->setChecked(checked);
         boxes.value(bit)->setStyleSheet(checkBoxStyles.value(checked ? 0 : 1));
     }
-    showOnLcd(maskLcd(maskWord), text);
+    showOnLcd(maskLcd(maskWord), shown);
 }
 
 void AlarmMainWindow::putBack(QCheckBox *box, bool checked)
@@ -189,6 +197,15 @@ void AlarmMainWindow::maskWriteFinished(int id, bool acknowledged)
     sendNextMaskWrite(w);
 }
 
+quint16 AlarmMainWindow::expectedWord(int maskWord) const
+{
+    const MaskWrites &m = maskWrites[maskWord];
+    quint16 word = m.driveWord;
+    for (const MaskClick &c : m.clicks)
+        word = toggledWord(maskWord, word, c.bit, c.checked);
+    return word;
+}
+
 void AlarmMainWindow::showExpectedWord(int maskWord)
 {
     const MaskWrites &m = maskWrites[maskWord];
@@ -202,9 +219,7 @@ void AlarmMainWindow::showExpectedWord(int maskWord)
         showOnLcd(maskLcd(maskWord), m.textBefore);
         return;
     }
-    quint16 word = m.driveWord;
-    for (const MaskClick &c : m.clicks)
-        word = toggledWord(maskWord, word, c.bit, c.checked);
+    const quint16 word = expectedWord(maskWord);
     const QString text = wordText(word);
     paramcells::setRegisterValue(cell, text, word);
     showOnLcd(maskLcd(maskWord), text);

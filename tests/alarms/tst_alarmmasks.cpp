@@ -162,6 +162,14 @@ void TestAlarmMasks::secondClickQueuedBehindTheFirst()
     boxOf(w, "122C", 0)->click();
     QCOMPARE(hub->valueText("122C"), QStringLiteral("0002"));
     QCOMPARE(lcdOf(w, "122C"), QStringLiteral("0002"));
+    // Reopened meanwhile with a table that a read has set back: the boxes
+    // keep the clicks on their way.
+    s->setCell("122C", "0000");
+    s->shell->on_pushButton_5_clicked();
+    hub->alarmMaskTimer->stop();
+    QCOMPARE(hub->valueText("122C"), QStringLiteral("0002"));
+    QVERIFY(!boxOf(w, "122C", 1)->isChecked());
+    QCOMPARE(lcdOf(w, "122C"), QStringLiteral("0002"));
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 10000);
     QTest::qWait(50); // nothing more is sent
     // Each word is built from the one its earlier click left.
