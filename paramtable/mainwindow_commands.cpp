@@ -6,10 +6,10 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
+#include "paramtable/jobvalues.h"
 #include "paramtable/valueconversions.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -111,7 +111,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
     JobQueue::Entry e;
     e.code = step;
     if (step == 1) {
-        if (value < -32768 || value > 65535) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Register %1: %2 is not a 16-bit value. Nothing was "
                                "sent to the drive.")
@@ -122,8 +122,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
         e.reg = reg;
         e.value = value & 0xFFFF;
     } else if (step == 2) {
-        static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-        if (!eightHexDigits.match(wordText).hasMatch()) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Command words \"%1\" are not eight hexadecimal "
                                "digits. Nothing was sent to the drive.")
