@@ -36,13 +36,7 @@ std::int32_t commandWordValue(const QString &wordText)
 
 bool writeRegister(MainWindow &hub, std::uint16_t reg, std::uint16_t value)
 {
-    if (hub.linkType == 2)
-        return hub.usbWriteSingle(reg, value, usblink::TransferTimeoutMs) == usblink::Ok;
-    if (hub.linkType != 1)
-        return false;
-    ReadReply reply {};
-    return hub.modbusTransact(hub.serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-        std::uint16_t(hub.serialTimeouts[0]));
+    return hub.link().writeSingle(reg, value, hub.serialTimeouts[0]).answered();
 }
 
 bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
@@ -53,13 +47,7 @@ bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
         return writeRegister(hub, e.reg, std::uint16_t(e.value));
     case 2: {
         const std::int32_t value = commandWordValue(e.text);
-        if (hub.linkType == 2)
-            return hub.usbWriteDouble(CommandWordRegister, value) == usblink::Ok;
-        if (hub.linkType != 1)
-            return false;
-        ReadReply reply {};
-        return hub.modbusTransact(hub.serialStationAddress, modbus::WriteMultiple,
-            CommandWordRegister, value, 2, reply, std::uint16_t(hub.serialTimeouts[1]));
+        return hub.link().writeDouble(CommandWordRegister, value, hub.serialTimeouts[1]).answered();
     }
     case 3:
         return writeRegister(hub, ControlSourceRegister, 0);
@@ -68,17 +56,12 @@ bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
         return writeRegister(hub, ControlSourceRegister, 10);
     case 5: {
         hub.linkJobCode = CalibrationLinkJob;
-        ReadReply reply {};
-        bool ok = false;
-        if (hub.linkType == 2)
-            ok = hub.usbReadRegisters(CalibrationRegister, 1, reply) == usblink::Ok;
-        else if (hub.linkType == 1)
-            ok = hub.modbusTransact(hub.serialStationAddress, modbus::ReadHolding,
-                CalibrationRegister, 0, 1, reply, std::uint16_t(hub.serialTimeouts[0]));
-        if (ok)
-            *calibration
-                = valueconv::formatHexPadded(QString::number(readReplyRegister(reply, 0), 16), 4);
-        return ok;
+        const ExchangeOutcome read
+            = hub.link().readRegisters(CalibrationRegister, 1, hub.serialTimeouts[0]);
+        if (read.answered())
+            *calibration = valueconv::formatHexPadded(
+                QString::number(readReplyRegister(read.reply, 0), 16), 4);
+        return read.answered();
     }
     default:
         return false;

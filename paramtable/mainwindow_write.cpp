@@ -71,27 +71,12 @@ void MainWindow::requestSingleWrite(std::uint16_t reg, std::int32_t value)
 
 bool MainWindow::sendPendingWrite(const PendingWrite &write)
 {
-    ReadReply reply{};
-    if (linkType == 2) {
-        switch (write.kind) {
-        case 1:
-            return usbWriteSingle(write.reg, std::uint16_t(write.value),
-                                  usblink::TransferTimeoutMs) == usblink::Ok;
-        case 2:
-            return usbWriteDouble(write.reg, write.value) == usblink::Ok;
-        default:
-            return false;
-        }
-    }
-    if (linkType != 1)
-        return false;
     switch (write.kind) {
     case 1:
-        return modbusTransact(serialStationAddress, modbus::WriteSingle, write.reg, write.value, 1,
-                              reply, std::uint16_t(serialTimeouts[0]));
+        return m_driveLink.writeSingle(write.reg, std::uint16_t(write.value), serialTimeouts[0])
+            .answered();
     case 2:
-        return modbusTransact(serialStationAddress, modbus::WriteMultiple, write.reg, write.value,
-                              2, reply, std::uint16_t(serialTimeouts[1]));
+        return m_driveLink.writeDouble(write.reg, write.value, serialTimeouts[1]).answered();
     default:
         return false;
     }
