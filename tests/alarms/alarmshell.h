@@ -3,7 +3,7 @@
 #include "../app/shellfixture.h"
 
 #include "alarms/alarmmainwindow.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
