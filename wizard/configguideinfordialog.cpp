@@ -3,6 +3,8 @@
 #include "ui_configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
 
+#include <QTextDocument>
+
 ConfigGuideInforDialog::ConfigGuideInforDialog(WizardMainWindow *wizard)
     : QDialog(wizard), ui(new Ui_ConfigGuideInforDialog), m_wizard(wizard)
 {
@@ -18,6 +20,14 @@ ConfigGuideInforDialog::ConfigGuideInforDialog(WizardMainWindow *wizard)
     ui->radioButton_2->setText(QStringLiteral("2. Skilled engineers choose me"));
     ui->checkBox->setText(QStringLiteral("This use is not prompted"));
     ui->pushButton->setText(QStringLiteral("Ok"));
+    // The English texts are longer than the form's: the notes in the form's
+    // 9 pt with a little more height, the box as wide as its text.
+    QFont notes = ui->textEdit->font();
+    notes.setPointSize(9);
+    ui->textEdit->setFont(notes);
+    ui->textEdit->document()->setDocumentMargin(2);
+    ui->textEdit->resize(ui->textEdit->width(), 60);
+    ui->checkBox->adjustSize();
 }
 
 ConfigGuideInforDialog::~ConfigGuideInforDialog()
