@@ -101,7 +101,10 @@ private slots:
     void loadMotorFeedback();
     void motorStepWritesInOrder_data();
     void motorStepWritesInOrder();
+    void secondOkWhileRunningIsRefused();
     void silentDriveKeepsTheStep();
+    void stepAndModeTabs_data();
+    void stepAndModeTabs();
     void refusedValueSendsNothing();
     void powerOffSave_data();
     void powerOffSave();
@@ -319,6 +322,26 @@ void tst_WizardWindow::motorStepWritesInOrder()
     QCOMPARE(r.wizard->windowTitle(), QStringLiteral("配置向导"));
 }
 
+void tst_WizardWindow::secondOkWhileRunningIsRefused()
+{
+    Rig r;
+    QVERIFY(r.start());
+    QVERIFY(r.started(1));
+    r.ui->tabWidget_2->setCurrentIndex(4);
+    r.ui->spinBox_44->setValue(3);
+
+    r.ui->pushButton_78->click();
+    QVERIFY(r.wizard->stepRunning());
+    QVERIFY(r.hub->wizardBusy);
+    r.ui->pushButton_78->click();
+    QCOMPARE(r.seam.messageCount(), 1);
+    QCOMPARE(r.seam.last()->text,
+        QStringLiteral("The wizard is currently being configured. \nPlease try again later!"));
+    QTRY_VERIFY_WITH_TIMEOUT(!r.wizard->stepRunning(), 10000);
+    QCOMPARE(driveWrites(r.f.sim), QStringList({ "6 1184 0003", "6 117d 0000" }));
+    QVERIFY(!r.hub->wizardBusy);
+}
+
 // A drive that stops answering during a step: one link error, the steps
 // after the failed one never sent, the step stays and says nothing of
 // configuring.
@@ -365,6 +388,68 @@ void tst_WizardWindow::refusedValueSendsNothing()
     QVERIFY(r.wizard->busyIndicator->isHidden());
     QVERIFY(!r.wizard->windowTitle().contains(QStringLiteral("正在配置")));
     QCOMPARE(r.hub->valueText("1180"), QStringLiteral("2500"));
+}
+
+void tst_WizardWindow::stepAndModeTabs_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("tabs");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<bool>>("enabled");
+    // From everything enabled on tab 0.
+    QTest::newRow("0,2") << "steps 0 2"
+                         << "tabWidget" << 2 << QList<bool> { false, false, true, false };
+    QTest::newRow("2,1") << "steps 2 1"
+                         << "tabWidget_3" << 1 << QList<bool> { false, true };
+    QTest::newRow("4,3") << "steps 4 3"
+                         << "tabWidget_4" << 3 << QList<bool> { false, false, false, true, false };
+    QTest::newRow("2,2 does nothing") << "steps 2 2"
+                                      << "tabWidget_3" << 0 << QList<bool> { true, true };
+    QTest::newRow("link Custom Can")
+        << "combo comboBox_14 1"
+        << "tabWidget_5" << 1 << QList<bool> { false, true, false, true };
+    QTest::newRow("RS422/485 current loop")
+        << "combo comboBox_15 2"
+        << "tabWidget_6" << 2 << QList<bool> { false, false, true };
+    QTest::newRow("custom CAN current loop")
+        << "combo comboBox_16 2"
+        << "tabWidget_7" << 2 << QList<bool> { false, false, true };
+    QTest::newRow("CAN 402 cyclic sync position")
+        << "combo comboBox_17 3"
+        << "tabWidget_8" << 0 << QList<bool> { true, false, false };
+    QTest::newRow("speed loop confirmed")
+        << "click pushButton_22"
+        << "tabWidget" << 3 << QList<bool> { false, false, false, true };
+    QTest::newRow("back from the test run") << "click pushButton_13"
+                                            << "tabWidget_3" << 1 << QList<bool> { false, true };
+}
+
+// The step tabs and the link and mode tabs that follow their combos.
+void tst_WizardWindow::stepAndModeTabs()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, tabs);
+    QFETCH(int, current);
+    QFETCH(QList<bool>, enabled);
+    Rig r;
+    QVERIFY(r.start());
+    for (QTabWidget *t : r.wizard->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < t->count(); ++i)
+            t->setTabEnabled(i, true);
+        t->setCurrentIndex(0);
+    }
+    const QStringList a = action.split(QLatin1Char(' '));
+    if (a[0] == QLatin1String("steps"))
+        r.wizard->setStepTabs(a[1].toInt(), a[2].toInt());
+    else if (a[0] == QLatin1String("combo"))
+        r.wizard->findChild<QComboBox *>(a[1])->setCurrentIndex(a[2].toInt());
+    else
+        r.wizard->findChild<QPushButton *>(a[1])->click();
+    auto *w = r.wizard->findChild<QTabWidget *>(tabs);
+    QVERIFY(w);
+    QCOMPARE(w->currentIndex(), current);
+    QCOMPARE(tabStates(w), enabled);
+    QCOMPARE(r.seam.messageCount(), 0);
 }
 
 void tst_WizardWindow::powerOffSave_data()
