@@ -283,7 +283,7 @@ void tst_ShellMenus::entryOpens_data()
     QTest::newRow("Oscilloscope") << "bar:&Oscilloscope" << 0 << false << 3 << "OSC_MAIN"
                                   << "";
     QTest::newRow("Guide") << "bar:&Guide" << 0 << false << 8 << "WizardMainWindow"
-                           << "WizardMainWindow:prepareForShow()";
+                           << "";
     QTest::newRow("帮助 (hidden)") << "bar:&帮助" << 0 << false << 5 << "HelpMainWindow"
                                    << "";
     QTest::newRow("工装测试 (hidden)")

@@ -6,6 +6,7 @@
 #include "paramtable/parametercells.h"
 #include "support/recordingseam.h"
 #include "support/replybuilder.h"
+#include "ui_wizardmainwindow.h"
 #include "wizard/wizardplaceholders.h"
 
 #include "ui_mainwindow1.h"
@@ -89,7 +90,7 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
     setCell("1180", "2500");
     const QString position1308ReadOnly = readOnlyCell("1308");
     QSignalSpy signals_(hub(), &MainWindow::emitSignals);
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
 
     ReplyBuilder b(0);
     b.word(0x1303, 0x0008).word(0x1304, 0x0402).word(0x1305, quint16(-100));
@@ -113,9 +114,11 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
     QCOMPARE(m_monitor->meters[2]->signedValue, 123.4);
     QCOMPARE(m_monitor->meters[3]->signedValue, 10001.0);
 
-    QCOMPARE(hub()->wizardWindow->calls,
-        (QStringList { "updateMonitorField(2,0008)", "updateMonitorField(0,-10)",
-            "updateMonitorField(1,123.4)", "updateMonitorField(3,10001)" }));
+    const Ui_WizardMainWindow *wizard = hub()->wizardWindow->ui;
+    QCOMPARE(wizard->lineEdit_11->text(), QStringLiteral("0008"));
+    QCOMPARE(wizard->lineEdit->text(), QStringLiteral("-10"));
+    QCOMPARE(wizard->lineEdit_2->text(), QStringLiteral("123.4"));
+    QCOMPARE(wizard->lineEdit_26->text(), QStringLiteral("10001"));
     QList<QPair<QString, int>> sent;
     for (const QList<QVariant> &s : signals_)
         sent << qMakePair(s.at(0).toString(), s.at(1).toInt());
@@ -148,12 +151,12 @@ void TestMonitorDecode::speedFollowsTheUnitOf108C()
     QFETCH(double, gauge);
     QFETCH(QString, field);
     setCell("108C", unit);
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
     ReplyBuilder b(0);
     b.signedPair(0x1306, 1234);
     hub()->decodeMonitorBlock(b.reply, 0);
     QCOMPARE(m_monitor->meters[2]->signedValue, gauge);
-    QVERIFY(hub()->wizardWindow->calls.contains("updateMonitorField(1," + field + ")"));
+    QCOMPARE(hub()->wizardWindow->ui->lineEdit_2->text(), field);
 }
 
 void TestMonitorDecode::editedRowKeptUntilCommitted()
@@ -191,7 +194,7 @@ void TestMonitorDecode::missingAddressesWriteNothing()
     }
     const int rows = hub()->addrToRow.size();
     const int models = hub()->addrToModel.size();
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
     ReplyBuilder b(0);
     b.word(0x1305, 25).signedPair(0x1306, 1234).signedPair(0x1308, -2500);
     hub()->decodeMonitorBlock(b.reply, 0);
@@ -203,7 +206,7 @@ void TestMonitorDecode::missingAddressesWriteNothing()
     QCOMPARE(m_monitor->meters[2]->signedValue, 1234.0);
     QCOMPARE(readOnlyCell("1305"), QStringLiteral("25"));
     QCOMPARE(m_monitor->readTorqueDirection(), 0);
-    QVERIFY(hub()->wizardWindow->calls.contains("updateMonitorField(1,1234.0)"));
+    QCOMPARE(hub()->wizardWindow->ui->lineEdit_2->text(), QStringLiteral("1234.0"));
 }
 
 void TestMonitorDecode::block2StatusWordsAndDischarge()
