@@ -3,6 +3,7 @@
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/writesequence.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "ui_dischargeform.h"
@@ -107,7 +108,7 @@ void TestDischargeVoltage::dischargeWritesInOrder()
     form.show();
     f.sim.clearRequests();
     QTest::mouseClick(form.ui->pushButton, Qt::LeftButton);
-    QVERIFY(form.busyAnimation->isVisible());
+    QVERIFY(!form.busyAnimation->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!form.writes->isRunning(), 10000);
     const Writes expected{{0x12B3, 24}, {0x12BA, 4}, {0x12BB, 4}, {0x12BC, 4}, {0x12BD, 1},
                           {0x12B2, 28}};
@@ -121,7 +122,7 @@ void TestDischargeVoltage::dischargeWritesInOrder()
     QTRY_VERIFY_WITH_TIMEOUT(!form.writes->isRunning(), 10000);
     QCOMPARE(writesSeen(f).size(), 6);
     QCOMPARE(int(f.sim.reg(0x12BD)), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!form.busyAnimation->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.busyAnimation->isHidden(), 2000);
     QCOMPARE(seam.messageCount(), 0);
 }
 
