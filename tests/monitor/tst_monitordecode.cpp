@@ -1,3 +1,4 @@
+#include "drivefunctions/dischargeform.h"
 #include "app/shellplaceholders.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
@@ -212,7 +213,7 @@ void TestMonitorDecode::missingAddressesWriteNothing()
 void TestMonitorDecode::block2StatusWordsAndDischarge()
 {
     Ui::MainWindow1 *ui = m_monitor->ui;
-    hub()->dischargeForm->calls.clear();
+    hub()->dischargeForm->controlDischargeView(0);
     setCell("12BD", "1");
     hub()->linkOk = false;
     ReplyBuilder b(2);
@@ -220,9 +221,10 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
     hub()->decodeMonitorBlock(b.reply, 2);
     hub()->decodeMonitorBlock(b.reply, 2);
     QCOMPARE(cell("1326"), QStringLiteral("0001"));
-    // Every block-2 reply with the discharge bit starts the discharge view.
-    QCOMPARE(hub()->dischargeForm->calls,
-        (QStringList { "controlDischargeView(1)", "controlDischargeView(1)" }));
+    // A block-2 reply with the discharge bit starts the discharge window's
+    // pop-up loop.
+    QVERIFY(hub()->dischargeForm->refreshTimer->isActive());
+    hub()->dischargeForm->controlDischargeView(0);
     QCOMPARE(ui->stateNumberLcdNumber_3->intValue(), 1);
     QCOMPARE(ui->stateNumberLcdNumber_4->intValue(), 0x000F);
     QVERIFY(m_monitor->stateWord2Lamps.value(0)->isEnabled());
@@ -235,7 +237,7 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
 
     ReplyBuilder idle(2);
     hub()->decodeMonitorBlock(idle.reply, 2);
-    QCOMPARE(hub()->dischargeForm->calls.size(), 2);
+    QVERIFY(!hub()->dischargeForm->refreshTimer->isActive());
     QVERIFY(!m_monitor->stateWord2Lamps.value(0)->isEnabled());
     QCOMPARE(style(m_monitor->stateWord2Labels, 0), QStringLiteral("color: rgb(0,0,0);"));
     QCOMPARE(m_monitor->stateWord2Labels.value(0)->text(), QStringLiteral("Not discharged"));
@@ -257,7 +259,6 @@ void TestMonitorDecode::block4ShowsTheDriveModel()
 
 void TestMonitorDecode::block5ControlSourceModeAndDiDo()
 {
-    hub()->dischargeForm->calls.clear();
     m_monitor->dixDoxConfigDialog->calls.clear();
     ReplyBuilder b(5);
     b.word(0x1000, 10).word(0x100A, 0x0013).word(0x100B, 0x0101).word(0x100C, 0x0002);
