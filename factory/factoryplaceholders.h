@@ -3,21 +3,14 @@
 #include <QDialog>
 #include <QMainWindow>
 
+#include "factory/intelligenttoolmainwindow.h"
+#include "factory/versionnumberwritemainwindow.h"
+
 // The factory and test tools (not built yet).
 
-class IntelligenttoolMainWindow : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit IntelligenttoolMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-};
 
-class VersionNumberWriteMainWindow : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit VersionNumberWriteMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-};
+
+
 
 class Test1Dialog : public QDialog
 {

@@ -117,7 +117,16 @@ namespace
     }
 
     // A valid request that puts the EEPROM-save command into its register.
-    bool writesSaveCommand(const std::vector<std::uint8_t> &f)
+    // A function-6 write of a board test's start code into the command register.
+bool startsFixtureTest(const std::vector<std::uint8_t> &f)
+{
+    if (f.size() < 8 || f[1] != 6 || ((f[2] << 8) | f[3]) != 0x1024)
+        return false;
+    const int code = (f[4] << 8) | f[5];
+    return code == 0x5670 || code == 0x5671;
+}
+
+bool writesSaveCommand(const std::vector<std::uint8_t> &f)
     {
         const Span s = registerSpan(f);
         if (!s.touches(EepromSaveRegister))
@@ -659,7 +668,18 @@ std::vector<std::uint8_t> SimulatedDrive::serve(const std::vector<std::uint8_t> 
         reply.insert(reply.end(), bytes, bytes + n);
     if (rc >= 0 && writesSaveCommand(frame) && (reply.size() < 2 || !(reply[1] & 0x80)))
         ++m_eepromSaves;
+    if (rc >= 0 && m_options.fixtureResult >= 0 && startsFixtureTest(frame)) {
+        const auto word = std::uint32_t(m_options.fixtureResult);
+        m_registers[0x138C] = std::uint16_t(word & 0xFFFF);
+        m_registers[0x138D] = std::uint16_t(word >> 16);
+    }
     return reply;
+}
+
+void SimulatedDrive::setFixtureResult(std::int64_t word)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.fixtureResult = word;
 }
 
 void SimulatedDrive::writeReply(const std::vector<std::uint8_t> &reply, const DriveFaults &faults)

@@ -72,6 +72,10 @@ struct DriveOptions {
     // Live monitor values (speed, position, current, bus voltage,
     // temperatures, status words); off by default.
     LiveOptions live;
+    // The board fixture test: when set (0..0xFFFFFFFF), a write of a test
+    // start code (0x5670 control board, 0x5671 power board) into 0x1024 puts
+    // this word into 0x138C (low) and 0x138D (high). -1: no fixture.
+    std::int64_t fixtureResult = -1;
 };
 
 // Register access for code that runs on the server thread with the register
@@ -125,6 +129,8 @@ public:
     // request after this call is the first one hit.
     void setFaults(const DriveFaults &faults);
     void setSilent(bool silent);
+    // See DriveOptions::fixtureResult.
+    void setFixtureResult(std::int64_t word);
 
     // Replaces the live values of DriveOptions::live as well.
     void setLiveUpdate(LiveUpdate update);
