@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "factory/intelligenttoolmainwindow.h"
+#include "factory/test1dialog.h"
 #include "factory/versionnumberwritemainwindow.h"
 
 // The factory and test tools (not built yet).
@@ -12,12 +13,7 @@
 
 
 
-class Test1Dialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit Test1Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
+
 
 class NJ_ProductDialog : public QDialog
 {
