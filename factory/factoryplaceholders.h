@@ -4,20 +4,9 @@
 #include <QMainWindow>
 
 #include "factory/intelligenttoolmainwindow.h"
+#include "factory/nj_productdialog.h"
 #include "factory/test1dialog.h"
 #include "factory/versionnumberwritemainwindow.h"
 
-// The factory and test tools (not built yet).
+// The factory and test tools, for the hub that creates them.
 
-
-
-
-
-
-
-class NJ_ProductDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit NJ_ProductDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};

@@ -186,6 +186,11 @@ private:
 
     mutable std::mutex m_mutex; // guards everything below
     std::vector<std::uint16_t> m_registers; // all 65536, served through m_mapping
+    // The calibration items behind the item protocol (0x1165 selects, 0x1166
+    // carries the value, 0x1193 takes 10 write / 11 read, 0x1167 bits 15-8
+    // answer).
+    std::uint8_t m_calibrationItems[4] = {0, 0, 0, 0};
+    void runItemCommand(int command); // with m_mutex held
     DriveFaults m_faults;
     LiveUpdate m_liveUpdate;
     std::shared_ptr<LiveModel> m_live;
