@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "scope/osc_fftwmainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-// The oscilloscope (MDI sub-window 3) and the spectrum view (MDI
-// sub-window 10), not built yet.
+// The oscilloscope (MDI sub-window 3), not built yet.
 class OSC_MAIN : public QMainWindow, public PlaceholderCalls
 {
     Q_OBJECT
@@ -93,15 +93,5 @@ private:
                  channelNameLabels[1], channelNameLabels[2], channelNameLabels[3],
                  voutAddressEdits[0], voutAddressEdits[1] })
             w->hide();
-    }
-};
-
-class OSC_FFTWMainWindow : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit OSC_FFTWMainWindow(QWidget *parent = nullptr) : QMainWindow(parent)
-    {
-        setWindowTitle(QStringLiteral("Spectrum"));
     }
 };

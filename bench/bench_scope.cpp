@@ -1,0 +1,108 @@
+// Figures of the oscilloscope's drawing road, printed only:
+//  - the 1000-point spectrum of one sweep (transform and 500 magnitudes);
+//  - a replot of four 10,000-point curves on an offscreen scope plot.
+//
+//     build/bench_scope [rounds, default 200]
+
+#include "summary.h"
+
+#include "paramtable/scopesamples.h"
+#include "scope/plot.h"
+#include "scope/scopeseries.h"
+#include "scope/spectrum.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+ScopeChannel sineChannel(int count, double periods, double amplitude)
+{
+    ScopeChannel channel;
+    channel.reserve(count);
+    for (int i = 0; i < count; ++i)
+        channel.append(i, amplitude * std::sin(2 * M_PI * periods * i / count));
+    return channel;
+}
+
+void benchSpectrum(int rounds)
+{
+    QElapsedTimer planning;
+    planning.start();
+    SpectrumTransform transform(1000);
+    transform.isValid(); // makes the plan
+    const double planMs = planning.nsecsElapsed() / 1e6;
+    const ScopeChannel channel = sineChannel(1000, 37, 1500);
+    std::vector<double> us;
+    double sink = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const QVector<double> m = transform.magnitudesNewestFirst(
+            channel.yOldestFirst().constData(), channel.size());
+        us.push_back(t.nsecsElapsed() / 1e3);
+        sink += m.value(37);
+    }
+    std::printf("spectrum of one 1000-sample sweep (%d rounds)\n", rounds);
+    std::printf("  plan made once (FFTW_MEASURE): %.1f ms\n", planMs);
+    std::printf("  transform + 500 magnitudes: median %.1f us, min %.1f us (bin 37 = %.0f)\n",
+                median(us), *std::min_element(us.begin(), us.end()), sink / rounds);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.3f ms", median(us) / 1e3);
+    summaryLine("spectrum of a 1000-sample sweep (median)", ours, "expected < 1 ms");
+}
+
+void benchReplot(int rounds)
+{
+    Plot plot(nullptr, Plot::ScopeKind);
+    plot.applySettings(Settings());
+    plot.setAxisScale(QwtPlot::xBottom, 0, 10000);
+    plot.resize(800, 460);
+    plot.show();
+    QApplication::processEvents();
+    std::vector<ScopeChannel> channels;
+    for (int c = 0; c < 4; ++c)
+        channels.push_back(sineChannel(10000, 3 + c, 2500 - 400 * c));
+    for (int c = 0; c < 4; ++c)
+        plot.curve(c)->setData(new SharedSeriesData(channels[c].xValues(),
+            channels[c].yOldestFirst(), SharedSeriesData::YOrder::Reversed));
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        plot.replot();
+        plot.canvas()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double m = median(ms);
+    std::printf("replot of four 10,000-point curves, 800 x 460 offscreen (%d rounds)\n", rounds);
+    std::printf("  median %.2f ms, min %.2f ms: %.0f frames/s\n", m,
+                *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.0f frames/s", 1000.0 / m);
+    summaryLine("scope replot, 4 x 10,000 points (offscreen)", ours, "expected >= 30 frames/s");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    benchSpectrum(rounds);
+    std::printf("\n");
+    benchReplot(std::max(10, rounds / 4));
+    return 0;
+}
