@@ -1,10 +1,20 @@
 // Figures of the oscilloscope's drawing road, printed only:
 //  - the 1000-point spectrum of one sweep (transform and 500 magnitudes);
-//  - a replot of four 10,000-point curves on an offscreen scope plot.
+//  - a replot of four 10,000-point curves on an offscreen scope plot;
+//  - the intake of one 10,000-sample sweep of four channels into the
+//    monitor's scope buffers (the hub's sample store, the sweep's hand-off to
+//    the oscilloscope included).
 //
 //     build/bench_scope [rounds, default 200]
 
 #include "summary.h"
+
+#include "app/shellfixture.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+#include "scope/osc_main.h"
+
+#include <QComboBox>
 
 #include "paramtable/scopesamples.h"
 #include "scope/plot.h"
@@ -13,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +106,32 @@ void benchReplot(int rounds)
     summaryLine("scope replot, 4 x 10,000 points (offscreen)", ours, "expected >= 30 frames/s");
 }
 
+void benchSweepIntake(int sweeps)
+{
+    StartedShell s;
+    s->linkChoiceTimer->stop();
+    MainWindow *hub = s->mainWindow1->paraTableWindow;
+    for (int i = 0; i < 4; ++i)
+        s->oscWindow->channelSignalCombos[i]->setCurrentIndex(1 + i);
+    hub->scopeSweepLength = 10000;
+    hub->clearScopeBuffers();
+    std::vector<double> ms;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10000; ++i)
+            for (int channel = 1; channel <= 4; ++channel)
+                hub->receive_to_read_return_data(channel, i * channel);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double m = median(ms);
+    std::printf("intake of one 10,000-sample sweep of four channels (%d sweeps)\n", sweeps);
+    std::printf("  median %.2f ms per sweep, %.0f ns per sample\n", m, m * 1e6 / 40000);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.2f ms", m);
+    summaryLine("scope intake, one 4 x 10,000-sample sweep", ours, "");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,5 +141,7 @@ int main(int argc, char **argv)
     benchSpectrum(rounds);
     std::printf("\n");
     benchReplot(std::max(10, rounds / 4));
+    std::printf("\n");
+    benchSweepIntake(std::max(5, rounds / 20));
     return 0;
 }

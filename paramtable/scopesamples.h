@@ -23,17 +23,14 @@ public:
     {
         m_x = QVector<double>();
         m_y = QVector<double>();
-        if (m_reserve > 0) {
-            m_x.reserve(m_reserve);
-            m_y.reserve(m_reserve);
-        }
     }
-    // Storage kept ready for a sweep of n samples, so appends never move it.
+    // Storage made ready for a sweep of n samples, so appends never move it.
     void reserve(int n)
     {
-        m_reserve = n > 0 ? n : 0;
-        m_x.reserve(m_reserve);
-        m_y.reserve(m_reserve);
+        if (n <= 0)
+            return;
+        m_x.reserve(n);
+        m_y.reserve(n);
     }
 
     int size() const { return m_y.size(); }
@@ -49,7 +46,6 @@ public:
 private:
     QVector<double> m_x;
     QVector<double> m_y;
-    int m_reserve = 0;
 };
 
 // The six scope channels, numbered 1 to 6 as the oscilloscope numbers them.
