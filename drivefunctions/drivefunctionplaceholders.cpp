@@ -32,9 +32,14 @@ int DixDoxConfigDialog::setSoftwareCommandBit(bool on, int bit, const QString &a
     if (bit < 0 || bit > 15
         || (address != QLatin1String("100B") && address != QLatin1String("100C")))
         return 0;
-    MainWindow1 *monitor = qobject_cast<MainWindow1 *>(parent());
-    if (auto *shell = qobject_cast<MainMainWindow *>(parent()))
-        monitor = shell->mainWindow1;
+    // The shell moves the dialog into an MDI sub-window: its creator is
+    // further up.
+    MainWindow1 *monitor = nullptr;
+    for (QObject *o = parent(); o && !monitor; o = o->parent()) {
+        monitor = qobject_cast<MainWindow1 *>(o);
+        if (auto *shell = qobject_cast<MainMainWindow *>(o))
+            monitor = shell->mainWindow1;
+    }
     MainWindow *hub = monitor ? monitor->paraTableWindow : nullptr;
     if (!hub)
         return 0;

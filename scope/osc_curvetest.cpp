@@ -61,6 +61,15 @@ void OSC_MAIN::createCurveTestPanel()
             l->setStyleSheet(style);
         return l;
     };
+    // The range texts end where the channel labels begin (x 310), so they
+    // take a smaller font to be read whole.
+    auto unitLabel = [&](const QString &text, int y) {
+        QLabel *l = label(text, 185, y, 122, 20, QString());
+        QFont small = l->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        l->setFont(small);
+        return l;
+    };
 
     // ---- Curve-test generator ---------------------------------------------
     m_cureRecordCheckBox = new QCheckBox(QStringLiteral("Curve test"), p);
@@ -95,20 +104,20 @@ void OSC_MAIN::createCurveTestPanel()
     m_curePeakLineEdit = new QLineEdit(p);
     place(m_curePeakLineEdit, 120, 75, 60, 20);
     m_curePeakLineEdit->setValidator(digitsValidator(QStringLiteral("[-0-9]{1,5}"), m_curePeakLineEdit));
-    label(QStringLiteral("‰(-32768----32767)"), 190, 75, 130, 20, QString());
+    unitLabel(QStringLiteral("‰(-32768----32767)"), 75);
 
     label(QStringLiteral("Valley value"), 10, 100, 100, 20, LabelStyle);
     m_cureValleyLineEdit = new QLineEdit(p);
     place(m_cureValleyLineEdit, 110, 100, 80, 20);
     m_cureValleyLineEdit->setEnabled(false);
-    label(QStringLiteral("‰(-32768----32767)"), 190, 100, 130, 20, QString());
+    unitLabel(QStringLiteral("‰(-32768----32767)"), 100);
 
     label(QStringLiteral("Sampling time"), 10, 125, 110, 20, LabelStyle);
     m_cureSampingTimeLineEdit = new QLineEdit(p);
     place(m_cureSampingTimeLineEdit, 120, 125, 60, 20);
     m_cureSampingTimeLineEdit->setValidator(
         digitsValidator(QStringLiteral("[0-9]{1,5}"), m_cureSampingTimeLineEdit));
-    label(QStringLiteral("ms(0----65535)"), 190, 125, 130, 20, QString());
+    unitLabel(QStringLiteral("ms(0----65535)"), 125);
 
     m_cure_WaveformChooseComboBox->installEventFilter(this);
     m_cure_Waveform_CycleChooseComboBox->installEventFilter(this);

@@ -5,7 +5,7 @@
 
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
-#include "link/canconfigdialog.h"
+#include "linkwindows/canconfigdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -87,7 +87,11 @@ OSC_MAIN::OSC_MAIN(QWidget *parent)
         h->scopeSampleCount = 0;
     }
 
+    // Tight margins: with the set-up panel open the window's 620 pixels
+    // hold plot, side panel, button and the panel's fixed 160.
     auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(3);
     auto *top = new QHBoxLayout;
     top->addWidget(m_plot, 10);
     top->addWidget(side);
@@ -149,6 +153,8 @@ void OSC_MAIN::buildSidePanel(QWidget *panel)
     panel->setObjectName(QStringLiteral("scopeSidePanel"));
     panel->setStyleSheet(QStringLiteral("background-color: rgb(248,248,255);"));
     auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(3);
 
     m_canConfigButton = new QPushButton(QStringLiteral("CAN通讯配置"), panel);
     m_canConfigButton->hide();

@@ -1,6 +1,6 @@
 #include "support/scopefixture.h"
 
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 
