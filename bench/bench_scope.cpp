@@ -3,7 +3,9 @@
 //  - a replot of four 10,000-point curves on an offscreen scope plot;
 //  - the intake of one 10,000-sample sweep of four channels into the
 //    monitor's scope buffers (the hub's sample store, the sweep's hand-off to
-//    the oscilloscope included).
+//    the oscilloscope included);
+//  - the oscilloscope's redraw of four 10,000-sample channels (curves given
+//    the sweep, replot and paint), offscreen.
 //
 //     build/bench_scope [rounds, default 200]
 
@@ -13,6 +15,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "scope/osc_main.h"
+#include "scope/osc_fftwmainwindow.h"
 
 #include <QComboBox>
 
@@ -132,6 +135,42 @@ void benchSweepIntake(int sweeps)
     summaryLine("scope intake, one 4 x 10,000-sample sweep", ours, "");
 }
 
+void benchRedraw(int rounds)
+{
+    StartedShell s;
+    s->linkChoiceTimer->stop();
+    OSC_MAIN *osc = s->oscWindow;
+    MainWindow1 *monitor = s->mainWindow1;
+    for (int c = 1; c <= 4; ++c) {
+        osc->channelSignalCombos[c - 1]->setCurrentIndex(c);
+        ScopeChannel *channel = monitor->scopeSamples.channel(c);
+        channel->reserve(10000);
+        for (int i = 0; i < 10000; ++i)
+            channel->append(i, (2500 - 400 * c) * std::sin(2 * M_PI * (3 + c) * i / 10000.0));
+    }
+    osc->m_plot->setAxisScale(QwtPlot::xBottom, 0, 10000);
+    s->showSubWindow(1, osc);
+    QApplication::processEvents();
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int c = 1; c <= 4; ++c)
+            osc->drawScopeChannel(c);
+        osc->m_plot->replot();
+        osc->m_plot->canvas()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double m = median(ms);
+    std::printf("oscilloscope redraw of four 10,000-sample channels, offscreen (%d rounds;\n"
+                "  channel 1's spectrum included)\n", rounds);
+    std::printf("  median %.2f ms, min %.2f ms: %.0f frames/s\n", m,
+                *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
+    char ours[64];
+    std::snprintf(ours, sizeof ours, "%.0f frames/s", 1000.0 / m);
+    summaryLine("oscilloscope redraw, 4 x 10,000 samples", ours, "expected >= 30 frames/s");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -143,5 +182,7 @@ int main(int argc, char **argv)
     benchReplot(std::max(10, rounds / 4));
     std::printf("\n");
     benchSweepIntake(std::max(5, rounds / 20));
+    std::printf("\n");
+    benchRedraw(std::max(10, rounds / 4));
     return 0;
 }
