@@ -1,6 +1,6 @@
 #include "shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/exitdialog.h"
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"

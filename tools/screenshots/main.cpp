@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -126,6 +127,8 @@ public:
     bool waitForLinkAndTable();
     void takeToolWindows();
     void takeScopeSampling(QWidget *frame);
+    // The alarm window's two pages of mask boxes.
+    void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
@@ -190,6 +193,9 @@ void PictureRun::takeToolWindows()
                 QStringLiteral(
                     "Abnormal communication, \nplease check the communication device and try "
                     "again!"));
+        } else if (i == AlarmIndex) {
+            // As the tool bar opens it: filled from the table, masks refreshed.
+            shell.on_pushButton_5_clicked();
         } else {
             shell.showSubWindow(1, window);
         }
@@ -197,6 +203,8 @@ void PictureRun::takeToolWindows()
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
         if (i == OscilloscopeIndex)
             takeScopeSampling(sub);
+        if (i == AlarmIndex)
+            takeAlarmMaskPages(sub);
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
@@ -223,6 +231,22 @@ void PictureRun::takeScopeSampling(QWidget *frame)
     if (osc->m_readCureDataPushButton->text() == QLatin1String("Stop"))
         osc->m_ReadCureDataClicked();
     osc->m_cureButtonClick();
+}
+
+void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
+{
+    auto *pages = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *words = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget_2"));
+    if (!pages || !words)
+        return;
+    pages->setCurrentIndex(1);
+    for (int page = 0; page < words->count(); ++page) {
+        words->setCurrentIndex(page);
+        settle(200);
+        book.take(sub, QStringLiteral("alarms-masks-%1").arg(page + 1));
+    }
+    words->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
 void PictureRun::takeShell()
