@@ -14,8 +14,8 @@
 #include "app/shellfixture.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
-#include "scope/osc_main.h"
 #include "scope/osc_fftwmainwindow.h"
+#include "scope/osc_main.h"
 
 #include <QComboBox>
 
@@ -64,15 +64,15 @@ void benchSpectrum(int rounds)
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
-        const QVector<double> m = transform.magnitudesNewestFirst(
-            channel.yOldestFirst().constData(), channel.size());
+        const QVector<double> m
+            = transform.magnitudesNewestFirst(channel.yOldestFirst().constData(), channel.size());
         us.push_back(t.nsecsElapsed() / 1e3);
         sink += m.value(37);
     }
     std::printf("spectrum of one 1000-sample sweep (%d rounds)\n", rounds);
     std::printf("  plan made once (FFTW_MEASURE): %.1f ms\n", planMs);
     std::printf("  transform + 500 magnitudes: median %.1f us, min %.1f us (bin 37 = %.0f)\n",
-                median(us), *std::min_element(us.begin(), us.end()), sink / rounds);
+        median(us), *std::min_element(us.begin(), us.end()), sink / rounds);
     char ours[64];
     std::snprintf(ours, sizeof ours, "%.3f ms", median(us) / 1e3);
     summaryLine("spectrum of a 1000-sample sweep (median)", ours, "expected < 1 ms");
@@ -90,8 +90,8 @@ void benchReplot(int rounds)
     for (int c = 0; c < 4; ++c)
         channels.push_back(sineChannel(10000, 3 + c, 2500 - 400 * c));
     for (int c = 0; c < 4; ++c)
-        plot.curve(c)->setData(new SharedSeriesData(channels[c].xValues(),
-            channels[c].yOldestFirst(), SharedSeriesData::YOrder::Reversed));
+        plot.curve(c)->setData(new SharedSeriesData(
+            channels[c].xValues(), channels[c].yOldestFirst(), SharedSeriesData::YOrder::Reversed));
     std::vector<double> ms;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
@@ -103,7 +103,7 @@ void benchReplot(int rounds)
     const double m = median(ms);
     std::printf("replot of four 10,000-point curves, 800 x 460 offscreen (%d rounds)\n", rounds);
     std::printf("  median %.2f ms, min %.2f ms: %.0f frames/s\n", m,
-                *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
+        *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
     char ours[64];
     std::snprintf(ours, sizeof ours, "%.0f frames/s", 1000.0 / m);
     summaryLine("scope replot, 4 x 10,000 points (offscreen)", ours, "expected >= 30 frames/s");
@@ -163,9 +163,10 @@ void benchRedraw(int rounds)
     }
     const double m = median(ms);
     std::printf("oscilloscope redraw of four 10,000-sample channels, offscreen (%d rounds;\n"
-                "  channel 1's spectrum included)\n", rounds);
+                "  channel 1's spectrum included)\n",
+        rounds);
     std::printf("  median %.2f ms, min %.2f ms: %.0f frames/s\n", m,
-                *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
+        *std::min_element(ms.begin(), ms.end()), 1000.0 / m);
     char ours[64];
     std::snprintf(ours, sizeof ours, "%.0f frames/s", 1000.0 / m);
     summaryLine("oscilloscope redraw, 4 x 10,000 samples", ours, "expected >= 30 frames/s");

@@ -55,7 +55,10 @@ public:
     static constexpr int ChannelCount = 6;
 
     // Channel n (1-6); nullptr for any other n.
-    ScopeChannel *channel(int n) { return n >= 1 && n <= ChannelCount ? &m_channels[n - 1] : nullptr; }
+    ScopeChannel *channel(int n)
+    {
+        return n >= 1 && n <= ChannelCount ? &m_channels[n - 1] : nullptr;
+    }
     const ScopeChannel *channel(int n) const
     {
         return n >= 1 && n <= ChannelCount ? &m_channels[n - 1] : nullptr;

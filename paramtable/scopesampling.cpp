@@ -54,8 +54,8 @@ QString addressText(std::uint16_t reg)
 
 ScopeSampling::ScopeSampling(MainWindow *hub) : QObject(hub), m_hub(hub)
 {
-    connect(m_hub->writeQueue, &SingleWriteQueue::writeFinished, this,
-            &ScopeSampling::onWriteFinished);
+    connect(
+        m_hub->writeQueue, &SingleWriteQueue::writeFinished, this, &ScopeSampling::onWriteFinished);
 }
 
 // ---- Channel set-up -----------------------------------------------------------
@@ -96,8 +96,8 @@ void ScopeSampling::setupTick()
     queueSetupFrom(int(found - steps), {});
 }
 
-void ScopeSampling::queueSetupFrom(int stepIndex,
-                                   const QVector<SingleWriteQueue::CellSnapshot> &cells)
+void ScopeSampling::queueSetupFrom(
+    int stepIndex, const QVector<SingleWriteQueue::CellSnapshot> &cells)
 {
     // Nothing waits for a timer: every write is queued now, in step order,
     // and the write job serves them one after the other with their tries.
@@ -106,9 +106,10 @@ void ScopeSampling::queueSetupFrom(int stepIndex,
         const bool watched = i >= 4;
         const std::uint16_t reg = watched ? scopesampling::WatchedAddressRegisters[i - 4]
                                           : scopesampling::ChannelSelectRegisters[i];
-        const std::int32_t value = watched ? std::int32_t(m_hub->scopeVoutAddress[i - 4])
-                                           : std::int32_t(std::uint16_t(m_hub->scopeChannelSelect[i]));
-        m_setupIds[i] = m_hub->enqueueWrite(PendingWrite{1, reg, value}, cells.value(i));
+        const std::int32_t value = watched
+            ? std::int32_t(m_hub->scopeVoutAddress[i - 4])
+            : std::int32_t(std::uint16_t(m_hub->scopeChannelSelect[i]));
+        m_setupIds[i] = m_hub->enqueueWrite(PendingWrite { 1, reg, value }, cells.value(i));
     }
 }
 
@@ -174,12 +175,12 @@ void ScopeSampling::sampleTick()
     if (MainWindow::exchangeInProgress())
         return;
 
-    ReadReply reply{};
+    ReadReply reply {};
     if (m_hub->linkType == 2) {
         ++m_hub->scopeFailCount;
         // Accepted only whole: 31 bytes with 0x2000 echoed.
         if (m_hub->usbReadRegisters(scopesampling::UsbSampleBlock,
-                                    std::uint8_t(scopesampling::UsbSampleRegisters), reply)
+                std::uint8_t(scopesampling::UsbSampleRegisters), reply)
             != usblink::Ok)
             return;
         m_hub->scopeFailCount = 0;
@@ -188,9 +189,8 @@ void ScopeSampling::sampleTick()
     }
     ++m_hub->scopeFailCount;
     if (!m_hub->modbusTransact(m_hub->serialStationAddress, modbus::ReadHolding,
-                               scopesampling::SerialSamplePair, 0,
-                               std::uint16_t(scopesampling::SerialSampleRegisters), reply,
-                               std::uint16_t(m_hub->serialTimeouts[1])))
+            scopesampling::SerialSamplePair, 0, std::uint16_t(scopesampling::SerialSampleRegisters),
+            reply, std::uint16_t(m_hub->serialTimeouts[1])))
         return;
     m_hub->scopeFailCount = 0;
     // Channels 1 and 2, unscaled.
@@ -216,8 +216,8 @@ std::int32_t ScopeSampling::scale(std::int32_t value, std::uint32_t signal)
         if (!m_ratedSpeedNoticeShown) {
             m_ratedSpeedNoticeShown = true;
             m_hub->reportToUser(1, 1, QStringLiteral("warning"),
-                                QStringLiteral("Parameter 117E (rated speed) is not in the parameter "
-                                               "table: the speed signals are shown unscaled."));
+                QStringLiteral("Parameter 117E (rated speed) is not in the parameter "
+                               "table: the speed signals are shown unscaled."));
         }
         return value;
     }
@@ -227,8 +227,7 @@ std::int32_t ScopeSampling::scale(std::int32_t value, std::uint32_t signal)
 void ScopeSampling::decodeSamples(const ReadReply &reply)
 {
     for (int channel = 1; channel <= 4; ++channel) {
-        const std::uint32_t signal =
-            tableValue(scopesampling::ChannelSelectRegisters[channel - 1]);
+        const std::uint32_t signal = tableValue(scopesampling::ChannelSelectRegisters[channel - 1]);
         store(channel, scale(scopesampling::decodeChannel(reply, channel), signal));
     }
 }

@@ -22,7 +22,8 @@
 namespace
 {
 
-const QString LabelStyle = QStringLiteral("background-color:rgb(0, 48, 184);color:rgb(255, 255, 255);");
+const QString LabelStyle
+    = QStringLiteral("background-color:rgb(0, 48, 184);color:rgb(255, 255, 255);");
 const QString ButtonStyle = QStringLiteral("background-color: rgb(225,225,225);");
 const char *const ChannelStyles[4] = {
     "background-color: rgb(0,0,0);color: rgb(255,255,255);",
@@ -83,8 +84,8 @@ void OSC_MAIN::createCurveTestPanel()
     label(QStringLiteral("Curve"), 10, 25, 80, 20, LabelStyle);
     m_cure_WaveformChooseComboBox = new QComboBox(p);
     place(m_cure_WaveformChooseComboBox, 100, 25, 140, 20);
-    m_cure_WaveformChooseComboBox->addItems({ tr("0:Square "), tr("1:Sine wave"),
-        tr("2:Triangular wave"), tr("3:Trapezoidal wave") });
+    m_cure_WaveformChooseComboBox->addItems(
+        { tr("0:Square "), tr("1:Sine wave"), tr("2:Triangular wave"), tr("3:Trapezoidal wave") });
     m_cure_WaveformChooseQPushButton = new QPushButton(QStringLiteral("Ok"), p);
     place(m_cure_WaveformChooseQPushButton, 245, 25, 50, 20);
 
@@ -95,7 +96,8 @@ void OSC_MAIN::createCurveTestPanel()
         m_cure_Waveform_CycleChooseComboBox->addItem(QString::number(i));
     m_cure_Waveform_CycleChooseQPushButton = new QPushButton(QStringLiteral("Ok"), p);
     place(m_cure_Waveform_CycleChooseQPushButton, 190, 50, 80, 20);
-    for (QPushButton *ok : { m_cure_WaveformChooseQPushButton, m_cure_Waveform_CycleChooseQPushButton }) {
+    for (QPushButton *ok :
+        { m_cure_WaveformChooseQPushButton, m_cure_Waveform_CycleChooseQPushButton }) {
         ok->setCursor(Qt::PointingHandCursor);
         ok->setStyleSheet(ButtonStyle);
     }
@@ -103,7 +105,8 @@ void OSC_MAIN::createCurveTestPanel()
     label(QStringLiteral("Peak value"), 10, 75, 110, 20, LabelStyle);
     m_curePeakLineEdit = new QLineEdit(p);
     place(m_curePeakLineEdit, 120, 75, 60, 20);
-    m_curePeakLineEdit->setValidator(digitsValidator(QStringLiteral("[-0-9]{1,5}"), m_curePeakLineEdit));
+    m_curePeakLineEdit->setValidator(
+        digitsValidator(QStringLiteral("[-0-9]{1,5}"), m_curePeakLineEdit));
     unitLabel(QStringLiteral("‰(-32768----32767)"), 75);
 
     label(QStringLiteral("Valley value"), 10, 100, 100, 20, LabelStyle);
@@ -123,23 +126,25 @@ void OSC_MAIN::createCurveTestPanel()
     m_cure_Waveform_CycleChooseComboBox->installEventFilter(this);
 
     connect(m_cure_WaveformChooseQPushButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_cure_WaveformChooseQPushButtonClicked);
+        &OSC_MAIN::m_cure_WaveformChooseQPushButtonClicked);
     connect(m_cure_Waveform_CycleChooseQPushButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_cure_Waveform_CycleChooseQPushButtonClicked);
-    connect(m_cure_WaveformChooseComboBox, qOverload<const QString &>(&QComboBox::currentIndexChanged),
-            this, &OSC_MAIN::m_cure_WaveformChooseCurrentIndexChanged);
+        &OSC_MAIN::m_cure_Waveform_CycleChooseQPushButtonClicked);
+    connect(m_cure_WaveformChooseComboBox,
+        qOverload<const QString &>(&QComboBox::currentIndexChanged), this,
+        &OSC_MAIN::m_cure_WaveformChooseCurrentIndexChanged);
     connect(m_cure_Waveform_CycleChooseComboBox,
-            qOverload<const QString &>(&QComboBox::currentIndexChanged), this,
-            &OSC_MAIN::m_cure_Waveform_CycleChooseCurrentIndexChanged);
+        qOverload<const QString &>(&QComboBox::currentIndexChanged), this,
+        &OSC_MAIN::m_cure_Waveform_CycleChooseCurrentIndexChanged);
     connect(m_cureSampingTimeLineEdit, &QLineEdit::textChanged, this,
-            &OSC_MAIN::m_cureSampingTimeLineEditChange);
+        &OSC_MAIN::m_cureSampingTimeLineEditChange);
     connect(m_cureSampingTimeLineEdit, &QLineEdit::returnPressed, this,
-            &OSC_MAIN::m_cureSampingTimeLineEditReturnPressed);
+        &OSC_MAIN::m_cureSampingTimeLineEditReturnPressed);
     connect(m_curePeakLineEdit, &QLineEdit::textChanged, this,
-            &OSC_MAIN::m_curePeakLineEditValueChange);
+        &OSC_MAIN::m_curePeakLineEditValueChange);
     connect(m_curePeakLineEdit, &QLineEdit::returnPressed, this,
-            &OSC_MAIN::m_curePeakLineEditReturnPressed);
-    connect(m_cureRecordCheckBox, &QCheckBox::clicked, this, &OSC_MAIN::m_cureRecordCheckBoxClicked);
+        &OSC_MAIN::m_curePeakLineEditReturnPressed);
+    connect(
+        m_cureRecordCheckBox, &QCheckBox::clicked, this, &OSC_MAIN::m_cureRecordCheckBoxClicked);
 
     m_cureSampingTimeEdited = m_curePeakEdited = false;
     m_cureWaveformChanged = m_cureCycleChanged = false;
@@ -154,15 +159,15 @@ void OSC_MAIN::createCurveTestPanel()
     place(m_readProgressBar, 300, 5, 90, 20);
     m_readProgressBar->hide();
 
-    const QStringList signalNames = { QString(), QStringLiteral("0:Speed"),
-        QStringLiteral("1:Speed set"), QStringLiteral("2:Q axis current"),
-        QStringLiteral("3:Q axis current set"), QStringLiteral("4:D axis current"),
-        QStringLiteral("5:Electric angle"), QStringLiteral("6:acceleration"),
-        QStringLiteral("7:position error"), QStringLiteral("8:position ref"),
-        QStringLiteral("9:position fdb") };
+    const QStringList signalNames
+        = { QString(), QStringLiteral("0:Speed"), QStringLiteral("1:Speed set"),
+              QStringLiteral("2:Q axis current"), QStringLiteral("3:Q axis current set"),
+              QStringLiteral("4:D axis current"), QStringLiteral("5:Electric angle"),
+              QStringLiteral("6:acceleration"), QStringLiteral("7:position error"),
+              QStringLiteral("8:position ref"), QStringLiteral("9:position fdb") };
     for (int i = 0; i < 4; ++i) {
         QLabel *name = label(QStringLiteral("Vout%1:").arg(i), 310, 25 + 25 * i, 70, 20,
-                             QLatin1String(ChannelStyles[i]));
+            QLatin1String(ChannelStyles[i]));
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         channelSignalCombos[i] = new QComboBox(p);
         place(channelSignalCombos[i], 386, 25 + 25 * i, 170, 20);
@@ -172,7 +177,7 @@ void OSC_MAIN::createCurveTestPanel()
         "Address input range: 0x1000 -- 0x139a, the curve is 32-bit data by default");
     for (int i = 0; i < 2; ++i) {
         label(QStringLiteral("Vout%1:").arg(4 + i), 560, 25 + 25 * i, 70, 20,
-              QLatin1String(VoutStyles[i]))
+            QLatin1String(VoutStyles[i]))
             ->hide();
         voutAddressEdits[i] = new QLineEdit(QStringLiteral("1000"), p);
         place(voutAddressEdits[i], 640, 25 + 25 * i, 90, 20);
@@ -188,13 +193,13 @@ void OSC_MAIN::createCurveTestPanel()
         vout16BitBoxes[i]->hide();
     }
     connect(voutAddressEdits[0], &QLineEdit::returnPressed, this,
-            &OSC_MAIN::m_vout4_QLineEditReturnPressed);
+        &OSC_MAIN::m_vout4_QLineEditReturnPressed);
     connect(voutAddressEdits[1], &QLineEdit::returnPressed, this,
-            &OSC_MAIN::m_vout5_QLineEditReturnPressed);
+        &OSC_MAIN::m_vout5_QLineEditReturnPressed);
     connect(voutAddressEdits[0], &QLineEdit::textChanged, this,
-            &OSC_MAIN::m_vout4_QLineEditEditValueChange);
+        &OSC_MAIN::m_vout4_QLineEditEditValueChange);
     connect(voutAddressEdits[1], &QLineEdit::textChanged, this,
-            &OSC_MAIN::m_vout5_QLineEditEditValueChange);
+        &OSC_MAIN::m_vout5_QLineEditEditValueChange);
     connect(vout16BitBoxes[0], &QCheckBox::clicked, this, &OSC_MAIN::m_vout4_QCheckBox_click);
     connect(vout16BitBoxes[1], &QCheckBox::clicked, this, &OSC_MAIN::m_vout5_QCheckBox_click);
 
@@ -210,9 +215,10 @@ void OSC_MAIN::createCurveTestPanel()
     for (QPushButton *b : { m_cureConfigOkButton, m_readCureDataPushButton, m_suspendButton })
         b->setFont(bold);
     connect(m_cureConfigOkButton, &QPushButton::clicked, this, &OSC_MAIN::m_cureConfigOkClicked);
-    connect(m_readCureDataPushButton, &QPushButton::clicked, this, &OSC_MAIN::m_ReadCureDataClicked);
-    connect(m_suspendButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_cm_oscIsStopQPushButtonClicked);
+    connect(
+        m_readCureDataPushButton, &QPushButton::clicked, this, &OSC_MAIN::m_ReadCureDataClicked);
+    connect(
+        m_suspendButton, &QPushButton::clicked, this, &OSC_MAIN::m_cm_oscIsStopQPushButtonClicked);
 }
 
 void OSC_MAIN::m_cureButtonClick()
@@ -226,13 +232,14 @@ void OSC_MAIN::m_cureButtonClick()
 bool OSC_MAIN::curveTypeWord(quint16 *word)
 {
     MainWindow *h = hub();
-    const std::optional<quint32> value =
-        h ? paramcells::rowRegisterValue(h->modelOf(QStringLiteral("1254")), h->rowOf(QStringLiteral("1254")))
-          : std::nullopt;
+    const std::optional<quint32> value = h
+        ? paramcells::rowRegisterValue(
+            h->modelOf(QStringLiteral("1254")), h->rowOf(QStringLiteral("1254")))
+        : std::nullopt;
     if (!value) {
         dialogs::critical(this, QStringLiteral("error"),
-                          QStringLiteral("Parameter 1254 is not in the parameter table; nothing "
-                                         "was sent to the drive."));
+            QStringLiteral("Parameter 1254 is not in the parameter table; nothing "
+                           "was sent to the drive."));
         return false;
     }
     *word = quint16(*value);
@@ -240,16 +247,16 @@ bool OSC_MAIN::curveTypeWord(quint16 *word)
 }
 
 void OSC_MAIN::sendCurveValue(const QString &address, quint16 reg, const QString &text,
-                              quint32 registerValue, int status, QWidget *field)
+    quint32 registerValue, int status, QWidget *field)
 {
     MainWindow *h = hub();
     QStandardItemModel *model = h->modelOf(address);
     QStandardItem *cell = model ? model->item(h->rowOf(address), 2) : nullptr;
     if (!cell) {
         dialogs::critical(this, QStringLiteral("error"),
-                          QStringLiteral("Parameter %1 is not in the parameter table; nothing was "
-                                         "sent to the drive.")
-                              .arg(address));
+            QStringLiteral("Parameter %1 is not in the parameter table; nothing was "
+                           "sent to the drive.")
+                .arg(address));
         return;
     }
     const SingleWriteQueue::CellSnapshot before = SingleWriteQueue::snapshot(cell->index());
@@ -257,8 +264,9 @@ void OSC_MAIN::sendCurveValue(const QString &address, quint16 reg, const QString
     // The id says which write the drive acknowledged: the status text waits
     // for it, and a write that did not get through gives the field and the
     // cell their old values back.
-    const int id = h->enqueueWrite(PendingWrite{1, reg, std::int32_t(registerValue & 0xFFFF)}, before);
-    m_pendingSends.insert(id, PendingSend{status, field, address});
+    const int id
+        = h->enqueueWrite(PendingWrite { 1, reg, std::int32_t(registerValue & 0xFFFF) }, before);
+    m_pendingSends.insert(id, PendingSend { status, field, address });
 }
 
 void OSC_MAIN::onWriteFinished(int id, bool acknowledged)
@@ -308,9 +316,10 @@ void OSC_MAIN::sendWaveform()
     quint16 word = 0;
     if (!curveTypeWord(&word))
         return;
-    const quint16 next = curvetest::withWaveform(word, text.section(QLatin1Char(':'), 0, 0).toInt());
+    const quint16 next
+        = curvetest::withWaveform(word, text.section(QLatin1Char(':'), 0, 0).toInt());
     sendCurveValue(QStringLiteral("1254"), 0x1254, curvetest::wordText(next), next, 1,
-                   m_cure_WaveformChooseComboBox);
+        m_cure_WaveformChooseComboBox);
 }
 
 void OSC_MAIN::sendCycle()
@@ -327,7 +336,7 @@ void OSC_MAIN::sendCycle()
         return;
     const quint16 next = curvetest::withCycles(word, text.toInt());
     sendCurveValue(QStringLiteral("1254"), 0x1254, curvetest::wordText(next), next, 7,
-                   m_cure_Waveform_CycleChooseComboBox);
+        m_cure_Waveform_CycleChooseComboBox);
 }
 
 void OSC_MAIN::m_cure_WaveformChooseQPushButtonClicked()
@@ -410,7 +419,8 @@ void OSC_MAIN::m_curePeakLineEditReturnPressed()
         return;
     }
     // Sent as 16-bit two's complement.
-    sendCurveValue(QStringLiteral("1256"), 0x1256, text, quint32(v) & 0xFFFF, 3, m_curePeakLineEdit);
+    sendCurveValue(
+        QStringLiteral("1256"), 0x1256, text, quint32(v) & 0xFFFF, 3, m_curePeakLineEdit);
 }
 
 void OSC_MAIN::m_cureRecordCheckBoxClicked(bool checked)

@@ -90,15 +90,15 @@ OSC_FFTWMainWindow::OSC_FFTWMainWindow(QWidget *parent)
     setCentralWidget(central);
 
     m_picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand,
-                                 QwtPicker::AlwaysOn, m_spectrumPlot->canvas());
+        QwtPicker::AlwaysOn, m_spectrumPlot->canvas());
     m_picker->setStateMachine(new QwtPickerDragPointMachine);
     m_picker->setRubberBandPen(QColor(Qt::green));
     m_picker->setTrackerPen(QColor(Qt::white));
 
     connect(m_SurePushButton, &QPushButton::clicked, this,
-            &OSC_FFTWMainWindow::m_SurePushButtonClicked);
+        &OSC_FFTWMainWindow::m_SurePushButtonClicked);
     connect(m_clearScreenButton, &QPushButton::clicked, this,
-            &OSC_FFTWMainWindow::m_clearScreenButtonClicked);
+        &OSC_FFTWMainWindow::m_clearScreenButtonClicked);
 
     hide();
 }

@@ -52,6 +52,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    SpectrumTransform m_transform{TransformSize};
+    SpectrumTransform m_transform { TransformSize };
     QVector<double> m_spectrum;
 };

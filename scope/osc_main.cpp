@@ -9,8 +9,8 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
-#include "paramtable/scopesampling.h"
 #include "paramtable/scopesamples.h"
+#include "paramtable/scopesampling.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/plot.h"
 #include "scope/scopeseries.h"
@@ -72,7 +72,7 @@ OSC_MAIN::OSC_MAIN(QWidget *parent)
     updatePlot();
 
     m_picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand,
-                                 QwtPicker::AlwaysOn, m_plot->canvas());
+        QwtPicker::AlwaysOn, m_plot->canvas());
     m_picker->setStateMachine(new QwtPickerDragPointMachine);
     m_picker->setRubberBandPen(QColor(Qt::green));
     m_picker->setTrackerPen(QColor(Qt::white));
@@ -159,11 +159,11 @@ void OSC_MAIN::buildSidePanel(QWidget *panel)
     m_canConfigButton = new QPushButton(QStringLiteral("CAN通讯配置"), panel);
     m_canConfigButton->hide();
     connect(m_canConfigButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_can_configl_QPushButtonClicked);
+        &OSC_MAIN::m_can_configl_QPushButtonClicked);
     m_spectrumButton = new QPushButton(QStringLiteral("频谱分析"), panel);
     m_spectrumButton->hide();
     connect(m_spectrumButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_OSC_FFTWMainWindow_QPushButtonClicked);
+        &OSC_MAIN::m_OSC_FFTWMainWindow_QPushButtonClicked);
     column->addWidget(m_canConfigButton);
     column->addWidget(m_spectrumButton);
 
@@ -202,8 +202,8 @@ void OSC_MAIN::buildSidePanel(QWidget *panel)
     m_oscChannelCollectTimeSpinBox->setRange(1, 1000);
     m_oscChannelCollectTimeSpinBox->setValue(1);
     m_oscChannelCollectTimeSpinBox->setAlignment(Qt::AlignCenter);
-    connect(m_oscChannelCollectTimeSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged),
-            this, &OSC_MAIN::m_oscChannelCollectTimeSpinBox_valueChanged);
+    connect(m_oscChannelCollectTimeSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+        &OSC_MAIN::m_oscChannelCollectTimeSpinBox_valueChanged);
     auto *timeRow = new QHBoxLayout;
     timeRow->addWidget(timeLabel);
     timeRow->addWidget(m_oscChannelCollectTimeSpinBox);
@@ -247,8 +247,8 @@ void OSC_MAIN::buildSidePanel(QWidget *panel)
     connect(m_SurePushButton, &QPushButton::clicked, this, &OSC_MAIN::m_SurePushButtonClicked);
     m_clearScreenButton = new QPushButton(QStringLiteral("Empty screen"), panel);
     m_clearScreenButton->setStyleSheet(buttonStyle);
-    connect(m_clearScreenButton, &QPushButton::clicked, this,
-            &OSC_MAIN::m_clearScreenButtonClicked);
+    connect(
+        m_clearScreenButton, &QPushButton::clicked, this, &OSC_MAIN::m_clearScreenButtonClicked);
     column->addWidget(m_SurePushButton);
     column->addWidget(m_clearScreenButton);
     column->addStretch(5);
@@ -276,8 +276,8 @@ void OSC_MAIN::drawScopeChannel(int channel)
     }
     // The curve shares the sweep's vectors (no copy); they are drawn newest
     // first, as the samples stand.
-    curve->setData(new SharedSeriesData(samples->xValues(), samples->yOldestFirst(),
-                                        SharedSeriesData::YOrder::Reversed));
+    curve->setData(new SharedSeriesData(
+        samples->xValues(), samples->yOldestFirst(), SharedSeriesData::YOrder::Reversed));
     if (channel == 1 && m_mainMainWindow && m_mainMainWindow->fftWindow) {
         // Recomputed also while the spectrum view is hidden.
         m_mainMainWindow->fftWindow->updateSpectrum(1);
@@ -332,16 +332,26 @@ void OSC_MAIN::clearScreen()
 QString OSC_MAIN::statusText(int code)
 {
     switch (code) {
-    case 1: return QStringLiteral("曲线类型设置成功");
-    case 2: return QStringLiteral("曲线采样时间设置成功");
-    case 3: return QStringLiteral("曲线峰值设置成功");
-    case 4: return QStringLiteral("曲线谷值设置成功");
-    case 5: return QStringLiteral("通道内容设置成功");
-    case 6: return QStringLiteral("倍率设置成功");
-    case 7: return QStringLiteral("波形周期设置成功");
-    case 8: return QStringLiteral("曲线测试打开成功");
-    case 9: return QStringLiteral("曲线测试已取消");
-    default: return QString();
+    case 1:
+        return QStringLiteral("曲线类型设置成功");
+    case 2:
+        return QStringLiteral("曲线采样时间设置成功");
+    case 3:
+        return QStringLiteral("曲线峰值设置成功");
+    case 4:
+        return QStringLiteral("曲线谷值设置成功");
+    case 5:
+        return QStringLiteral("通道内容设置成功");
+    case 6:
+        return QStringLiteral("倍率设置成功");
+    case 7:
+        return QStringLiteral("波形周期设置成功");
+    case 8:
+        return QStringLiteral("曲线测试打开成功");
+    case 9:
+        return QStringLiteral("曲线测试已取消");
+    default:
+        return QString();
     }
 }
 
@@ -394,16 +404,17 @@ void OSC_MAIN::m_cureConfigOkClicked()
     }
     for (int i = 0; i < 2; ++i) {
         const QString text = voutAddressEdits[i]->text();
-        const QString padded = text.isEmpty() ? QStringLiteral("1000") : h->formatHexPadded(text, 4);
+        const QString padded
+            = text.isEmpty() ? QStringLiteral("1000") : h->formatHexPadded(text, 4);
         const quint16 address = quint16(padded.toUInt(nullptr, 16));
         h->scopeVoutAddress[i] = address;
         putCell(4 + i, WatchedParameters[i], padded, address);
     }
     if (!missing.isEmpty())
         dialogs::warning(this, QStringLiteral("warning"),
-                         QStringLiteral("Parameters %1 are not in the parameter table; the drive "
-                                        "gets the channel settings all the same.")
-                             .arg(missing.join(QStringLiteral(", "))));
+            QStringLiteral("Parameters %1 are not in the parameter table; the drive "
+                           "gets the channel settings all the same.")
+                .arg(missing.join(QStringLiteral(", "))));
     h->scopeSetupTimer->setInterval(h->linkType == 1 ? h->serialTimeouts[0] : 20);
     // The writes are queued now; "通道内容设置成功" once the drive took them all.
     m_setupAsked = h->scopeSampling->startSetup(cells);
@@ -482,13 +493,13 @@ void OSC_MAIN::m_SurePushButtonClicked()
     const int yLow = m_yLowerSpinBox->value();
     const int yHigh = m_yUpperSpinBox->value();
     if (xLow >= xHigh) {
-        dialogs::warning(this, QStringLiteral("警告"),
-                         QStringLiteral("X轴设置范围不正确，请重新核对！"));
+        dialogs::warning(
+            this, QStringLiteral("警告"), QStringLiteral("X轴设置范围不正确，请重新核对！"));
         return;
     }
     if (yLow >= yHigh) {
-        dialogs::warning(this, QStringLiteral("警告"),
-                         QStringLiteral("Y轴设置范围不正确，请重新核对！"));
+        dialogs::warning(
+            this, QStringLiteral("警告"), QStringLiteral("Y轴设置范围不正确，请重新核对！"));
         return;
     }
     m_plot->setAxisRanges(xLow, xHigh, yLow, yHigh, Plot::ScopeKind);
@@ -518,13 +529,13 @@ void OSC_MAIN::m_OSC_FFTWMainWindow_QPushButtonClicked()
         m_mainMainWindow->showSubWindow(1, m_mainMainWindow->fftWindow);
 }
 
-void OSC_MAIN::moved(const QPoint &) {}
-void OSC_MAIN::m_vout4_QLineEditReturnPressed() {}
-void OSC_MAIN::m_vout5_QLineEditReturnPressed() {}
-void OSC_MAIN::m_vout4_QLineEditEditValueChange(const QString &) {}
-void OSC_MAIN::m_vout5_QLineEditEditValueChange(const QString &) {}
-void OSC_MAIN::m_vout4_QCheckBox_click(bool) {}
-void OSC_MAIN::m_vout5_QCheckBox_click(bool) {}
+void OSC_MAIN::moved(const QPoint &) { }
+void OSC_MAIN::m_vout4_QLineEditReturnPressed() { }
+void OSC_MAIN::m_vout5_QLineEditReturnPressed() { }
+void OSC_MAIN::m_vout4_QLineEditEditValueChange(const QString &) { }
+void OSC_MAIN::m_vout5_QLineEditEditValueChange(const QString &) { }
+void OSC_MAIN::m_vout4_QCheckBox_click(bool) { }
+void OSC_MAIN::m_vout5_QCheckBox_click(bool) { }
 
 // ---- Events ----------------------------------------------------------------------------
 
@@ -549,7 +560,7 @@ bool OSC_MAIN::eventFilter(QObject *watched, QEvent *event)
                 sendWaveform();
                 m_cureWaveformChanged = false;
             } else if (watched == m_cure_Waveform_CycleChooseComboBox && m_cureCycleChanged
-                       && !m_cure_Waveform_CycleChooseComboBox->currentText().isEmpty()) {
+                && !m_cure_Waveform_CycleChooseComboBox->currentText().isEmpty()) {
                 sendCycle();
                 m_cureCycleChanged = false;
             }

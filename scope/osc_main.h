@@ -140,8 +140,7 @@ protected:
 private:
     // A curve-test send waiting for the drive: the status to show when it is
     // acknowledged, and the field to give its old text back otherwise.
-    struct PendingSend
-    {
+    struct PendingSend {
         int status = 0;
         QWidget *field = nullptr;
         QString address;
@@ -155,7 +154,7 @@ private:
     // Puts the text (and its register value) into the row's value cell and
     // queues the write; the status is shown once the drive took it.
     void sendCurveValue(const QString &address, quint16 reg, const QString &text,
-                        quint32 registerValue, int status, QWidget *field);
+        quint32 registerValue, int status, QWidget *field);
     void onWriteFinished(int id, bool acknowledged);
     void onCommandFinished(int id, int code, bool acknowledged);
     void onSetupFinished(bool acknowledged);

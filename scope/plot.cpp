@@ -36,8 +36,8 @@ Canvas::~Canvas() = default;
 namespace
 {
 
-const char *const CurveColours[] = { "rgb(0,0,204)", "Yellow", "Fuchsia", "PaleTurquoise",
-    "Cornsilk", "HotPink" };
+const char *const CurveColours[]
+    = { "rgb(0,0,204)", "Yellow", "Fuchsia", "PaleTurquoise", "Cornsilk", "HotPink" };
 constexpr int CurveColourCount = int(sizeof CurveColours / sizeof CurveColours[0]);
 
 QColor namedColour(const char *text)
@@ -71,7 +71,8 @@ void Curve::setIndex(int index)
 
 QColor Curve::colourOf(int index)
 {
-    return namedColour(CurveColours[((index % CurveColourCount) + CurveColourCount) % CurveColourCount]);
+    return namedColour(
+        CurveColours[((index % CurveColourCount) + CurveColourCount) % CurveColourCount]);
 }
 
 // ---- LegendItem -----------------------------------------------------------------
@@ -212,7 +213,7 @@ void Plot::applyLegend(const Settings &settings)
             m_legendWindow = new QwtLegend;
             m_legendWindow->setWindowTitle(QStringLiteral("Plot Legend"));
             connect(this, &QwtPlot::legendDataChanged, m_legendWindow.data(),
-                    &QwtAbstractLegend::updateLegend);
+                &QwtAbstractLegend::updateLegend);
             m_legendWindow->show();
             updateLegend();
         }

@@ -72,7 +72,10 @@ public:
     void setAxisRanges(int xLow, int xHigh, int yLow, int yHigh, int kind);
 
     // The curve table in creation order; nullptr outside it.
-    Curve *curve(int index) const { return index >= 0 && index < m_curves.size() ? m_curves.at(index) : nullptr; }
+    Curve *curve(int index) const
+    {
+        return index >= 0 && index < m_curves.size() ? m_curves.at(index) : nullptr;
+    }
     int curveCount() const { return m_curves.size(); }
 
     QwtLegend *legendWindow() const { return m_legendWindow; }

@@ -5,8 +5,7 @@
 
 // The settings a Plot applies (Plot::applySettings). The defaults are the ones
 // the oscilloscope and the spectrum view apply.
-struct Settings
-{
+struct Settings {
     bool legendEnabled = false;
     // 0-3: QwtPlot::LegendPosition (left, right, bottom, top); above 3: the
     // legend in a window of its own ("Plot Legend").

@@ -16,8 +16,8 @@ class SharedSeriesData : public QwtSeriesData<QPointF>
 public:
     enum class YOrder { AsStored, Reversed };
 
-    SharedSeriesData(const QVector<double> &x, const QVector<double> &y,
-                     YOrder order = YOrder::AsStored)
+    SharedSeriesData(
+        const QVector<double> &x, const QVector<double> &y, YOrder order = YOrder::AsStored)
         : m_x(x), m_y(y), m_reversed(order == YOrder::Reversed)
     {
     }

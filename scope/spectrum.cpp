@@ -6,8 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-struct SpectrumTransform::Impl
-{
+struct SpectrumTransform::Impl {
     double *in = nullptr;
     fftw_complex *out = nullptr;
     fftw_plan plan = nullptr;
@@ -17,7 +16,8 @@ struct SpectrumTransform::Impl
 SpectrumTransform::SpectrumTransform(int size) : m_size(std::max(2, size)), d(new Impl)
 {
     d->in = static_cast<double *>(fftw_malloc(sizeof(double) * size_t(m_size)));
-    d->out = static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * size_t(m_size / 2 + 1)));
+    d->out
+        = static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * size_t(m_size / 2 + 1)));
 }
 
 bool SpectrumTransform::ensurePlan()

@@ -6,8 +6,8 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
-#include "paramtable/scopesampling.h"
 #include "paramtable/scopesamples.h"
+#include "paramtable/scopesampling.h"
 #include "scope/osc_main.h"
 #include "scope/plot.h"
 
@@ -119,7 +119,7 @@ void TestScopeSampling::scalesSpeedSignals()
     QFETCH(int, signal);
     QFETCH(int, rated);
     QTEST(int(scopesampling::scaleSample(value, std::uint32_t(signal), std::uint32_t(rated))),
-          "scaled");
+        "scaled");
 
     // The hub reads the rated speed from the table's row 117E.
     StartedShell s;
@@ -254,8 +254,8 @@ void TestScopeSampling::setupWritesReachTheDriveInOrder()
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(rig.writesSeen(),
-             (QStringList { "1248=0008", "124A=0002", "124C=0000", "124E=0009", "1250=1305",
-                 "1251=1000" }));
+        (QStringList {
+            "1248=0008", "124A=0002", "124C=0000", "124E=0009", "1250=1305", "1251=1000" }));
     QCOMPARE(hub->scopeSetupStep, 0);
     QCOMPARE(hub->scopeSetupFailCount, 0);
     QVERIFY(!hub->scopeSetupTimer->isActive());
@@ -322,7 +322,7 @@ void TestScopeSampling::rampArrives()
     // 3 and 4: position feedback and speed.
     chooseSignals(rig.osc(), { 8, 2, 9, 0 });
     for (const auto &[address, signal] :
-         { std::pair { "1248", 8 }, { "124A", 2 }, { "124C", 9 }, { "124E", 0 } }) {
+        { std::pair { "1248", 8 }, { "124A", 2 }, { "124C", 9 }, { "124E", 0 } }) {
         setTableValue(hub, address, QString::number(signal));
         rig.sim.setReg(std::uint16_t(QString(address).toUInt(nullptr, 16)), std::uint16_t(signal));
     }
@@ -418,8 +418,8 @@ void TestScopeSampling::fiveFailedTicksStopSampling()
     QCOMPARE(rig.seam().messageCount(), 1);
     QCOMPARE(rig.seam().last()->title, QStringLiteral("error"));
     QCOMPARE(rig.seam().last()->text,
-             QStringLiteral(
-                 "Communication exception, endpoint 2 exception! Real time oscilloscope is abnormal"));
+        QStringLiteral(
+            "Communication exception, endpoint 2 exception! Real time oscilloscope is abnormal"));
 }
 
 QTEST_MAIN(TestScopeSampling)

@@ -80,6 +80,8 @@ private slots:
     void samplingTimeAndPeakSends_data();
     void samplingTimeAndPeakSends();
     void enterSendsOnlyAfterAChange();
+    void emptyFieldsAndMissingRows_data();
+    void emptyFieldsAndMissingRows();
     void curveTestSwitch();
     void silentDriveShowsNoSuccess();
     void escapeAndCloseHide();
@@ -123,11 +125,10 @@ void TestOscMain::setChannelWritesTheDrive()
     // Nothing claims success before the drive has it.
     QVERIFY(!osc->windowTitle().contains(QStringLiteral("通道内容设置成功")));
     QTRY_COMPARE_WITH_TIMEOUT(osc->windowTitle(),
-                              QStringLiteral("示波器") + Blanks + QStringLiteral("通道内容设置成功"),
-                              5000);
+        QStringLiteral("示波器") + Blanks + QStringLiteral("通道内容设置成功"), 5000);
     QCOMPARE(rig.writesSeen(),
-             (QStringList { "1248=0008", "124A=0000", "124C=0000", "124E=0009", "1250=1000",
-                 "1251=1000" }));
+        (QStringList {
+            "1248=0008", "124A=0000", "124C=0000", "124E=0009", "1250=1000", "1251=1000" }));
     QCOMPARE(tableText(hub, "1248"), QStringLiteral("8"));
     QCOMPARE(tableText(hub, "124A"), QStringLiteral("0"));
     QCOMPARE(tableText(hub, "1250"), QStringLiteral("1000"));
@@ -250,9 +251,11 @@ void TestOscMain::axisLimits_data()
 {
     QTest::addColumn<QList<int>>("limits");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("x equal") << QList<int> { 500, 500, -3000, 3000 } << "X轴设置范围不正确，请重新核对！";
+    QTest::newRow("x equal") << QList<int> { 500, 500, -3000, 3000 }
+                             << "X轴设置范围不正确，请重新核对！";
     QTest::newRow("y equal") << QList<int> { 0, 1000, 7, 7 } << "Y轴设置范围不正确，请重新核对！";
-    QTest::newRow("both: x first") << QList<int> { 9, 1, 7, 7 } << "X轴设置范围不正确，请重新核对！";
+    QTest::newRow("both: x first")
+        << QList<int> { 9, 1, 7, 7 } << "X轴设置范围不正确，请重新核对！";
     QTest::newRow("100..500") << QList<int> { 100, 500, -20, 20 } << "";
     QTest::newRow("-10..0: sweeps of 0") << QList<int> { -10, 0, -20, 20 } << "";
 }
@@ -283,7 +286,8 @@ void TestOscMain::axisLimits()
         return;
     }
     QCOMPARE(rig.seam().messageCount(), 0);
-    QCOMPARE(qMakePair(x.lowerBound(), x.upperBound()), qMakePair(double(limits[0]), double(limits[1])));
+    QCOMPARE(
+        qMakePair(x.lowerBound(), x.upperBound()), qMakePair(double(limits[0]), double(limits[1])));
     QCOMPARE(hub->scopeSweepLength, limits[1]);
     // The channels were redrawn (from the sweep so far), then the buffers cleared.
     QCOMPARE(curvePoints(osc, 0), 1);
@@ -316,7 +320,8 @@ void TestOscMain::samplingTimeAndGain()
     QCOMPARE(hub->scopeGain[0], 2.5);
     QCOMPARE(hub->scopeGain[3], 0.125);
     QCOMPARE(hub->scopeGain[1], 1.0);
-    QCOMPARE(osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("倍率设置成功"));
+    QCOMPARE(
+        osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("倍率设置成功"));
 
     // While paused, "Set" changes the axes and the sweep but keeps the buffers.
     osc->channelSignalCombos[0]->setCurrentIndex(1);
@@ -409,7 +414,7 @@ void TestOscMain::samplingTimeAndPeakSends()
     QCOMPARE(rig.sim.reg(reg), quint16(written));
     QCOMPARE(tableText(hub, address), text);
     QCOMPARE(osc->windowTitle(),
-             QStringLiteral("示波器") + Blanks + OSC_MAIN::statusText(field == 0 ? 2 : 3));
+        QStringLiteral("示波器") + Blanks + OSC_MAIN::statusText(field == 0 ? 2 : 3));
     QCOMPARE(rig.seam().messageCount(), 0);
 }
 
@@ -446,6 +451,66 @@ void TestOscMain::enterSendsOnlyAfterAChange()
     QCOMPARE(osc->m_curePeakLineEdit->text(), QStringLiteral("123"));
 }
 
+void TestOscMain::emptyFieldsAndMissingRows_data()
+{
+    QTest::addColumn<int>("send"); // 0 waveform, 1 cycle, 2 sampling time, 3 peak
+    QTest::addColumn<QString>("removed"); // the table row taken away, or ""
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("当前内容为空，不能发送！");
+    QTest::newRow("empty sampling time") << 2 << "" << empty;
+    QTest::newRow("empty peak") << 3 << "" << empty;
+    QTest::newRow("no 1254: waveform")
+        << 0 << "1254"
+        << "Parameter 1254 is not in the parameter table; nothing was sent to the drive.";
+    QTest::newRow("no 1254: cycle")
+        << 1 << "1254"
+        << "Parameter 1254 is not in the parameter table; nothing was sent to the drive.";
+    QTest::newRow("no 1255")
+        << 2 << "1255"
+        << "Parameter 1255 is not in the parameter table; nothing was sent to the drive.";
+    QTest::newRow("no 1256")
+        << 3 << "1256"
+        << "Parameter 1256 is not in the parameter table; nothing was sent to the drive.";
+}
+
+void TestOscMain::emptyFieldsAndMissingRows()
+{
+    QFETCH(int, send);
+    QFETCH(QString, removed);
+    ScopeRig rig(HubLink::Usb);
+    QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+    OSC_MAIN *osc = rig.osc();
+    MainWindow *hub = rig.hub();
+    if (!removed.isEmpty()) {
+        hub->addrToModel.remove(removed);
+        hub->addrToRow.remove(removed);
+        osc->m_cureSampingTimeLineEdit->setText("30");
+        osc->m_curePeakLineEdit->setText("30");
+    } else {
+        osc->m_cureSampingTimeLineEdit->clear();
+        osc->m_curePeakLineEdit->clear();
+    }
+    rig.seam().clear();
+    switch (send) {
+    case 0:
+        osc->m_cure_WaveformChooseQPushButtonClicked();
+        break;
+    case 1:
+        osc->m_cure_Waveform_CycleChooseQPushButtonClicked();
+        break;
+    case 2:
+        osc->m_cureSampingTimeLineEditReturnPressed();
+        break;
+    default:
+        osc->m_curePeakLineEditReturnPressed();
+        break;
+    }
+    QCOMPARE(rig.seam().messageCount(), 1);
+    QTEST(rig.seam().last()->text, "message");
+    QVERIFY(hub->writeQueue->isEmpty());
+    QCOMPARE(osc->windowTitle(), QStringLiteral("Oscilloscope"));
+}
+
 void TestOscMain::curveTestSwitch()
 {
     ScopeRig rig(HubLink::Usb);
@@ -464,14 +529,16 @@ void TestOscMain::curveTestSwitch()
     QVERIFY(queuesDrained(hub));
     QCOMPARE(rig.sim.reg(0x100C), quint16(0x8003));
     QCOMPARE(tableText(hub, "100C"), QStringLiteral("8003"));
-    QCOMPARE(osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("曲线测试打开成功"));
+    QCOMPARE(
+        osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("曲线测试打开成功"));
 
     QTest::mouseClick(osc->m_cureRecordCheckBox, Qt::LeftButton);
     QVERIFY(queuesDrained(hub));
     QCOMPARE(rig.sim.reg(0x100C), quint16(0x0003));
     QVERIFY(!diDoBox->isChecked());
     QCOMPARE(osc->m_cureRecordCheckBox->styleSheet(), QStringLiteral("color: rgb(0, 0, 51);"));
-    QCOMPARE(osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("曲线测试已取消"));
+    QCOMPARE(
+        osc->windowTitle(), QStringLiteral("示波器") + Blanks + QStringLiteral("曲线测试已取消"));
 
     // Link abnormal: the box goes back and nothing is sent.
     hub->linkFailureCount = 10;

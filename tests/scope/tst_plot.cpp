@@ -28,7 +28,7 @@ QPair<double, double> range(const Plot &plot, int axis)
 // Mouse events sent to the canvas the way a user's drag arrives: press, moves
 // with the button held, release.
 void drag(QWidget *canvas, Qt::MouseButton button, QPoint from, QPoint to,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons held) {
         QMouseEvent event(type, pos, canvas->mapToGlobal(pos), button, held, modifiers);
@@ -68,8 +68,10 @@ void TestPlot::buildsBothKinds_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<QString>("left");
-    QTest::newRow("scope") << 0 << "Time [1ms]" << "";
-    QTest::newRow("spectrum") << 1 << "Frequency [Hz]" << "幅频谱";
+    QTest::newRow("scope") << 0 << "Time [1ms]"
+                           << "";
+    QTest::newRow("spectrum") << 1 << "Frequency [Hz]"
+                              << "幅频谱";
 }
 
 void TestPlot::buildsBothKinds()

@@ -74,16 +74,14 @@ void TestSpectrum::transformOfKnownSignals()
     QFETCH(int, bin);
     QFETCH(double, expected);
     const ScopeChannel channel = channelOf(
-        [&](int i) {
-            return kind == 0 ? value : value * std::sin(2 * M_PI * bin * i / 1000.0);
-        },
+        [&](int i) { return kind == 0 ? value : value * std::sin(2 * M_PI * bin * i / 1000.0); },
         1000);
     OSC_FFTWMainWindow window;
     window.updateSpectrumFrom(channel);
     const QVector<double> &spectrum = window.spectrum();
     QCOMPARE(spectrum.size(), 500);
     QVERIFY2(std::abs(spectrum[bin] - expected) < 1e-6 * expected,
-             qPrintable(QString::number(spectrum[bin])));
+        qPrintable(QString::number(spectrum[bin])));
     QVERIFY(largestOutside(spectrum, bin) < 1e-6 * expected);
 
     // Curve 0 draws bin k at x = k.

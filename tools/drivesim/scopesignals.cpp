@@ -8,15 +8,15 @@ namespace drivesim
 namespace
 {
 
-std::int32_t int32At(const RegisterBank &r, std::uint16_t reg)
-{
-    return std::int32_t(std::uint32_t(r.get(std::uint16_t(reg + 1))) << 16 | r.get(reg));
-}
+    std::int32_t int32At(const RegisterBank &r, std::uint16_t reg)
+    {
+        return std::int32_t(std::uint32_t(r.get(std::uint16_t(reg + 1))) << 16 | r.get(reg));
+    }
 
-bool overlaps(unsigned from, unsigned count, unsigned start, unsigned length)
-{
-    return from < start + length && start < from + count;
-}
+    bool overlaps(unsigned from, unsigned count, unsigned start, unsigned length)
+    {
+        return from < start + length && start < from + count;
+    }
 
 } // namespace
 
