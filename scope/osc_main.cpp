@@ -118,10 +118,12 @@ OSC_MAIN::OSC_MAIN(QWidget *parent)
     m_replotTimer->setSingleShot(true);
     m_replotTimer->setInterval(ReplotCoalesceMs);
     connect(m_replotTimer, &QTimer::timeout, this, [this] {
-        if (isVisible())
+        if (isVisible()) {
+            ++m_replotsDone;
             m_plot->replot();
-        else
+        } else {
             m_replotWhenShown = true;
+        }
     });
 
     if (MainWindow *h = hub()) {
@@ -313,6 +315,7 @@ void OSC_MAIN::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_replotWhenShown) {
         m_replotWhenShown = false;
+        ++m_replotsDone;
         m_plot->replot();
     }
 }

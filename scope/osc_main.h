@@ -40,6 +40,8 @@ public:
     // Replots soon: requests within a few milliseconds make one replot, and
     // none while the window is hidden (it replots when shown).
     void replotScope();
+    // Scope replots made so far (coalesced ones count once).
+    int replotsDone() const { return m_replotsDone; }
     // Unless paused, every channel drawn again; then replotted.
     void redrawScopeChannels();
     // A result text in the title for one second.
@@ -165,5 +167,6 @@ private:
     QHash<int, PendingSend> m_pendingSends;
     QHash<int, int> m_pendingCommands; // command id -> status code
     bool m_replotWhenShown = false;
+    int m_replotsDone = 0;
     bool m_setupAsked = false;
 };

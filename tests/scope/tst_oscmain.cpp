@@ -84,6 +84,7 @@ private slots:
     void emptyFieldsAndMissingRows();
     void curveTestSwitch();
     void silentDriveShowsNoSuccess();
+    void replotsCoalescedAndSkippedWhileHidden();
     void escapeAndCloseHide();
 };
 
@@ -575,6 +576,30 @@ void TestOscMain::silentDriveShowsNoSuccess()
     QTest::mouseClick(osc->m_cureRecordCheckBox, Qt::LeftButton);
     QVERIFY(queuesDrained(hub, 20000));
     QCOMPARE(osc->windowTitle(), QStringLiteral("Oscilloscope"));
+}
+
+void TestOscMain::replotsCoalescedAndSkippedWhileHidden()
+{
+    ScopeRig rig(HubLink::Usb);
+    OSC_MAIN *osc = rig.osc();
+    MainWindow *hub = rig.hub();
+    osc->channelSignalCombos[0]->setCurrentIndex(1);
+    hub->scopeSweepLength = 2;
+    // Hidden: sweeps end and the spectrum follows, but nothing is replotted.
+    for (int i = 0; i < 6; ++i)
+        hub->receive_to_read_return_data(1, 1000);
+    QTRY_VERIFY(!osc->m_replotTimer->isActive());
+    QCOMPARE(osc->replotsDone(), 0);
+    QCOMPARE(rig.shell()->fftWindow->spectrum().value(0), 2000.0);
+    // Shown: the one replot it owes.
+    rig.shell()->showSubWindow(1, osc);
+    QCOMPARE(osc->replotsDone(), 1);
+    // Several requests in one turn of the event loop make one replot.
+    osc->replotScope();
+    osc->replotScope();
+    osc->redrawScopeChannels();
+    QTRY_VERIFY(!osc->m_replotTimer->isActive());
+    QCOMPARE(osc->replotsDone(), 2);
 }
 
 void TestOscMain::escapeAndCloseHide()
