@@ -20,6 +20,9 @@
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "scope/osc_main.h"
+#include "ui_wizardmainwindow.h"
+#include "wizard/configguideinfordialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +137,9 @@ public:
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
     void takeSavedNotice();
+    // The wizard's step pages (skilled mode: all open), its mode chooser and
+    // its saved notice.
+    void takeWizard();
 
 private:
     MainWindow *hub() const { return shell.mainWindow1->paraTableWindow; }
@@ -295,6 +301,48 @@ void PictureRun::takeSavedNotice()
     shell.showSubWindow(0, hub());
 }
 
+void PictureRun::takeWizard()
+{
+    WizardMainWindow *wizard = hub()->wizardWindow;
+    Ui_WizardMainWindow *ui = wizard->ui;
+    shell.showSubWindow(1, wizard);
+    wizard->guideInfoDialog->show();
+    settle(300);
+    book.take(wizard->guideInfoDialog, QStringLiteral("wizard-mode-chooser"));
+    wizard->guideInfoDialog->hide();
+    // The pages as a started guide in skilled mode shows them.
+    ui->groupBox_config->hide();
+    wizard->setStepTabs(1, 0);
+    wizard->setStepTabs(3, 0);
+    wizard->setStepTabs(5, 0);
+    ui->tabWidget->show();
+    QWidget *sub = wizard->parentWidget();
+    const struct {
+        int step;
+        int sensor;
+        const char *name;
+    } pages[] = {
+        { 0, 0, "wizard-motor-abz-uvw" },
+        { 0, 7, "wizard-motor-rs485" },
+        { 0, 8, "wizard-motor-ssi" },
+        { 1, -1, "wizard-ratings" },
+        { 2, -1, "wizard-test-run" },
+        { 3, -1, "wizard-application" },
+    };
+    for (const auto &page : pages) {
+        ui->tabWidget->setCurrentIndex(page.step);
+        if (page.sensor >= 0)
+            ui->tabWidget_2->setCurrentIndex(page.sensor);
+        settle(300);
+        book.take(sub, QString::fromLatin1(page.name));
+    }
+    wizard->savedNoticeDialog->show();
+    settle(300);
+    book.take(wizard->savedNoticeDialog, QStringLiteral("wizard-saved-notice"));
+    wizard->savedNoticeDialog->hide();
+    shell.showSubWindow(0, wizard);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -380,6 +428,7 @@ int main(int argc, char *argv[])
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
         run.takeSavedNotice();
+        run.takeWizard();
     }
 
     shell->exitDialog->exitConfirmed = true;
