@@ -7,7 +7,7 @@
 #include "app/exitdialog.h"
 #include "app/helpmainwindow.h"
 #include "app/placeholder.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 

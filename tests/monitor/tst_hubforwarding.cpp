@@ -7,7 +7,7 @@
 #include "alarms/alarmplaceholders.h"
 #include "app/exitdialog.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"

@@ -1,7 +1,7 @@
 #include "../app/shellfixture.h"
 
 #include "alarms/alarmplaceholders.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"

@@ -14,7 +14,7 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
-#include "link/canconfigdialog.h"
+#include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
