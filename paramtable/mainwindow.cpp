@@ -58,8 +58,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     highlightTreeItem();
     applyEnglishFormTexts();
 
-    downloadListModel = new QStandardItemModel(this);
-    readOnlyModel = new QStandardItemModel(this);
     rebuildReadOnlyModel();
 
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
@@ -227,19 +225,6 @@ void MainWindow::connectJobTimers()
     connect(alarmMaskTimer, &QTimer::timeout, this, &MainWindow::set_time9);
     connect(scopeSetupTimer, &QTimer::timeout, this, &MainWindow::set_time10);
     requestCode = 0;
-}
-
-QStandardItem *MainWindow::valueItem(const QString &address, int column) const
-{
-    QStandardItemModel *model = modelOf(address);
-    const int row = rowOf(address);
-    return model && row >= 0 ? model->item(row, column) : nullptr;
-}
-
-QString MainWindow::valueText(const QString &address) const
-{
-    const QStandardItem *item = valueItem(address);
-    return item ? item->text() : QString();
 }
 
 // Job ticks whose jobs are built in their own classes later; until then a

@@ -9,6 +9,7 @@
 #include "link/writequeue.h"
 #include "paramtable/grouptree.h"
 #include "paramtable/jobqueue.h"
+#include "paramtable/parametertable.h"
 #include "paramtable/valuedescriptions.h"
 
 #include <QColor>
@@ -195,12 +196,48 @@ public:
     QString signedDecimalToHex(const QString &decimal, int q, bool *ok) const;
     void rebuildReadOnlyModel();
 
+    // ---- Parameter table (paramtable/parametertable.h) ------------------------
     // Address maps are looked up without inserting; a missing address gives
     // nullptr / -1 / an empty text.
-    QStandardItemModel *modelOf(const QString &address) const { return addrToModel.value(address, nullptr); }
-    int rowOf(const QString &address) const { return addrToRow.value(address, -1); }
-    QStandardItem *valueItem(const QString &address, int column = 2) const;
-    QString valueText(const QString &address) const;
+    ParameterTable &table() { return m_table; }
+    const ParameterTable &table() const { return m_table; }
+    QStandardItemModel *modelOf(const QString &address) const { return m_table.modelOf(address); }
+    int rowOf(const QString &address) const { return m_table.rowOf(address); }
+    QStandardItem *valueItem(const QString &address, int column = 2) const
+    {
+        return m_table.valueItem(address, column);
+    }
+    QString valueText(const QString &address) const { return m_table.valueText(address); }
+    std::optional<double> parameterValue(const QString &address) const
+    {
+        return m_table.parameterValue(address);
+    }
+
+private:
+    ParameterTable m_table;
+
+public:
+    // The table's state under the names the windows and tests use.
+    QMap<int, QStandardItemModel *> &groupModels = m_table.groupModels;
+    int &groupCount = m_table.groupCount;
+    QMap<QString, QStandardItemModel *> &addrToModel = m_table.addrToModel;
+    QMap<QString, int> &addrToRow = m_table.addrToRow;
+    QMap<QString, QString> &addrToGroup = m_table.addrToGroup;
+    QMap<QString, QString> &addrToType = m_table.addrToType;
+    QMap<QString, QString> &addrToFormat = m_table.addrToFormat;
+    QMap<QString, QString> &addrToEditMark = m_table.addrToEditMark;
+    QString &highestAddress = m_table.highestAddress;
+    QMap<int, int> &groupNextRow = m_table.groupNextRow;
+    QMap<int, int> &groupNextColumn = m_table.groupNextColumn;
+    QStandardItemModel *&downloadListModel = m_table.downloadListModel;
+    QStandardItemModel *&readOnlyModel = m_table.readOnlyModel;
+    QMap<QString, int> &readOnlyAddrToRow = m_table.readOnlyAddrToRow;
+    QString &tableWorkbookPath = m_table.tableWorkbookPath;
+    QVector<ValueDescription> &valueDescriptions = m_table.valueDescriptions;
+    QMap<QString, QString> &addrToStarBits = m_table.addrToStarBits;
+    QMap<QString, QString> &addrToHashBits = m_table.addrToHashBits;
+    QMap<QString, QString> &addrToAmpBits = m_table.addrToAmpBits;
+    int &opModeRecordIndex = m_table.opModeRecordIndex;
 
     // ---- Links to other objects --------------------------------------------
     MainWindow1 *owner = nullptr;
@@ -280,17 +317,6 @@ public:
     bool readingScopeData = false;
 
     // ---- Parameter models and maps -----------------------------------------
-    QMap<int, QStandardItemModel *> groupModels;   // keyed by group number - 1
-    int groupCount = 0;
-    QMap<QString, QStandardItemModel *> addrToModel;
-    QMap<QString, int> addrToRow;
-    QMap<QString, QString> addrToGroup;
-    QMap<QString, QString> addrToType;
-    QMap<QString, QString> addrToFormat;
-    QStandardItemModel *downloadListModel = nullptr;
-    QStandardItemModel *readOnlyModel = nullptr;
-    QMap<QString, int> readOnlyAddrToRow;
-    QString tableWorkbookPath;
     QMap<int, QColor> rowColours;
     QMap<int, QString> rowStyleSheets;
     QMap<int, QString> operationModeNames;
@@ -298,7 +324,6 @@ public:
     QMap<int, QString> uiCheckNames;
 
     // ---- Value descriptions -------------------------------------------------
-    int opModeRecordIndex = -1;
     bool descriptionMode = false;
 
     // ---- Editing state ------------------------------------------------------
@@ -372,20 +397,12 @@ public:
     void loadStartupTable();
     void loadParameterTables(const WorkbookReader &sheet);
 
-    QMap<QString, QString> addrToEditMark;
-    QString highestAddress = QStringLiteral("0");
-    QMap<int, int> groupNextRow;
-    QMap<int, int> groupNextColumn;
     QMap<QString, QIcon> treeIcons;
     QMap<int, QStandardItemModel *> treeModels;
     QMap<int, QStandardItem *> treeItems;
     QMap<int, grouptree::GroupChildren> treeChildren;
     QString loginOnlyCodes;
-    QVector<ValueDescription> valueDescriptions;
     int valueDescriptionCount() const { return valueDescriptions.size(); }
-    QMap<QString, QString> addrToStarBits;
-    QMap<QString, QString> addrToHashBits;
-    QMap<QString, QString> addrToAmpBits;
 
     // Services for other windows.
     QRect toolWindowRect(int index);
@@ -403,9 +420,6 @@ public:
     void showDriveModel();
     void checkUiAddresses();
     void syncMonitorFromRow(int row, int column, int group);
-    // The value of a parameter as its type reads it (signed, unsigned or
-    // fixed point), from the register value kept beside the value text.
-    std::optional<double> parameterValue(const QString &address) const;
     // Calls toward monitor-window members that do not exist yet, in order.
     QStringList monitorCalls;
 

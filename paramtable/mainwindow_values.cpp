@@ -16,7 +16,7 @@ QString MainWindow::formatHexPadded(const QString &text, int n) const
 QString MainWindow::storeReadValue(QStandardItemModel *model, int row,
                                    const QString &registerText) const
 {
-    return valueconv::storeReadValue(model, row, registerText);
+    return m_table.storeReadValue(model, row, registerText);
 }
 
 QString MainWindow::hexTextToDecimal(const QString &registerText, int q) const
@@ -32,7 +32,7 @@ QString MainWindow::decimalTextToHex(const QString &type, const QString &decimal
 QString MainWindow::rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal,
                                     bool *ok) const
 {
-    return valueconv::rowDecimalToHex(model, row, decimal, ok);
+    return m_table.rowDecimalToHex(model, row, decimal, ok);
 }
 
 QString MainWindow::signedDecimalToHex(const QString &decimal, int q, bool *ok) const
@@ -42,5 +42,5 @@ QString MainWindow::signedDecimalToHex(const QString &decimal, int q, bool *ok) 
 
 void MainWindow::rebuildReadOnlyModel()
 {
-    valueconv::rebuildReadOnlyModel(groupModels, groupCount, readOnlyModel, readOnlyAddrToRow);
+    m_table.rebuildReadOnlyModel();
 }
