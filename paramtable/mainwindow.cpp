@@ -14,7 +14,10 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/commandjob.h"
 #include "paramtable/paramtableplaceholders.h"
+#include "paramtable/requestjobs.h"
+#include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QDir>
@@ -206,8 +209,33 @@ void MainWindow::createJobTimers()
     readingTable = downloadingTable = false;
     linkQuietTicks = 0;
     connectJobTimers();
+    createJobs();
     scopeTimer = makeTimer(1);
     connect(scopeTimer, &QTimer::timeout, this, &MainWindow::set_time12);
+}
+
+void MainWindow::createJobs()
+{
+    const JobParts parts{m_driveLink, m_table, *this, *this, *this, *this};
+    auto restartPollAndReport = [this] {
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        reportLinkError();
+    };
+    singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
+    requestJob = new RequestJob(parts, requestQueue, this);
+    diDoJob = new DiDoJob(parts, this, this);
+    alarmMaskJob = new AlarmMaskJob(parts, this);
+    commandJob = new CommandJob(parts, commandQueue, this);
+    for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,
+                                                           alarmMaskJob, commandJob}) {
+        connect(job, &DriveJob::gaveUp, this, restartPollAndReport);
+        connect(job, &DriveJob::linkError, this, &MainWindow::reportLinkError);
+    }
+    connect(requestJob, &RequestJob::eepromSaved, this, &MainWindow::showEepromSaved);
+    connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);
+    connect(alarmMaskJob, &AlarmMaskJob::finished, this, &MainWindow::emitSignals);
+    connect(commandJob, &CommandJob::calibrationRead, this, &MainWindow::calibrationRead);
 }
 
 void MainWindow::connectJobTimers()

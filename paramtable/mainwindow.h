@@ -8,6 +8,7 @@
 #include "link/usblink.h"
 #include "link/writequeue.h"
 #include "paramtable/grouptree.h"
+#include "paramtable/hubparts.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/parametertable.h"
 #include "paramtable/valuedescriptions.h"
@@ -28,40 +29,6 @@ class QTimer;
 class QToolBar;
 class QAction;
 
-class MainWindow1;
-class WizardMainWindow;
-class Wizard_CAN_Dialog;
-class Wizard_can2Dialog;
-class ComOutTestDialog;
-class RS485BaseParaDialog;
-class InitPataConfigMotorDialog;
-class InitParaDialog;
-class loginDialog;
-class settingDialog;
-class EditDelegate;
-class SpinDelegate;
-class CanopenMappingMainWindow;
-class ECAT_PAO_MAPMainWindow;
-class ActiveCanopenDialog;
-class DischargeForm;
-class IntelligenttoolMainWindow;
-class VersionNumberWriteMainWindow;
-class Test1Dialog;
-class NJ_ProductDialog;
-class ain0_1configDialog;
-class Directi_pulseDialog;
-class PwmInputDialog;
-class SetUSB_RS422_485Dialog;
-class VoltageDetectConfigDialog;
-class DownloadTipsDialog;
-class VersionInforDialog;
-class InformationDialog;
-class FirstUseTip1Dialog;
-class ComConfigForm;
-class ComConfigDialog;
-class CANConfigDialog;
-class CanThread;
-
 namespace Ui {
 class MainWindow;
 }
@@ -72,7 +39,19 @@ class MainWindow;
 // the job timers, and the dialogs it creates. Other windows read and write
 // its fields by name; the logic lives in the link/ and paramtable/ classes
 // these members forward to.
-class MainWindow : public QMainWindow
+class SingleWriteJob;
+class RequestJob;
+class DiDoJob;
+class AlarmMaskJob;
+class CommandJob;
+
+class MainWindow : public QMainWindow,
+                   public HubBusyFlags,
+                   public HubLinkState,
+                   public HubRequestFields,
+                   public HubJobTimers,
+                   public HubDialogs,
+                   public HubTableView
 {
     Q_OBJECT
 
@@ -162,10 +141,6 @@ public:
     // the other end steps run on what was read.
     void finishTableRead(ReadEnd end = ReadEnd::Completed);
     int countTableRegisters() const;
-    int tableReadGroup = 0;
-    int tableReadRow = 0;
-    int progressCount = 0;
-    int progressMaximum = 0;
 
     // ---- Single-parameter writes -------------------------------------------
     // The one entry point of every single-parameter write: queued in call
@@ -242,108 +217,6 @@ public:
     // ---- Links to other objects --------------------------------------------
     MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
-    WizardMainWindow *wizardWindow = nullptr;
-    bool wizardActive = false;
-    bool wizardBusy = false;
-
-    InitParaDialog *initModelDialog = nullptr;
-    loginDialog *signInDialog = nullptr;
-    settingDialog *serialSettingsDialog = nullptr;
-    EditDelegate *hexEditDelegate = nullptr;
-    SpinDelegate *spinDelegate = nullptr;
-    CanopenMappingMainWindow *canopenMappingWindow = nullptr;
-    DischargeForm *dischargeForm = nullptr;
-    IntelligenttoolMainWindow *fixtureTestWindow = nullptr;
-    VersionNumberWriteMainWindow *versionWriteWindow = nullptr;
-    ECAT_PAO_MAPMainWindow *ecatMappingWindow = nullptr;
-    ain0_1configDialog *analogInputDialog = nullptr;
-    Directi_pulseDialog *directPulseDialog = nullptr;
-    PwmInputDialog *pwmInputDialog = nullptr;
-    SetUSB_RS422_485Dialog *commandSourceDialog = nullptr;
-    ActiveCanopenDialog *activeCanopenDialog = nullptr;
-    VoltageDetectConfigDialog *voltageDetectDialog = nullptr;
-    DownloadTipsDialog *downloadTipsDialog = nullptr;
-    Test1Dialog *test1Dialog = nullptr;
-    NJ_ProductDialog *productTestDialog = nullptr;
-    VersionInforDialog *versionInfoDialog = nullptr;
-    InformationDialog *informationDialog = nullptr;
-    ComConfigForm *linkChoiceForm = nullptr;
-    ComConfigDialog *linkChoiceDialog = nullptr;
-    Wizard_CAN_Dialog *canParaDialog = nullptr;
-    CANConfigDialog *canSettingsDialog = nullptr;
-    CanThread *canThread = nullptr;
-    Wizard_can2Dialog *canFunctionDialog = nullptr;
-    ComOutTestDialog *comTimeoutDialog = nullptr;
-    InitPataConfigMotorDialog *initSetDialog = nullptr;
-    FirstUseTip1Dialog *firstUseTipDialog = nullptr;
-    RS485BaseParaDialog *rs485ParaDialog = nullptr;
-
-    // ---- Link state ---------------------------------------------------------
-    qint32 linkChoice = -1;      // -1 none, 0 USB, 1 serial
-    qint32 linkFailureCount = 1000;
-    bool linkOk = false;
-    qint32 linkQuietTicks = 0;
-    bool usbNoticeArmed = false;
-    bool modeResetArmed = true;
-    qint32 pollBlockIndex = 0;
-    PendingWrite pendingWrite;
-    qint32 writeRetryCount = 0;
-    qint32 linkJobCode = 0;
-
-    // ---- Request mailbox and jobs ------------------------------------------
-    int requestCode = 0;
-    int requestValue = 0;
-    QString requestText;
-    int requestRetryCount = 0;
-    int operationModeValue = 0;
-    int eepromRequester = 0;
-    int diDoKind = 0;
-    QString diDoAddresses; // four hex digits per channel: the value to write
-    QString diDoValues; // one flag per channel: "1" write it, "0" skip it
-    int diDoIndex = 0;
-    int diDoRetryCount = 0;
-    int commandStep = 0;
-    std::uint16_t commandRegister = 0;
-    int commandValue = 0;
-    QString commandWordText;
-    int commandRetryCount = 0;
-    int alarmMaskMode = 0;
-    int alarmMaskRetryCount = 0;
-    int downloadMode = 0;
-
-    // ---- Busy flags ---------------------------------------------------------
-    bool readingTable = false;
-    bool downloadingTable = false;
-    bool readingScopeData = false;
-
-    // ---- Parameter models and maps -----------------------------------------
-    QMap<int, QColor> rowColours;
-    QMap<int, QString> rowStyleSheets;
-    QMap<int, QString> operationModeNames;
-    QMap<int, QString> uiCheckAddresses;
-    QMap<int, QString> uiCheckNames;
-
-    // ---- Value descriptions -------------------------------------------------
-    bool descriptionMode = false;
-
-    // ---- Editing state ------------------------------------------------------
-    int currentIndex = 0;
-    int currentRow = 0;
-    int currentColumn = 0;
-    int lastClickedGroup = 0;
-    QString editedAddress;
-    bool editPending = false;
-    bool editorActive = false;
-    bool tableTouched = true;
-    bool uiReady = false;
-
-    // ---- Notes and display --------------------------------------------------
-    QString factoryNoteText;
-    QString customNoteText;
-    QString driveModelText;
-    int lastWidth = -1;
-    int lastHeight = -1;
-
     // ---- Scope sampling -----------------------------------------------------
     int scopeSetupStep = 0;
     int scopeSetupFailCount = 0;
@@ -369,20 +242,6 @@ public:
                                 const QString &reportTime3Text);
     void applyCan2WizardSettings(int which);
 
-    // ---- Job timers ---------------------------------------------------------
-    QTimer *pollTimer = nullptr;
-    QTimer *reconnectTimer = nullptr;
-    QTimer *tableReadTimer = nullptr;
-    QTimer *transferTimer = nullptr;
-    QTimer *requestTimer = nullptr;
-    QTimer *singleWriteTimer = nullptr;
-    QTimer *diDoTimer = nullptr;
-    QTimer *commandTimer = nullptr;
-    QTimer *alarmMaskTimer = nullptr;
-    QTimer *scopeSetupTimer = nullptr;
-    QTimer *housekeepingTimer = nullptr;
-    QTimer *scopeTimer = nullptr;
-
     // ---- Workbook, group tree, descriptions, services ----
 public:
     // Group tree (left pane): one top-level entry per parameter group.
@@ -397,11 +256,6 @@ public:
     void loadStartupTable();
     void loadParameterTables(const WorkbookReader &sheet);
 
-    QMap<QString, QIcon> treeIcons;
-    QMap<int, QStandardItemModel *> treeModels;
-    QMap<int, QStandardItem *> treeItems;
-    QMap<int, grouptree::GroupChildren> treeChildren;
-    QString loginOnlyCodes;
     int valueDescriptionCount() const { return valueDescriptions.size(); }
 
     // Services for other windows.
@@ -483,6 +337,12 @@ public:
                        const QString &wordText = QString());
     JobQueue *requestQueue = nullptr;
     JobQueue *commandQueue = nullptr;
+    // The drive jobs (paramtable/*job*.h); the set_time slots forward to them.
+    SingleWriteJob *singleWriteJob = nullptr;
+    RequestJob *requestJob = nullptr;
+    DiDoJob *diDoJob = nullptr;
+    AlarmMaskJob *alarmMaskJob = nullptr;
+    CommandJob *commandJob = nullptr;
     // When the link is lost, nothing asked before the outage may reach the
     // drive by surprise when it comes back: queued requests and commands are
     // dropped, except software disables, which are served as soon as the
@@ -570,8 +430,9 @@ public:
 
 private:
     bool readTableRow(const QString &address, int count, ReadReply &reply);
-    bool sendPendingWrite(const PendingWrite &write);
     void createDialogs();
+    void createJobs();
+    void showEepromSaved(int requester);
     void connectLinkSignals();
     void createJobTimers();
     void connectJobTimers();
