@@ -151,8 +151,10 @@ public:
     void requestSingleWrite(std::uint16_t reg, std::int32_t value);
     // Fills the pending write of one table row; false when the row's text was
     // refused (the message names the parameter) and nothing was queued.
+    // `writeId` gets the queued write's id (writeQueue's writeFinished).
     bool prepareRowWrite(int row, int column, int group,
-                         const SingleWriteQueue::CellSnapshot *before = nullptr);
+                         const SingleWriteQueue::CellSnapshot *before = nullptr,
+                         int *writeId = nullptr);
     bool writeRowIfLinkOk(int row, int column, int group,
                           const SingleWriteQueue::CellSnapshot *before = nullptr);
     void reportToUser(int mode, int kind, const QString &title, const QString &text);

@@ -4,8 +4,8 @@
 
 #include "app/dialogseam.h"
 #include "paramtable/commandjob.h"
+#include "paramtable/jobvalues.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
 int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QString &wordText)
@@ -13,7 +13,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
     JobQueue::Entry e;
     e.code = step;
     if (step == 1) {
-        if (value < -32768 || value > 65535) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Register %1: %2 is not a 16-bit value. Nothing was "
                                "sent to the drive.")
@@ -24,8 +24,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
         e.reg = reg;
         e.value = value & 0xFFFF;
     } else if (step == 2) {
-        static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-        if (!eightHexDigits.match(wordText).hasMatch()) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Command words \"%1\" are not eight hexadecimal "
                                "digits. Nothing was sent to the drive.")

@@ -6,6 +6,7 @@
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/jobvalues.h"
 #include "paramtable/requestjobs.h"
 #include "wizard/wizardplaceholders.h"
 
@@ -54,10 +55,8 @@ int MainWindow::enqueueRequest(int code, int requester, const QString &value)
     e.code = code;
     e.requester = requester;
     if (RequestJob::isSixteenBitValueCode(code) || code == 8 || code == 9) {
-        bool ok = false;
-        const int v = value.trimmed().toInt(&ok, 10);
-        const bool fits = ok && (code == 8 || code == 9 || (v >= -32768 && v <= 65535));
-        if (!fits) {
+        int v = 0;
+        if (!jobvalues::requestValueFits(code, value, &v)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Register %1: \"%2\" is not a value it takes. Nothing "
                                "was sent to the drive.")

@@ -64,7 +64,7 @@ void MainWindow::set_time6()
 }
 
 bool MainWindow::prepareRowWrite(int row, int column, int group,
-                                 const SingleWriteQueue::CellSnapshot *before)
+                                 const SingleWriteQueue::CellSnapshot *before, int *writeId)
 {
     QStandardItemModel *model = groupModels.value(group, nullptr);
     if (!model || row < 0 || row >= model->rowCount())
@@ -115,7 +115,9 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
             owner->showWaveformShape(kind, mirror);
         }
     }
-    enqueueWrite(plan.write, snapshot);
+    const int id = enqueueWrite(plan.write, snapshot);
+    if (writeId)
+        *writeId = id;
     return true;
 }
 
