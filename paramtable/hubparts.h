@@ -5,6 +5,8 @@
 // (hub.requestCode, hub.readingTable, ...), and a job that needs only one part
 // takes that part.
 
+#include "link/canadapter.h"
+#include "link/cansettings.h"
 #include "link/pendingwrite.h"
 #include "paramtable/grouptree.h"
 
@@ -190,4 +192,11 @@ struct HubTableView {
     int tableReadRow = 0;
     int progressCount = 0;
     int progressMaximum = 0;
+};
+
+// The CAN adapter's settings (stored only; there is no CAN link).
+struct HubCanState {
+    qint32 canOpen = 0;
+    CanSettings canSettings;
+    CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
 };
