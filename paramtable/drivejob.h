@@ -27,7 +27,7 @@ class DriveJob : public QObject
     Q_OBJECT
 
 public:
-    DriveJob(const JobParts &parts, QObject *parent) : QObject(parent), m(parts) {}
+    DriveJob(const JobParts &parts, QObject *parent) : QObject(parent), m(parts) { }
 
 signals:
     void gaveUp();

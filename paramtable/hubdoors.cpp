@@ -13,8 +13,8 @@ QString HubTableDoors::formatHexPadded(const QString &text, int n) const
     return valueconv::formatHexPadded(text, n);
 }
 
-QString HubTableDoors::storeReadValue(QStandardItemModel *model, int row,
-                                   const QString &registerText) const
+QString HubTableDoors::storeReadValue(
+    QStandardItemModel *model, int row, const QString &registerText) const
 {
     return m_table.storeReadValue(model, row, registerText);
 }
@@ -29,8 +29,8 @@ QString HubTableDoors::decimalTextToHex(const QString &type, const QString &deci
     return valueconv::decimalTextToHex(type, decimal, ok);
 }
 
-QString HubTableDoors::rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal,
-                                    bool *ok) const
+QString HubTableDoors::rowDecimalToHex(
+    QStandardItemModel *model, int row, const QString &decimal, bool *ok) const
 {
     return m_table.rowDecimalToHex(model, row, decimal, ok);
 }

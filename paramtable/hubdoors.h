@@ -20,8 +20,7 @@ public:
     const DriveLink &link() const { return m_driveLink; }
     void setSerialTimeouts(int baudRate) { m_driveLink.setSerialTimeouts(baudRate); }
     bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
-                        std::int32_t value, std::uint16_t count, ReadReply &reply,
-                        std::uint16_t timeoutMs)
+        std::int32_t value, std::uint16_t count, ReadReply &reply, std::uint16_t timeoutMs)
     {
         return m_driveLink.modbusTransact(station, function, reg, value, count, reply, timeoutMs);
     }
@@ -81,7 +80,8 @@ public:
     QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;
     QString hexTextToDecimal(const QString &registerText, int q) const;
     QString decimalTextToHex(const QString &type, const QString &decimal, bool *ok) const;
-    QString rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;
+    QString rowDecimalToHex(
+        QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;
     QString signedDecimalToHex(const QString &decimal, int q, bool *ok) const;
     void rebuildReadOnlyModel();
 

@@ -54,7 +54,6 @@ class ComConfigDialog;
 class CANConfigDialog;
 class CanThread;
 
-
 // The busy flags every table job and window consults before touching the
 // drive, and the wizard's two flags.
 struct HubBusyFlags {
@@ -67,7 +66,7 @@ struct HubBusyFlags {
 
 // The link's health as the poll counts it, and the single write in hand.
 struct HubLinkState {
-    qint32 linkChoice = -1;      // -1 none, 0 USB, 1 serial
+    qint32 linkChoice = -1; // -1 none, 0 USB, 1 serial
     qint32 linkFailureCount = 1000;
     bool linkOk = false;
     qint32 linkQuietTicks = 0;

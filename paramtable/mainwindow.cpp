@@ -16,6 +16,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/commandjob.h"
 #include "paramtable/paramtableplaceholders.h"
+#include "paramtable/polljob.h"
 #include "paramtable/requestjobs.h"
 #include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
@@ -222,6 +223,13 @@ void MainWindow::createJobs()
             pollTimer->start();
         reportLinkError();
     };
+    pollJob = new PollJob(parts, this);
+    connect(pollJob, &PollJob::blockRead, this, &MainWindow::decodeMonitorBlock);
+    connect(pollJob, &PollJob::usbReadFailed, this,
+            [this](const QString &text) { reportToUser(1, 0, QStringLiteral("error"), text); });
+    connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
+    connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
+    connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
     singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
     requestJob = new RequestJob(parts, requestQueue, this);
     diDoJob = new DiDoJob(parts, this, this);

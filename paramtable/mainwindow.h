@@ -27,6 +27,7 @@ class MainWindow;
 // the job timers, and the dialogs it creates. Other windows read and write
 // its fields by name; the logic lives in the link/ and paramtable/ classes
 // these members forward to.
+class PollJob;
 class SingleWriteJob;
 class RequestJob;
 class DiDoJob;
@@ -55,6 +56,10 @@ public:
     // the reconnect tick when it cannot.
     void connectUsb();
     void pollMonitorBlock();
+    // What the poll job's count says, shown (status label, flags, the
+    // automatic table read).
+    void showPollLinkDown();
+    void showPollLinkHealthy();
     // Declares the link lost. Mode 0 also interrupts a running table read or
     // download; mode 1 is the USB I/O-error case.
     void handleLinkTimeout(int mode);
@@ -218,6 +223,7 @@ public:
     JobQueue *requestQueue = nullptr;
     JobQueue *commandQueue = nullptr;
     // The drive jobs (paramtable/*job*.h); the set_time slots forward to them.
+    PollJob *pollJob = nullptr;
     SingleWriteJob *singleWriteJob = nullptr;
     RequestJob *requestJob = nullptr;
     DiDoJob *diDoJob = nullptr;

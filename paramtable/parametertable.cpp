@@ -58,14 +58,14 @@ std::optional<double> ParameterTable::parameterValue(const QString &address) con
     return paramcells::rowValue(modelOf(address), rowOf(address));
 }
 
-QString ParameterTable::storeReadValue(QStandardItemModel *model, int row,
-                                       const QString &registerText) const
+QString ParameterTable::storeReadValue(
+    QStandardItemModel *model, int row, const QString &registerText) const
 {
     return valueconv::storeReadValue(model, row, registerText);
 }
 
-QString ParameterTable::rowDecimalToHex(QStandardItemModel *model, int row,
-                                        const QString &decimal, bool *ok) const
+QString ParameterTable::rowDecimalToHex(
+    QStandardItemModel *model, int row, const QString &decimal, bool *ok) const
 {
     return valueconv::rowDecimalToHex(model, row, decimal, ok);
 }

@@ -45,8 +45,8 @@ public:
 
     // Conversions by data type (paramtable/valueconversions.h).
     QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;
-    QString rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal,
-                            bool *ok) const;
+    QString rowDecimalToHex(
+        QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;
     // The read-only mirror of every group's rows.
     void rebuildReadOnlyModel();
 

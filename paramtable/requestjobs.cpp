@@ -201,8 +201,8 @@ void DiDoJob::tick()
     }
     // Channels left out are passed over at once: they use no tick and no try.
     auto skipUnflagged = [&f] {
-        while (f.diDoIndex < f.diDoValues.size()
-               && f.diDoValues.at(f.diDoIndex) != QLatin1Char('1'))
+        while (
+            f.diDoIndex < f.diDoValues.size() && f.diDoValues.at(f.diDoIndex) != QLatin1Char('1'))
             ++f.diDoIndex;
     };
     auto finishWhenDone = [&] {
@@ -247,7 +247,7 @@ void DiDoJob::tick()
     finishWhenDone();
 }
 
-AlarmMaskJob::AlarmMaskJob(const JobParts &parts, QObject *parent) : DriveJob(parts, parent) {}
+AlarmMaskJob::AlarmMaskJob(const JobParts &parts, QObject *parent) : DriveJob(parts, parent) { }
 
 void AlarmMaskJob::tick()
 {

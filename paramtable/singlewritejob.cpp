@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 constexpr int WriteTries = 3;
 
@@ -83,8 +84,8 @@ void SingleWriteJob::tick()
         return;
     }
     m.state.pendingWrite = m_queue->head().write;
-    timer->setInterval(m.state.pendingWrite.kind == 2 ? m.link.serialTimeouts[1]
-                                                      : m.link.serialTimeouts[0]);
+    timer->setInterval(
+        m.state.pendingWrite.kind == 2 ? m.link.serialTimeouts[1] : m.link.serialTimeouts[0]);
     if (!timer->isActive())
         timer->start();
 }
