@@ -127,6 +127,7 @@ void MainWindow::handleLinkTimeout(int mode)
     ui->pushButton_21->hide();
 
     linkFailureCount = LinkLostCount;
+    m_driveLink.declareLost();
     showLinkStatus(LinkStatus::TimedOut);
     emit emitFlag1(3);
     resetOperationModeTexts(owner);
