@@ -42,12 +42,16 @@ int SingleWriteJob::enqueue(const PendingWrite &write, const SingleWriteQueue::C
 
 bool SingleWriteJob::send(const PendingWrite &write)
 {
+    const int attempts = write.oneShot ? 1 : 3;
     switch (write.kind) {
     case 1:
-        return m.link.writeSingle(write.reg, std::uint16_t(write.value), m.link.serialTimeouts[0])
+        return m.link
+            .writeSingle(write.reg, std::uint16_t(write.value), m.link.serialTimeouts[0],
+                         usblink::TransferTimeoutMs, attempts)
             .answered();
     case 2:
-        return m.link.writeDouble(write.reg, write.value, m.link.serialTimeouts[1]).answered();
+        return m.link.writeDouble(write.reg, write.value, m.link.serialTimeouts[1], attempts)
+            .answered();
     default:
         return false;
     }
@@ -65,7 +69,10 @@ void SingleWriteJob::tick()
         return;
     }
 
-    if (++m.state.writeRetryCount > WriteTries) {
+    // A one-shot write that failed is never tried again.
+    const bool giveUp = ++m.state.writeRetryCount > WriteTries
+                        || (m.state.writeRetryCount > 1 && m_queue->head().write.oneShot);
+    if (giveUp) {
         timer->stop();
         m.state.writeRetryCount = 0;
         emit gaveUp();
