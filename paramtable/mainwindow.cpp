@@ -15,7 +15,11 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/commandjob.h"
 #include "paramtable/paramtableplaceholders.h"
+#include "paramtable/polljob.h"
+#include "paramtable/requestjobs.h"
+#include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QDir>
@@ -59,8 +63,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     highlightTreeItem();
     applyEnglishFormTexts();
 
-    downloadListModel = new QStandardItemModel(this);
-    readOnlyModel = new QStandardItemModel(this);
     rebuildReadOnlyModel();
 
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
@@ -210,8 +212,40 @@ void MainWindow::createJobTimers()
     readingTable = downloadingTable = false;
     linkQuietTicks = 0;
     connectJobTimers();
+    createJobs();
     scopeTimer = makeTimer(1);
     connect(scopeTimer, &QTimer::timeout, this, &MainWindow::set_time12);
+}
+
+void MainWindow::createJobs()
+{
+    const JobParts parts{m_driveLink, m_table, *this, *this, *this, *this};
+    auto restartPollAndReport = [this] {
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        reportLinkError();
+    };
+    pollJob = new PollJob(parts, this);
+    connect(pollJob, &PollJob::blockRead, this, &MainWindow::decodeMonitorBlock);
+    connect(pollJob, &PollJob::usbReadFailed, this,
+            [this](const QString &text) { reportToUser(1, 0, QStringLiteral("error"), text); });
+    connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
+    connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
+    connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
+    singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
+    requestJob = new RequestJob(parts, requestQueue, this);
+    diDoJob = new DiDoJob(parts, this, this);
+    alarmMaskJob = new AlarmMaskJob(parts, this);
+    commandJob = new CommandJob(parts, commandQueue, this);
+    for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,
+                                                           alarmMaskJob, commandJob}) {
+        connect(job, &DriveJob::gaveUp, this, restartPollAndReport);
+        connect(job, &DriveJob::linkError, this, &MainWindow::reportLinkError);
+    }
+    connect(requestJob, &RequestJob::eepromSaved, this, &MainWindow::showEepromSaved);
+    connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);
+    connect(alarmMaskJob, &AlarmMaskJob::finished, this, &MainWindow::emitSignals);
+    connect(commandJob, &CommandJob::calibrationRead, this, &MainWindow::calibrationRead);
 }
 
 void MainWindow::connectJobTimers()
@@ -229,19 +263,6 @@ void MainWindow::connectJobTimers()
     connect(alarmMaskTimer, &QTimer::timeout, this, &MainWindow::set_time9);
     connect(scopeSetupTimer, &QTimer::timeout, this, &MainWindow::set_time10);
     requestCode = 0;
-}
-
-QStandardItem *MainWindow::valueItem(const QString &address, int column) const
-{
-    QStandardItemModel *model = modelOf(address);
-    const int row = rowOf(address);
-    return model && row >= 0 ? model->item(row, column) : nullptr;
-}
-
-QString MainWindow::valueText(const QString &address) const
-{
-    const QStandardItem *item = valueItem(address);
-    return item ? item->text() : QString();
 }
 
 // Job ticks whose jobs are built in their own classes later; until then a

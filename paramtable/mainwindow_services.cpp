@@ -117,11 +117,6 @@ QString number(double value)
 
 } // namespace
 
-std::optional<double> MainWindow::parameterValue(const QString &address) const
-{
-    return paramcells::rowValue(modelOf(address), rowOf(address));
-}
-
 QRect MainWindow::toolWindowRect(int index)
 {
     return owner ? owner->toolWindowGeometry(index) : QRect();

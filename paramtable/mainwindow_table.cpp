@@ -145,33 +145,9 @@ void MainWindow::loadStartupTable()
 
 void MainWindow::loadParameterTables(const WorkbookReader &sheet)
 {
-    paramworkbook::ParameterTable table
-        = paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this);
-
-    // Models of an earlier load are replaced; the table must not keep one.
-    const QMap<int, QStandardItemModel *> oldModels = groupModels;
-    ui->m_tableView->setModel(table.groupModels.value(0, nullptr));
-    for (QStandardItemModel *old : oldModels)
-        if (old)
-            old->deleteLater();
-
-    groupModels = table.groupModels;
-    addrToModel = table.addrToModel;
-    addrToRow = table.addrToRow;
-    addrToGroup = table.addrToGroup;
-    addrToType = table.addrToType;
-    addrToFormat = table.addrToFormat;
-    addrToEditMark = table.addrToEditMark;
-    highestAddress = table.highestAddress;
-    groupNextRow = table.groupNextRow;
-    groupNextColumn = table.groupNextColumn;
-    valueDescriptions = table.descriptions.records;
-    addrToStarBits = table.descriptions.addrToStarBits;
-    addrToHashBits = table.descriptions.addrToHashBits;
-    addrToAmpBits = table.descriptions.addrToAmpBits;
-    opModeRecordIndex = table.descriptions.opModeRecordIndex;
-
-    for (const QString &problem : qAsConst(table.problems))
+    const QStringList problems = m_table.load(sheet, rowColours);
+    ui->m_tableView->setModel(groupModels.value(0, nullptr));
+    for (const QString &problem : problems)
         dialogs::critical(this, paramworkbook::problemTitle(), problem);
 
     setTableFonts();
