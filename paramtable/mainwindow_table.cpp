@@ -73,7 +73,15 @@ void MainWindow::loadParameterTree(const WorkbookReader &sheet)
     QStringList codes;
     if (!loginOnlyCodes.isEmpty())
         codes << loginOnlyCodes;
-    for (const grouptree::GroupEntry &entry : grouptree::readGroupEntries(sheet)) {
+    bool cut = false;
+    const QVector<grouptree::GroupEntry> entries = grouptree::readGroupEntries(sheet, &cut);
+    if (cut)
+        dialogs::critical(this, paramworkbook::problemTitle(),
+            QStringLiteral("The parameter table lists more than %1 groups or more than %2 parts "
+                           "of a group; only the first ones are shown.")
+                .arg(grouptree::MaxGroups)
+                .arg(grouptree::MaxChildren));
+    for (const grouptree::GroupEntry &entry : entries) {
         QStandardItem *item = grouptree::makeTreeItem(icon, entry.name, true);
         treeItems.insert(groupCount, item);
         model->appendRow(item);
@@ -171,8 +179,9 @@ void MainWindow::loadParameterTables(const WorkbookReader &sheet)
     addrToAmpBits = table.descriptions.addrToAmpBits;
     opModeRecordIndex = table.descriptions.opModeRecordIndex;
 
-    for (const QString &problem : qAsConst(table.problems))
-        dialogs::critical(this, paramworkbook::problemTitle(), problem);
+    // One box per load, however many rows are wrong.
+    if (table.problemCount > 0)
+        dialogs::critical(this, paramworkbook::problemTitle(), paramworkbook::problemsText(table));
 
     setTableFonts();
 

@@ -3,6 +3,7 @@
 // here are read back by openpyxl, and damaged files give an error text.
 
 #include "paramtable/workbook.h"
+#include "paramtable/workbookbackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +40,8 @@ private slots:
     void damagedFilesGiveAnError_data();
     void damagedFilesGiveAnError();
     void inputsThatCrashedTheReaderGiveAnError();
+    void xlsReaderChildIsConfined_data();
+    void xlsReaderChildIsConfined();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -386,7 +394,7 @@ void tst_Workbook::damagedFilesGiveAnError()
 }
 
 // Files that once crashed a reader (kept by the fuzzing runs): the program
-// survives them and says the file is damaged.
+// survives them and refuses the file with a reason.
 void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
 {
     QTemporaryDir folder;
@@ -399,12 +407,100 @@ void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
             QVERIFY(QFile::copy(input.filePath(), path));
             WorkbookReader reader;
             QVERIFY2(!reader.open(path), qPrintable(input.fileName()));
-            QVERIFY2(reader.errorString().contains(QStringLiteral("damaged")),
+            QVERIFY2(reader.errorString().contains(QStringLiteral("damaged"))
+                         || reader.errorString().contains(QStringLiteral("cannot be read")),
                      qPrintable(reader.errorString()));
             ++seen;
         }
     }
     QVERIFY(seen > 0);
+}
+
+namespace {
+
+// Probes run inside the .xls reader's child once it has the workbook open;
+// each ends the child with status 42 when the thing it tries is possible,
+// which the reader reports as a damaged file.
+void tryOpenFile()
+{
+    for (const char *path : { "/etc/passwd", "/proc/self/status", "." }) {
+        const int fd = ::open(path, O_RDONLY);
+        if (fd >= 0)
+            _exit(42);
+    }
+}
+void tryCloseAndOpen()
+{
+    // Giving the workbook's descriptor back to make room is refused too.
+    if (::close(1) == 0 || ::dup(0) >= 0 || ::fcntl(0, F_DUPFD, 0) >= 0)
+        _exit(42);
+    tryOpenFile();
+}
+void tryCreateFile()
+{
+    const QByteArray path = QDir::tempPath().toLocal8Bit() + "/servo-sandbox-probe";
+    if (::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600) >= 0
+        || ::open(path.constData(), O_RDWR) >= 0)
+        _exit(42);
+}
+void tryOtherWays()
+{
+    int pair[2];
+    if (::socket(AF_INET, SOCK_STREAM, 0) >= 0 || ::pipe(pair) == 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0)
+        _exit(42);
+    if (::fork() >= 0) // in either process
+        _exit(42);
+    char *const argv[] = { const_cast<char *>("/bin/true"), nullptr };
+    ::execv("/bin/true", argv);
+    if (::kill(getppid(), 0) == 0)
+        _exit(42);
+    // Writing anywhere but the pipe to the parent.
+    if (::write(1, "x", 1) >= 0 || ::write(2, "x", 1) >= 0)
+        _exit(42);
+}
+void alwaysEnd()
+{
+    _exit(42);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(XlsChildProbe)
+
+// The child that parses an .xls file cannot reach anything but its pipe once
+// it holds the workbook; the same probes outside it would succeed (the
+// always-ending probe shows that a probe's verdict reaches the parent).
+void tst_Workbook::xlsReaderChildIsConfined_data()
+{
+    QTest::addColumn<XlsChildProbe>("probe");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("open another file") << XlsChildProbe(tryOpenFile) << true;
+    QTest::newRow("close or copy a descriptor, then open") << XlsChildProbe(tryCloseAndOpen) << true;
+    QTest::newRow("create or write a file") << XlsChildProbe(tryCreateFile) << true;
+    QTest::newRow("socket, pipe, fork, exec, signal, other writes")
+        << XlsChildProbe(tryOtherWays) << true;
+    QTest::newRow("probe that always ends the child") << XlsChildProbe(alwaysEnd) << false;
+}
+
+void tst_Workbook::xlsReaderChildIsConfined()
+{
+    QFETCH(XlsChildProbe, probe);
+    QFETCH(bool, readable);
+
+    setXlsChildProbe(probe);
+    WorkbookReader reader;
+    const bool opened = reader.open(fixture(QStringLiteral("xlwt.xls")));
+    setXlsChildProbe(nullptr);
+    if (!readable) {
+        QVERIFY(!opened);
+        QVERIFY(reader.errorString().contains(QStringLiteral("damaged")));
+        return;
+    }
+    QVERIFY2(opened, qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetCount(), 2);
+    QVERIFY(!reader.cellText(1, 1).isEmpty());
+    QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/servo-sandbox-probe")));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)
