@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +43,8 @@ private slots:
     void damagedFilesGiveAnError_data();
     void damagedFilesGiveAnError();
     void inputsThatCrashedTheReaderGiveAnError();
+    void saveOntoALinkUpdatesTheLinkedFile();
+    void failedWriteGivesTheSystemsReason();
     void xlsReaderChildIsConfined_data();
     void xlsReaderChildIsConfined();
 
@@ -414,6 +419,62 @@ void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
         }
     }
     QVERIFY(seen > 0);
+}
+
+void tst_Workbook::saveOntoALinkUpdatesTheLinkedFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    const QString real = folder.filePath(QStringLiteral("real/table.xlsx"));
+    const QString link = folder.filePath(QStringLiteral("table.xlsx"));
+    const QString dangling = folder.filePath(QStringLiteral("new.xlsx"));
+    for (const QString &text : { QStringLiteral("old"), QStringLiteral("new") }) {
+        WorkbookWriter writer;
+        writer.write(1, 1, text);
+        if (text == QLatin1String("old")) {
+            QVERIFY(writer.saveAs(real));
+            QVERIFY(QFile::link(real, link));
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("real/created.xlsx")), dangling));
+            continue;
+        }
+        QVERIFY2(writer.saveAs(link), qPrintable(writer.errorString()));
+        QVERIFY2(writer.saveAs(dangling), qPrintable(writer.errorString()));
+    }
+    for (const QString &path : { link, dangling }) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        WorkbookReader reader;
+        QVERIFY2(reader.open(QFileInfo(path).canonicalFilePath()), qPrintable(reader.errorString()));
+        QCOMPARE(reader.cellText(1, 1), QStringLiteral("new"));
+    }
+    QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+}
+
+// A write the system refuses names the system's reason, not the zip
+// library's "ZIP_ERRNO" (a full disk reads "the disk is full"; a file-size
+// limit stands in for it here, as filling a disk is no test's business).
+void tst_Workbook::failedWriteGivesTheSystemsReason()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WorkbookWriter writer;
+    for (int r = 1; r <= 3000; ++r)
+        writer.write(r, 1, QStringLiteral("row %1 with some text to fill the file").arg(r));
+
+    struct rlimit before = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const struct rlimit small = { 4096, before.rlim_max };
+    ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = writer.saveAs(folder.filePath(QStringLiteral("big.xlsx")));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, SIG_DFL);
+
+    QVERIFY(!saved);
+    QVERIFY2(writer.errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        qPrintable(writer.errorString()));
+    QVERIFY(!writer.errorString().contains(QStringLiteral("ZIP")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 namespace {
