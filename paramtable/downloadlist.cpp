@@ -1,7 +1,6 @@
 #include "paramtable/downloadlist.h"
 
 #include "paramtable/valueconversions.h"
-#include "paramtable/grouptree.h"
 #include "paramtable/workbook.h"
 
 #include <QDir>
@@ -115,7 +114,11 @@ LoadResult loadWorkbook(const QString &path, int downloadMode)
             result.error = reader.errorString();
             return result;
         }
-        lastHasHeaders = grouptree::hasTableHeaders(reader);
+        // The headers the start-up table is checked for, but for column 13
+        // (the tree's), which a saved table does not carry.
+        lastHasHeaders = reader.cellText(1, AddressColumn) == QLatin1String("Address")
+            && reader.cellText(1, 2) == QLatin1String("Name")
+            && reader.cellText(1, 11) == QLatin1String("Decimal place");
         for (int r = 2; r <= reader.lastRow(); ++r) {
             Row row;
             row.sheetRow = r;
@@ -145,8 +148,7 @@ LoadResult loadWorkbook(const QString &path, int downloadMode)
         result.rows.clear();
         result.error = QStringLiteral("The last worksheet of \"%1\" is not a parameter table: "
                                       "its row 1 does not hold the table's headers (\"Address\", "
-                                      "\"Name\", ..., \"Decimal place\", \"Parameter "
-                                      "classification\").")
+                                      "\"Name\", ..., \"Decimal place\").")
                            .arg(QDir::toNativeSeparators(path));
         return result;
     }
