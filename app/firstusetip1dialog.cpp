@@ -1,5 +1,7 @@
 #include "app/firstusetip1dialog.h"
 
+#include "paramtable/datafiles.h"
+
 #include "app/dialogseam.h"
 #include "app/documents.h"
 #include "app/settings.h"
@@ -65,8 +67,11 @@ void FirstUseTip1Dialog::showFirstUseTip()
 
 QString FirstUseTip1Dialog::guidePath()
 {
-    return QDir::currentPath()
-        + QStringLiteral("/KELVO MOTOR-Upper Computer Commissioning Guidance.pdf");
+    const QString name = QStringLiteral("KELVO MOTOR-Upper Computer Commissioning Guidance.pdf");
+    // Beside the data folder of the working directory or of the program; the
+    // working directory's path (for the message) when it is in neither.
+    const QString found = datafiles::locateBeside(name);
+    return found.isEmpty() ? QDir::currentPath() + QLatin1Char('/') + name : found;
 }
 
 void FirstUseTip1Dialog::on_pushButton_clicked()

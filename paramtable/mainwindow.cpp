@@ -17,6 +17,8 @@
 #include "paramtable/paramtableplaceholders.h"
 #include "wizard/wizardplaceholders.h"
 
+#include "paramtable/datafiles.h"
+
 #include <QDir>
 #include <QSerialPort>
 #include <QTimer>
@@ -28,9 +30,12 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     uiReady = false;
 
     const unsigned loadType = owner ? owner->startupLoadType() : 0;
-    tableWorkbookPath = QDir::currentPath() + QStringLiteral("/file/") +
-                        (loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
-                                       : QStringLiteral("QM37H25_English.xlsx"));
+    const QString tableName = loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
+                                            : QStringLiteral("QM37H25_English.xlsx");
+    tableWorkbookPath = datafiles::locate(tableName);
+    tableMissing = tableWorkbookPath.isEmpty();
+    if (tableMissing)
+        tableWorkbookPath = datafiles::folder() + QLatin1Char('/') + tableName;
 
     createDialogs();
 
@@ -53,6 +58,11 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                                          .at(i));
 
     buildParaToolBar();
+    // A table that is nowhere gives one box naming it and the places looked;
+    // the checks that need the table then stay silent.
+    if (tableMissing)
+        dialogs::critical(
+            this, QStringLiteral("Open parameter table"), datafiles::missingText(tableName));
     setupTreeView();
     ui->m_tableView->setColumnWidth(2, 200);
     loadStartupTable();

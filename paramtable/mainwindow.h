@@ -268,6 +268,7 @@ public:
     QStandardItemModel *readOnlyModel = nullptr;
     QMap<QString, int> readOnlyAddrToRow;
     QString tableWorkbookPath;
+    bool tableMissing = false; // the family workbook was in no data folder
     QMap<int, QColor> rowColours;
     QMap<int, QString> rowStyleSheets;
     QMap<int, QString> operationModeNames;

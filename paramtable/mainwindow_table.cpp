@@ -44,7 +44,8 @@ void MainWindow::setupTreeView()
     }
     treeModels.insert(0, new QStandardItemModel(ui->m_treeView));
     ui->m_treeView->setHeaderHidden(true);
-    openInitWorkbook(tableWorkbookPath);
+    if (!tableMissing) // already reported
+        openInitWorkbook(tableWorkbookPath);
 }
 
 bool MainWindow::openInitWorkbook(const QString &path)

@@ -5,6 +5,7 @@
 // the register value kept beside a value cell's text.
 
 #include "monitor/mainwindow1.h"
+#include "paramtable/datafiles.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/parameterworkbook.h"
@@ -176,6 +177,8 @@ private slots:
     void shippedWorkbooksLoadSilently();
     void badWorkbooks_data();
     void badWorkbooks();
+    void tableFoundBesideTheProgram_data();
+    void tableFoundBesideTheProgram();
     void largeTablesGiveOneBox_data();
     void largeTablesGiveOneBox();
     void cellProperties();
@@ -397,14 +400,6 @@ void tst_ParameterWorkbook::badWorkbooks_data()
                                  << QStringList { uiBox("1001", "电流给定值") }
             + dashboardBoxes({ "1001", "1002", "1008" })
                                  << QStringList {};
-    QTest::newRow("missing workbook")
-        << "missing"
-        << QStringList { box("Open parameter table",
-                             "Initialization parameter table classification \ndoes not "
-                             "conform to the rules!"),
-               uiBox("1001", "电流给定值") }
-            + dashboardBoxes({ "1001", "1002", "1008" })
-        << QStringList {};
 }
 
 void tst_ParameterWorkbook::badWorkbooks()
@@ -442,6 +437,66 @@ void tst_ParameterWorkbook::badWorkbooks()
             QVERIFY(!hub->addrToModel.contains(skipped));
             QVERIFY(!hub->addrToRow.contains(skipped));
         }
+}
+
+void tst_ParameterWorkbook::tableFoundBesideTheProgram_data()
+{
+    QTest::addColumn<bool>("inWorkingDirectory");
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<QString>("loadedFrom"); // "cwd", "program" or "" (missing)
+    QTest::newRow("working directory first") << true << true << "cwd";
+    QTest::newRow("started from another directory") << false << true << "program";
+    QTest::newRow("nowhere: one box") << false << false << "";
+}
+
+// A program started from any directory finds its table in the "file" folder
+// beside the executable when the working directory has none; a table in
+// neither gives one box naming it and both places, and no other box.
+void tst_ParameterWorkbook::tableFoundBesideTheProgram()
+{
+    QFETCH(bool, inWorkingDirectory);
+    QFETCH(bool, besideProgram);
+    QFETCH(QString, loadedFrom);
+
+    QTemporaryDir cwdDir;
+    QTemporaryDir programDir;
+    const Rows table = withTree({ tablefixtures::headerRow(), row("1001", "1"), row("1002", "1"),
+                                    row("1008", "1") },
+        treeCodes(1));
+    QMap<QString, Rows> books;
+    if (inWorkingDirectory)
+        books.insert(cwdDir.filePath("file/QM37H25_English.xlsx"), table);
+    if (besideProgram)
+        books.insert(programDir.filePath("file/QM37H25_English.xlsx"), table);
+    for (const QString &path : books.keys())
+        QDir().mkpath(QFileInfo(path).path());
+    QCOMPARE(tablefixtures::writeWorkbooks(books), QString());
+
+    tablefixtures::CurrentDirectory cwd(cwdDir.path());
+    datafiles::setProgramDirectoryForTests(programDir.path());
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    datafiles::setProgramDirectoryForTests(QString());
+    MainWindow *hub = monitor.paraTableWindow;
+
+    if (loadedFrom.isEmpty()) {
+        QCOMPARE(seam.messageCount(), 1);
+        QCOMPARE(seam.last()->title, QStringLiteral("Open parameter table"));
+        const QString text = seam.last()->text;
+        QVERIFY2(text.startsWith("The data file \"QM37H25_English.xlsx\" was not found."),
+            qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(cwdDir.filePath("file"))));
+        QVERIFY(text.contains(QDir::toNativeSeparators(programDir.filePath("file"))));
+        QVERIFY(!hub->modelOf("1001"));
+        return;
+    }
+    // (The UI check names the first monitor parameter this small table lacks.)
+    for (const RecordingSeam::Entry &e : seam.entries)
+        QVERIFY2(e.title == kUiCheckTitle, qPrintable(e.title + ": " + e.text));
+    const QString expected = (loadedFrom == "cwd" ? cwdDir : programDir).path();
+    QCOMPARE(QFileInfo(hub->tableWorkbookPath).canonicalFilePath(),
+        QFileInfo(expected + "/file/QM37H25_English.xlsx").canonicalFilePath());
+    QVERIFY(hub->modelOf("1008"));
 }
 
 void tst_ParameterWorkbook::largeTablesGiveOneBox_data()
