@@ -123,7 +123,7 @@ void TestShell::startupWaitsForFamily()
 
 void TestShell::frameAfterStart()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     QVERIFY(shell->isVisible());
     QCOMPARE(shell->windowTitle(), QStringLiteral("Servo driver debugging software v2.3.6"));
