@@ -49,6 +49,11 @@ FirstUseTip1Dialog::FirstUseTip1Dialog(QWidget *parent)
     showTip = state.showTip;
     ui->checkBox->setChecked(state.ticked);
 
+    // Enter closes the tip; it must not open the installation instructions.
+    ui->pushButton->setAutoDefault(false);
+    ui->pushButton->setDefault(false);
+    ui->pushButton_2->setDefault(true);
+
     setWindowTitle(QStringLiteral("Tips 1"));
     adjustSize();
     hide();
@@ -61,8 +66,12 @@ FirstUseTip1Dialog::~FirstUseTip1Dialog()
 
 void FirstUseTip1Dialog::showFirstUseTip()
 {
-    if (showTip)
+    // Once a run: a second link opened later (the way back from USB, a new
+    // choice) is no first use.
+    if (showTip && !tipShown) {
+        tipShown = true;
         show();
+    }
 }
 
 QString FirstUseTip1Dialog::guidePath()
