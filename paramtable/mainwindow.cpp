@@ -158,7 +158,8 @@ void MainWindow::createDialogs()
 {
     initModelDialog = new InitParaDialog(this);
     signInDialog = new loginDialog(this);
-    serialSettingsDialog = new settingDialog(this, parentWidget());
+    // Owned by the hub: made for a hub without a parent it was never freed.
+    serialSettingsDialog = new settingDialog(this, this);
     hexEditDelegate = new EditDelegate(this);
     spinDelegate = new SpinDelegate(this);
     canopenMappingWindow = new CanopenMappingMainWindow(this);
