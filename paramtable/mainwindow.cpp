@@ -8,11 +8,11 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
-#include "link/canconfigdialog.h"
-#include "link/canthread.h"
-#include "link/comconfigdialog.h"
-#include "link/comconfigform.h"
-#include "link/settingdialog.h"
+#include "linkwindows/canconfigdialog.h"
+#include "linkwindows/canthread.h"
+#include "linkwindows/comconfigdialog.h"
+#include "linkwindows/comconfigform.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "wizard/wizardplaceholders.h"
@@ -39,9 +39,8 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     createDialogs();
 
-    serialPort = new QSerialPort(this);
-    m_serial = SerialTransport(serialPort);
     serialStationAddress = 8;
+    connectLinkSignals();
 
     fillRowColours();
     driveModelText = QStringLiteral("Undetected");
@@ -99,7 +98,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     editPending = editorActive = readingScopeData = wizardBusy = false;
     tableTouched = true;
-    linkType = 1;
     linkOk = false;
     usbStationAddress = 1;
     linkChoice = -1;
@@ -134,6 +132,16 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
+    // The buttons fit their texts; the group tree reads in 11 points and
+    // keeps three quarters of its natural width, the rest going to the table.
+    ui->pushButton->adjustSize();
+    ui->pushButton_19->adjustSize();
+    QFont treeFont = ui->m_treeView->font();
+    treeFont.setPointSize(11);
+    ui->m_treeView->setFont(treeFont);
+    ui->m_treeView->adjustSize();
+    const int treeWidth = ui->m_treeView->width();
+    ui->m_treeView->setFixedWidth(treeWidth - treeWidth / 4);
     uiReady = true;
 
     rs485ParaDialog = new RS485BaseParaDialog(this);
