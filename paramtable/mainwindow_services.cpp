@@ -111,11 +111,6 @@ constexpr int CurrentForm = 1;
 constexpr int SpeedForm = 2;
 constexpr int PositionForm = 3;
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 12);
-}
-
 } // namespace
 
 std::optional<double> MainWindow::parameterValue(const QString &address) const
