@@ -2,6 +2,7 @@
 
 #include "app/documents.h"
 #include "app/mainmainwindow.h"
+#include "paramtable/datafiles.h"
 
 #include "ui_helpmainwindow.h"
 
@@ -13,10 +14,11 @@ namespace
 
 const char *const makerSite = "http://www.kelvo.example/";
 
-// Paths are taken at the moment of the click, from the working directory.
+// Paths are taken at the moment of the click: the working directory's data
+// folder, else the one beside the program.
 QString fileFolder()
 {
-    return QDir::currentPath() + QStringLiteral("/file/");
+    return datafiles::folder() + QLatin1Char('/');
 }
 
 } // namespace
@@ -45,7 +47,7 @@ HelpMainWindow::~HelpMainWindow()
 
 QString HelpMainWindow::manualFolder()
 {
-    return fileFolder() + QStringLiteral("/Driver_instruction_manual/");
+    return fileFolder() + QStringLiteral("Driver_instruction_manual/");
 }
 
 QString HelpMainWindow::softwareManualPath()

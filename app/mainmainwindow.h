@@ -148,6 +148,10 @@ public:
 
 public slots:
     void set_timer1();
+    // Opens the link the hub's linkChoice names (0 USB, 1 serial).
+    void openChosenLink(bool serialOpenTried);
+    // "Communication" over USB: the link choice again; serial leaves USB.
+    void chooseLinkAgain();
     void set_timer2();
     // "Alarm": shows the alarm window filled from the table's alarm words and
     // asks it for a fresh read of the alarm masks.

@@ -6,9 +6,14 @@
 namespace
 {
 
-// libusb is asked to say much: its messages are all there is to go on when
-// a device misbehaves.
+// libusb's own tracing writes to stderr on every connect attempt (once a
+// second while the reconnect tick runs): off unless SERVOTOOL_USB_DEBUG=1
+// asks for it when a device misbehaves.
 constexpr int UsbDebugLevel = 150;
+int usbDebugLevel()
+{
+    return qEnvironmentVariableIntValue("SERVOTOOL_USB_DEBUG") == 1 ? UsbDebugLevel : 0;
+}
 
 } // namespace
 
@@ -184,7 +189,7 @@ bool DriveLink::openUsb()
     // A handle still open here is closed first: forgotten, it would keep
     // interface 0 claimed and every later claim of the device would fail.
     closeUsb();
-    usbBackend->setDebug(UsbDebugLevel);
+    usbBackend->setDebug(usbDebugLevel());
     usbBackend->init();
     usbBackend->findBusses();
     usbBackend->findDevices();

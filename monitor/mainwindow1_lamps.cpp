@@ -30,11 +30,24 @@ void makeLamp(QPushButton *lamp, const char *icon)
     lamp->setIcon(QIcon(QString::fromLatin1(icon)));
 }
 
+} // namespace
+
+void statuslamps::showLcdWord(QLCDNumber *lcd, quint16 word)
+{
+    // As text: a number in hex mode drops the leading zeros ("42" for 0042).
+    if (lcd)
+        lcd->display(QStringLiteral("%1").arg(word, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+namespace
+{
+
 void formatLcd(QLCDNumber *lcd)
 {
     lcd->setDigitCount(4);
     lcd->setMode(QLCDNumber::Hex);
     lcd->setSegmentStyle(QLCDNumber::Flat);
+    statuslamps::showLcdWord(lcd, 0);
 }
 
 // A lamp row built in code: one lamp and label per bit, the LCD below; the
@@ -153,7 +166,7 @@ void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
     using namespace statuslamps;
     const quint16 value = blockdecoder::hexWord(word);
     if (kind == 0) {
-        ui->stateNumberLcdNumber_3->display(int(value));
+        statuslamps::showLcdWord(ui->stateNumberLcdNumber_3, value);
         for (int bit = 0; bit < 16; ++bit) {
             const bool set = value & (1u << bit);
             setLamp(stateWord2Lamps.value(bit, nullptr), set);
@@ -162,7 +175,7 @@ void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
             setLabelStyle(stateWord2Labels.value(bit, nullptr), set ? greenText : blackText);
         }
     } else if (kind == 1) {
-        ui->stateNumberLcdNumber_4->display(int(value));
+        statuslamps::showLcdWord(ui->stateNumberLcdNumber_4, value);
         if (mainMainWindow && mainMainWindow->alarmWindow)
             mainMainWindow->alarmWindow->showFaultLamps(word, 3);
         showWord(faultWord2Lamps, faultWord2Labels, value, [](int) { return redText; });

@@ -9,6 +9,8 @@ class QPushButton;
 // The lamp rows of the monitor: one flat icon button per bit of a drive word,
 // lit (enabled) when the bit is set, greyed when it is clear, with a name
 // label whose colour follows the bit.
+class QLCDNumber;
+
 namespace statuslamps
 {
 
@@ -35,6 +37,9 @@ void showWord(const QMap<int, QPushButton *> &lamps, const QMap<int, QLabel *> &
 
 void setLamp(QPushButton *lamp, bool lit);
 void setLabelStyle(QLabel *label, const char *style);
+
+// A word on its 4-digit hexadecimal LCD, leading zeros kept ("0042").
+void showLcdWord(QLCDNumber *lcd, quint16 word);
 
 } // namespace statuslamps
 

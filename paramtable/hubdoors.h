@@ -121,6 +121,7 @@ public:
     QStandardItemModel *&readOnlyModel = m_table.readOnlyModel;
     QMap<QString, int> &readOnlyAddrToRow = m_table.readOnlyAddrToRow;
     QString &tableWorkbookPath = m_table.tableWorkbookPath;
+    bool tableMissing = false; // the family workbook was in no data folder
     QVector<ValueDescription> &valueDescriptions = m_table.valueDescriptions;
     QMap<QString, QString> &addrToStarBits = m_table.addrToStarBits;
     QMap<QString, QString> &addrToHashBits = m_table.addrToHashBits;

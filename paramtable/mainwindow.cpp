@@ -22,6 +22,8 @@
 #include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
 
+#include "paramtable/datafiles.h"
+
 #include <QDir>
 #include <QSerialPort>
 #include <QTimer>
@@ -33,9 +35,12 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     uiReady = false;
 
     const unsigned loadType = owner ? owner->startupLoadType() : 0;
-    tableWorkbookPath = QDir::currentPath() + QStringLiteral("/file/") +
-                        (loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
-                                       : QStringLiteral("QM37H25_English.xlsx"));
+    const QString tableName = loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
+                                            : QStringLiteral("QM37H25_English.xlsx");
+    tableWorkbookPath = datafiles::locate(tableName);
+    tableMissing = tableWorkbookPath.isEmpty();
+    if (tableMissing)
+        tableWorkbookPath = datafiles::folder() + QLatin1Char('/') + tableName;
 
     createDialogs();
 
@@ -57,6 +62,11 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                                          .at(i));
 
     buildParaToolBar();
+    // A table that is nowhere gives one box naming it and the places looked;
+    // the checks that need the table then stay silent.
+    if (tableMissing)
+        dialogs::critical(
+            this, QStringLiteral("Open parameter table"), datafiles::missingText(tableName));
     setupTreeView();
     ui->m_tableView->setColumnWidth(2, 200);
     loadStartupTable();
@@ -126,6 +136,16 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
+    // The buttons fit their texts; the group tree reads in 11 points and
+    // keeps three quarters of its natural width, the rest going to the table.
+    ui->pushButton->adjustSize();
+    ui->pushButton_19->adjustSize();
+    QFont treeFont = ui->m_treeView->font();
+    treeFont.setPointSize(11);
+    ui->m_treeView->setFont(treeFont);
+    ui->m_treeView->adjustSize();
+    const int treeWidth = ui->m_treeView->width();
+    ui->m_treeView->setFixedWidth(treeWidth - treeWidth / 4);
     uiReady = true;
 
     rs485ParaDialog = new RS485BaseParaDialog(this);
@@ -150,7 +170,8 @@ void MainWindow::createDialogs()
 {
     initModelDialog = new InitParaDialog(this);
     signInDialog = new loginDialog(this);
-    serialSettingsDialog = new settingDialog(this, parentWidget());
+    // Owned by the hub: made for a hub without a parent it was never freed.
+    serialSettingsDialog = new settingDialog(this, this);
     hexEditDelegate = new EditDelegate(this);
     spinDelegate = new SpinDelegate(this);
     canopenMappingWindow = new CanopenMappingMainWindow(this);

@@ -158,7 +158,10 @@ public:
     void closeLinkWindow();
     void sendMonitorCommand(int kind);
     void setMonitorSetValue(int which, const QString &text);
-    void startCommandJob();
+    // The monitor's set-value box `which` (0 current, 1 speed, 2 position)
+    // and its dial form; false, with nothing changed, for a value outside
+    // the box's range.
+    bool showMonitorSetValue(int which, qint64 value, double formValue);
     void openLinkSetupDialog(int which);
     void openRs485Dialog();
     void openCanParaDialog(int kind);

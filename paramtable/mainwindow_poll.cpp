@@ -83,10 +83,15 @@ void MainWindow::showPollLinkHealthy()
     // tick would show the busy notice ten times a second.
     if (owner && owner->tableReadRequest == 2 && !linkguards::tableBusy(*this)) {
         recTableModle();
-        if (QWidget *progress = owner->initReadTableWindow) {
+        // Shown only for a read that started: a refused one (an empty table)
+        // would leave the window up with nothing to close it.
+        QWidget *progress = owner->initReadTableWindow;
+        if (progress && readingTable) {
             progress->move(owner->width() / 2 - 200, owner->height() / 2 - 140);
             progress->raise();
             progress->show();
+        } else if (progress) {
+            progress->hide();
         }
     }
 }

@@ -44,7 +44,8 @@ void MainWindow::setupTreeView()
     }
     treeModels.insert(0, new QStandardItemModel(ui->m_treeView));
     ui->m_treeView->setHeaderHidden(true);
-    openInitWorkbook(tableWorkbookPath);
+    if (!tableMissing) // already reported
+        openInitWorkbook(tableWorkbookPath);
 }
 
 bool MainWindow::openInitWorkbook(const QString &path)
@@ -73,7 +74,15 @@ void MainWindow::loadParameterTree(const WorkbookReader &sheet)
     QStringList codes;
     if (!loginOnlyCodes.isEmpty())
         codes << loginOnlyCodes;
-    for (const grouptree::GroupEntry &entry : grouptree::readGroupEntries(sheet)) {
+    bool cut = false;
+    const QVector<grouptree::GroupEntry> entries = grouptree::readGroupEntries(sheet, &cut);
+    if (cut)
+        dialogs::critical(this, paramworkbook::problemTitle(),
+            QStringLiteral("The parameter table lists more than %1 groups or more than %2 parts "
+                           "of a group; only the first ones are shown.")
+                .arg(grouptree::MaxGroups)
+                .arg(grouptree::MaxChildren));
+    for (const grouptree::GroupEntry &entry : entries) {
         QStandardItem *item = grouptree::makeTreeItem(icon, entry.name, true);
         treeItems.insert(groupCount, item);
         model->appendRow(item);
@@ -145,10 +154,11 @@ void MainWindow::loadStartupTable()
 
 void MainWindow::loadParameterTables(const WorkbookReader &sheet)
 {
-    const QStringList problems = m_table.load(sheet, rowColours);
+    const QString problems = m_table.load(sheet, rowColours);
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
-    for (const QString &problem : problems)
-        dialogs::critical(this, paramworkbook::problemTitle(), problem);
+    // One box per load, however many rows are wrong.
+    if (!problems.isEmpty())
+        dialogs::critical(this, paramworkbook::problemTitle(), problems);
 
     setTableFonts();
 

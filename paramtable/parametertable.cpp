@@ -13,7 +13,7 @@ ParameterTable::ParameterTable(QObject *parent) : QObject(parent)
     readOnlyModel = new QStandardItemModel(this);
 }
 
-QStringList ParameterTable::load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours)
+QString ParameterTable::load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours)
 {
     paramworkbook::ParameterTable table
         = paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this);
@@ -37,7 +37,7 @@ QStringList ParameterTable::load(const WorkbookReader &sheet, const QMap<int, QC
     addrToHashBits = table.descriptions.addrToHashBits;
     addrToAmpBits = table.descriptions.addrToAmpBits;
     opModeRecordIndex = table.descriptions.opModeRecordIndex;
-    return table.problems;
+    return table.problemCount > 0 ? paramworkbook::problemsText(table) : QString();
 }
 
 QStandardItem *ParameterTable::valueItem(const QString &address, int column) const

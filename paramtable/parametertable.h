@@ -30,7 +30,9 @@ public:
     // the group tree), replacing those of an earlier load; the old models are
     // deleted later, so a view still showing one is not left dangling. Gives
     // the content errors found, as the texts of their boxes.
-    QStringList load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours);
+    // The problems of the load gathered in one text (the first few, then
+    // how many more), empty when there were none.
+    QString load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours);
 
     QStandardItemModel *modelOf(const QString &address) const
     {

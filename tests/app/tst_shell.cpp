@@ -126,7 +126,7 @@ void TestShell::startupWaitsForFamily()
 
 void TestShell::frameAfterStart()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     QVERIFY(shell->isVisible());
     QCOMPARE(shell->windowTitle(), QStringLiteral("Servo driver debugging software v2.3.6"));
@@ -373,6 +373,14 @@ void TestShell::noticeOfEachKind()
     QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
         QStringLiteral("Currently reading parameter table, \nplease try again later!"));
     QVERIFY(shell->popInforForm->timer->isActive());
+    // Its own button closes it, frame or no frame.
+    auto *ok = shell->popInforForm->findChild<QPushButton *>("okButton");
+    QVERIFY(ok && ok->isVisible());
+    QVERIFY(shell->popInforForm->rect().contains(ok->geometry()));
+    ok->click();
+    QVERIFY(sub->isHidden());
+    QVERIFY(!shell->popInforForm->timer->isActive());
+    shell->showNoticeForm(1, kind, QStringLiteral("warning"), QStringLiteral("again"));
 
     // An unknown kind keeps the icon.
     shell->showNoticeForm(1, 7, QStringLiteral("other"), QStringLiteral("text"));

@@ -4,6 +4,7 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
 #include "paramtable/mainwindow.h"
+#include "support/lcdtext.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"
@@ -128,7 +129,8 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     QCOMPARE(
         monitor.windowTitle(), QStringLiteral("monitor    ------->> Lost connection to drive"));
     emit monitor.paraTableWindow->emitSignals(QStringLiteral("0002"), 1);
-    QCOMPARE(monitor.ui->stateNumberLcdNumber->intValue(), 2);
+    QVERIFY(lcdShows(monitor.ui->stateNumberLcdNumber, "0002"));
+    QVERIFY(!lcdShows(monitor.ui->stateNumberLcdNumber, "2"));
 
     // The operation-mode dialog's request reaches the request job, the DI/DO
     // dialog's lists the DI/DO job.
