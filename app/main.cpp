@@ -1,3 +1,4 @@
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/mainmainwindow.h"
 #include "app/startoptions.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     addStartOptions(parser);

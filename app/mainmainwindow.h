@@ -188,6 +188,9 @@ protected:
 
 private:
     QWidget *toolWindow(int index) const;
+    // Keeps a sub-window that is being shown inside the visible MDI area; the
+    // monitor is also stretched to fill it.
+    void fitSubWindow(QMdiSubWindow *sub);
     void routeNoticesHere();
     void closeAllWindows();
 };

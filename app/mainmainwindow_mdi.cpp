@@ -7,6 +7,7 @@
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "app/toolsubwindow.h"
+#include "app/windowfit.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
@@ -196,6 +197,7 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
             sub->move(5, 4);
     }
     if (sub->isHidden()) {
+        fitSubWindow(sub);
         sub->activateWindow();
         sub->setVisible(true);
         sub->showNormal();
@@ -204,6 +206,20 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
         sub->showNormal();
     sub->raise();
     widget->setVisible(true);
+}
+
+void MainMainWindow::fitSubWindow(QMdiSubWindow *sub)
+{
+    if (!sub || !mdiArea)
+        return;
+    if (sub->widget() == mainWindow1) {
+        // The monitor fills the area from its place at (5, 4), never below
+        // the size its panels need.
+        const QSize area = mdiArea->viewport()->size();
+        const QSize natural = sub->minimumSizeHint().expandedTo(sub->sizeHint());
+        sub->resize(natural.expandedTo(area - QSize(2 * sub->x(), 2 * sub->y())));
+    }
+    windowfit::keepInsideArea(sub, mdiArea);
 }
 
 QWidget *MainMainWindow::findSubWindow(QWidget *widget) const

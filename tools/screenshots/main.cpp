@@ -8,6 +8,7 @@
 #include "picturebook.h"
 #include "pictureseam.h"
 
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/documents.h"
 #include "app/exitdialog.h"
@@ -258,6 +259,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
