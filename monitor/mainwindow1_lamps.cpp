@@ -29,7 +29,7 @@ void makeLamp(QPushButton *lamp, const char *icon)
 {
     lamp->setFixedSize(16, 16);
     lamp->setFlat(true);
-    lamp->setIcon(QIcon(QString::fromLatin1(icon)));
+    lamp->setIcon(statuslamps::lampIcon(icon));
 }
 
 void formatLcd(QLCDNumber *lcd)
@@ -152,6 +152,25 @@ void MainWindow1::initStatusLamps()
     }
     for (QGroupBox *box : { ui->groupBox_11, ui->groupBox_12 })
         box->setMinimumSize(0, 0);
+    // Each lamp and its caption say which signal they show.
+    const struct {
+        const QMap<int, QPushButton *> *lamps;
+        const QMap<int, QLabel *> *labels;
+        Word word;
+    } words[4] = { { &statusWordLamps, &statusWordLabels, Word::Status },
+        { &faultWord1Lamps, &faultWord1Labels, Word::Fault1 },
+        { &faultWord2Lamps, &faultWord2Labels, Word::Fault2 },
+        { &stateWord2Lamps, &stateWord2Labels, Word::State2 } };
+    for (const auto &w : words) {
+        for (int bit = 0; bit < 16; ++bit) {
+            const QString tip = lampToolTip(w.word, bit);
+            if (QPushButton *lamp = w.lamps->value(bit, nullptr))
+                lamp->setToolTip(tip);
+            if (QLabel *label = w.labels->value(bit, nullptr))
+                label->setToolTip(tip);
+        }
+    }
+
     // Captions a little smaller than the window's text: a row is as tall as
     // its lamp, and all four words fit beside the dials.
     for (const QMap<int, QLabel *> *labels :

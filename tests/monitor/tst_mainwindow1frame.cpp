@@ -32,6 +32,7 @@ private slots:
     void layoutFollowsTheWindowSize();
     void fitPanelSizes_data();
     void fitPanelSizes();
+    void lampsTellOnFromOffAndNameTheirSignal();
     void closeOnlyHides();
     void informationPanelClosesItself();
 };
@@ -326,6 +327,45 @@ void TestMainWindow1Frame::fitPanelSizes()
                  s.temperatureHeight, s.stateHeight, s.state2Height, s.enabledTimeWidth,
                  s.enabledTimeHeight }),
         expected);
+}
+
+void TestMainWindow1Frame::lampsTellOnFromOffAndNameTheirSignal()
+{
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    const struct {
+        const QMap<int, QPushButton *> *lamps;
+        const QMap<int, QLabel *> *labels;
+        bool fault;
+    } words[4] = { { &monitor.statusWordLamps, &monitor.statusWordLabels, false },
+        { &monitor.faultWord1Lamps, &monitor.faultWord1Labels, true },
+        { &monitor.faultWord2Lamps, &monitor.faultWord2Labels, true },
+        { &monitor.stateWord2Lamps, &monitor.stateWord2Labels, false } };
+    int named = 0;
+    for (const auto &w : words) {
+        for (int bit = 0; bit < 16; ++bit) {
+            QPushButton *lamp = w.lamps->value(bit);
+            QLabel *label = w.labels->value(bit);
+            if (lamp->isHidden())
+                continue;
+            const QString name = label->text();
+            QVERIFY2(lamp->toolTip().startsWith(name + QStringLiteral(": ")), qPrintable(name));
+            QVERIFY2(lamp->toolTip().contains(QStringLiteral("bit %1").arg(bit)), qPrintable(name));
+            QCOMPARE(label->toolTip(), lamp->toolTip());
+            // The centre of the lit disc is saturated (red for faults, green
+            // for states, bit 10 of the status word red); the greyed one dark.
+            const QImage on = lamp->icon().pixmap(16, 16, QIcon::Normal).toImage();
+            const QImage off = lamp->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+            const QColor lit = on.pixelColor(8, 9);
+            const QColor dark = off.pixelColor(8, 9);
+            const bool red = w.fault || (w.lamps == &monitor.statusWordLamps && bit == 10);
+            QVERIFY2(lit.hsvSaturation() > 150, qPrintable(name));
+            QCOMPARE(red ? lit.red() > lit.green() : lit.green() > lit.red(), true);
+            QVERIFY2(dark.value() < 110 && lit.value() - dark.value() > 100, qPrintable(name));
+            ++named;
+        }
+    }
+    QCOMPARE(named, 16 + 16 + 4 + 2);
 }
 
 void TestMainWindow1Frame::closeOnlyHides()
