@@ -21,6 +21,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace
 {
@@ -220,6 +221,19 @@ void MainMainWindow::fitSubWindow(QMdiSubWindow *sub)
         sub->resize(natural.expandedTo(area - QSize(2 * sub->x(), 2 * sub->y())));
     }
     windowfit::keepInsideArea(sub, mdiArea);
+}
+
+void MainMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_monitorFitted || !mdiArea)
+        return;
+    m_monitorFitted = true;
+    QTimer::singleShot(100, this, [this] {
+        if (QMdiSubWindow *monitor = subWindow(MonitorIndex))
+            if (monitor->isVisible())
+                fitSubWindow(monitor);
+    });
 }
 
 QWidget *MainMainWindow::findSubWindow(QWidget *widget) const

@@ -46,6 +46,8 @@ public:
     // The title never shrinks the gauge's font below this size while it tries
     // to fit.
     static constexpr int minimumTitlePointSize = 6;
+    // A font of the widget's family, `pixels` tall in the dial's units.
+    QFont logicalFont(int pixels) const;
     // No font the gauge derives from its own goes below this size.
     static constexpr int minimumPointSize = 1;
 

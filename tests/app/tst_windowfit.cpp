@@ -172,12 +172,13 @@ void checkHeader(const QHeaderView *header, QStringList &problems)
 {
     if (header->orientation() != Qt::Horizontal || !header->model())
         return;
-    const QFontMetrics fm(header->font());
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
-        const QString text
-            = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QAbstractItemModel *model = header->model();
+        const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
         // The style's header margin on each side.
         const int width = fm.horizontalAdvance(text)
             + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

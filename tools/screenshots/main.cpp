@@ -205,6 +205,7 @@ void PictureRun::takeShell()
     shell.on_pushButton_clicked(); // the monitor, as the tool bar shows it
     settle(400);
     book.take(&shell, QStringLiteral("shell"));
+    book.takeScreen(QStringLiteral("screen"));
 }
 
 void PictureRun::takeOpened(const QString &name, const std::function<void()> &open)
