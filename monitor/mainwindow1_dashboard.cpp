@@ -165,6 +165,7 @@ void MainWindow1::buildDashboard()
     for (const Dial &dial : dials) {
         *dial.knob = new KnobBox(dial.box, dial.type, this);
         auto *layout = new QVBoxLayout(dial.box);
+        layout->setContentsMargins(2, 2, 2, 2);
         layout->addWidget(*dial.knob);
         // Over the dial, outside the layout: layoutPanels keeps it centred.
         auto *label = new QLabel(dial.box);
