@@ -4,9 +4,9 @@
 
 #include "app/dialogseam.h"
 #include "app/firstusetip1dialog.h"
-#include "link/comconfigdialog.h"
-#include "link/settingdialog.h"
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/comconfigdialog.h"
+#include "linkwindows/settingdialog.h"
+#include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 

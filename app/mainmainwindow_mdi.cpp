@@ -3,7 +3,7 @@
 // move and decorate each other.
 #include "app/mainmainwindow.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "app/toolsubwindow.h"
@@ -11,8 +11,8 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
-#include "link/comconfigform.h"
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/comconfigform.h"
+#include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"

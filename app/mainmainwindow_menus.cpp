@@ -13,7 +13,7 @@
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
 #include "app/firstusetip1dialog.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "scope/scopeplaceholders.h"

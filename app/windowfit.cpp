@@ -1,9 +1,12 @@
 #include "app/windowfit.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,6 +80,23 @@ void placeTopLevel(QWidget *window, const QPoint &framePos, const QSize &clientS
     window->move(framed.topLeft());
 }
 
+QSize subWindowMinimum(const QMdiSubWindow *sub)
+{
+    QSize minimum = sub->minimumSize().expandedTo(sub->minimumSizeHint());
+    const QWidget *inside = sub->widget();
+    if (inside) {
+        // The frame and title bar, as the style draws them round the window.
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const QSize frame(2 * border, title + border);
+        minimum = minimum.expandedTo(
+            inside->minimumSize().expandedTo(inside->minimumSizeHint()) + frame);
+    }
+    return minimum;
+}
+
 void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
 {
     if (!sub || !area)
@@ -89,7 +109,7 @@ void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
     if (sub->minimumSize() == sub->maximumSize()
         && (sub->width() > visible.width() || sub->height() > visible.height()))
         sub->setMinimumSize(sub->minimumSizeHint());
-    const QSize minimum = sub->minimumSize().expandedTo(sub->minimumSizeHint());
+    const QSize minimum = subWindowMinimum(sub);
     QRect fitted = fitInside(sub->geometry(), minimum, visible);
     // Larger than the area even at its minimum: the area scrolls, and the
     // window keeps its place on that side.

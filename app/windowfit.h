@@ -36,6 +36,10 @@ QMargins frameMargins(const QWidget *window);
 // `clientSize` what resize() would give the window.
 void placeTopLevel(QWidget *window, const QPoint &framePos, const QSize &clientSize);
 
+// The least size of an MDI sub-window: what it and the window inside it
+// need, with its frame and title bar.
+QSize subWindowMinimum(const QMdiSubWindow *sub);
+
 // Keeps an MDI sub-window inside the visible part of its area: the same rule
 // for its current geometry against the area's viewport.
 void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area);

@@ -5,7 +5,7 @@
 #include "monitor/mainwindow1.h"
 
 #include "app/mainmainwindow.h"
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/tongxinmainwindow.h"
 #include "monitor/hubrules.h"
 #include "paramtable/mainwindow.h"
 #include "scope/scopeplaceholders.h"

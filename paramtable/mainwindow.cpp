@@ -8,11 +8,11 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
-#include "link/canconfigdialog.h"
-#include "link/canthread.h"
-#include "link/comconfigdialog.h"
-#include "link/comconfigform.h"
-#include "link/settingdialog.h"
+#include "linkwindows/canconfigdialog.h"
+#include "linkwindows/canthread.h"
+#include "linkwindows/comconfigdialog.h"
+#include "linkwindows/comconfigform.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "wizard/wizardplaceholders.h"
@@ -34,9 +34,8 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     createDialogs();
 
-    serialPort = new QSerialPort(this);
-    m_serial = SerialTransport(serialPort);
     serialStationAddress = 8;
+    connectLinkSignals();
 
     fillRowColours();
     driveModelText = QStringLiteral("Undetected");
@@ -89,7 +88,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     editPending = editorActive = readingScopeData = wizardBusy = false;
     tableTouched = true;
-    linkType = 1;
     linkOk = false;
     usbStationAddress = 1;
     linkChoice = -1;

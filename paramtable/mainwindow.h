@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/canadapter.h"
+#include "link/drivelink.h"
 #include "link/modbusframes.h"
 #include "link/pendingwrite.h"
 #include "link/serialtransport.h"
@@ -78,34 +79,64 @@ public:
     MainWindow(MainWindow1 *owner, QWidget *parent, const QString &text = QString());
     ~MainWindow() override;
 
-    // ---- Serial link --------------------------------------------------------
-    void setSerialTimeouts(int baudRate);
+    // ---- Drive link (link/drivelink.h) ---------------------------------------
+    DriveLink &link() { return m_driveLink; }
+    const DriveLink &link() const { return m_driveLink; }
+    void setSerialTimeouts(int baudRate) { m_driveLink.setSerialTimeouts(baudRate); }
     bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
                         std::int32_t value, std::uint16_t count, ReadReply &reply,
-                        std::uint16_t timeoutMs);
-    bool serialReadOne(std::uint16_t reg, std::uint16_t &value);
-    bool serialWriteOne(std::uint16_t reg, std::uint16_t value);
-    QString readRegisterText(const QString &addressText, int count);
-    // Frames written by the last serial transaction (one per attempt).
-    int lastSerialAttempts() const { return m_serial.lastAttempts(); }
-    // True while a drive exchange is in progress: a job tick that finds it so
-    // does nothing and tries again next time.
-    static bool exchangeInProgress() { return ExchangeGuard::busy(); }
-
-    // ---- USB link -------------------------------------------------------------
-    UsbHandle *findUsbDevice();
+                        std::uint16_t timeoutMs)
+    {
+        return m_driveLink.modbusTransact(station, function, reg, value, count, reply, timeoutMs);
+    }
+    bool serialReadOne(std::uint16_t reg, std::uint16_t &value)
+    {
+        return m_driveLink.serialReadOne(reg, value);
+    }
+    bool serialWriteOne(std::uint16_t reg, std::uint16_t value)
+    {
+        return m_driveLink.serialWriteOne(reg, value);
+    }
+    QString readRegisterText(const QString &addressText, int count)
+    {
+        return m_driveLink.readRegisterText(addressText, count);
+    }
+    int lastSerialAttempts() const { return m_driveLink.lastSerialAttempts(); }
+    static bool exchangeInProgress() { return DriveLink::exchangeInProgress(); }
+    UsbHandle *findUsbDevice() { return m_driveLink.findUsbDevice(); }
+    // Stops the poll, claims the device and starts the 80 ms poll, or starts
+    // the reconnect tick when it cannot.
     void connectUsb();
-    void closeUsb();
-    // 0 on success; otherwise the read's negative libusb error, or
-    // usblink::BadReply / usblink::Refused.
-    int usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs);
-    int usbWriteDouble(std::uint16_t reg, std::int32_t value);
-    int usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply);
-    // USB polls whose transfer reported an I/O error, net of good ones; one
-    // count for the whole program.
-    static inline int usbIoErrorCount = 0;
+    void closeUsb() { m_driveLink.closeUsb(); }
+    int usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs)
+    {
+        return m_driveLink.usbWriteSingle(reg, value, readTimeoutMs);
+    }
+    int usbWriteDouble(std::uint16_t reg, std::int32_t value)
+    {
+        return m_driveLink.usbWriteDouble(reg, value);
+    }
+    int usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply)
+    {
+        return m_driveLink.usbReadRegisters(reg, count, reply);
+    }
+    static inline int &usbIoErrorCount = DriveLink::usbIoErrorCount;
     // A device the user may not open is named (with its udev rule) once per run.
     static inline bool usbAccessNoticeShown = false;
+
+private:
+    DriveLink m_driveLink;
+
+public:
+    // The link's state under the names the windows and tests use.
+    QSerialPort *&serialPort = m_driveLink.serialPort;
+    std::uint8_t &serialStationAddress = m_driveLink.serialStationAddress;
+    std::uint8_t &usbStationAddress = m_driveLink.usbStationAddress;
+    UsbHandle *&usbHandle = m_driveLink.usbHandle;
+    UsbBackend *&usbBackend = m_driveLink.usbBackend; // tests put a fake device here
+    int &usbDeviceIndex = m_driveLink.usbDeviceIndex;
+    qint32 &linkType = m_driveLink.linkType; // 1 serial, 2 USB
+    SerialTimeouts &serialTimeouts = m_driveLink.serialTimeouts;
 
     // ---- Polling cycle and link health --------------------------------------
     void pollMonitorBlock();
@@ -144,8 +175,10 @@ public:
     void requestSingleWrite(std::uint16_t reg, std::int32_t value);
     // Fills the pending write of one table row; false when the row's text was
     // refused (the message names the parameter) and nothing was queued.
+    // `writeId` gets the queued write's id (writeQueue's writeFinished).
     bool prepareRowWrite(int row, int column, int group,
-                         const SingleWriteQueue::CellSnapshot *before = nullptr);
+                         const SingleWriteQueue::CellSnapshot *before = nullptr,
+                         int *writeId = nullptr);
     bool writeRowIfLinkOk(int row, int column, int group,
                           const SingleWriteQueue::CellSnapshot *before = nullptr);
     void reportToUser(int mode, int kind, const QString &title, const QString &text);
@@ -211,13 +244,6 @@ public:
     RS485BaseParaDialog *rs485ParaDialog = nullptr;
 
     // ---- Link state ---------------------------------------------------------
-    QSerialPort *serialPort = nullptr;
-    std::uint8_t serialStationAddress = 8;
-    std::uint8_t usbStationAddress = 1;
-    UsbHandle *usbHandle = nullptr;
-    UsbBackend *usbBackend = libusbBackend();   // tests put a fake device here
-    int usbDeviceIndex = 0;
-    qint32 linkType = 1;         // 1 serial, 2 USB
     qint32 linkChoice = -1;      // -1 none, 0 USB, 1 serial
     qint32 linkFailureCount = 1000;
     bool linkOk = false;
@@ -225,7 +251,6 @@ public:
     bool usbNoticeArmed = false;
     bool modeResetArmed = true;
     qint32 pollBlockIndex = 0;
-    SerialTimeouts serialTimeouts{};
     PendingWrite pendingWrite;
     qint32 writeRetryCount = 0;
     qint32 linkJobCode = 0;
@@ -532,17 +557,12 @@ public:
     QAction *framesAction = nullptr;
 
 private:
-    usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
-    void pollUsbBlock(int index);
-    int usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
-                 int readTimeoutMs);
     bool readTableRow(const QString &address, int count, ReadReply &reply);
     bool sendPendingWrite(const PendingWrite &write);
     void createDialogs();
+    void connectLinkSignals();
     void createJobTimers();
     void connectJobTimers();
     void fillRowColours();
     void createFramesAction();
-
-    SerialTransport m_serial{nullptr};
 };

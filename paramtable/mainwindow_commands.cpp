@@ -6,10 +6,10 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
+#include "paramtable/jobvalues.h"
 #include "paramtable/valueconversions.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -36,13 +36,7 @@ std::int32_t commandWordValue(const QString &wordText)
 
 bool writeRegister(MainWindow &hub, std::uint16_t reg, std::uint16_t value)
 {
-    if (hub.linkType == 2)
-        return hub.usbWriteSingle(reg, value, usblink::TransferTimeoutMs) == usblink::Ok;
-    if (hub.linkType != 1)
-        return false;
-    ReadReply reply {};
-    return hub.modbusTransact(hub.serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-        std::uint16_t(hub.serialTimeouts[0]));
+    return hub.link().writeSingle(reg, value, hub.serialTimeouts[0]).answered();
 }
 
 bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
@@ -53,13 +47,7 @@ bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
         return writeRegister(hub, e.reg, std::uint16_t(e.value));
     case 2: {
         const std::int32_t value = commandWordValue(e.text);
-        if (hub.linkType == 2)
-            return hub.usbWriteDouble(CommandWordRegister, value) == usblink::Ok;
-        if (hub.linkType != 1)
-            return false;
-        ReadReply reply {};
-        return hub.modbusTransact(hub.serialStationAddress, modbus::WriteMultiple,
-            CommandWordRegister, value, 2, reply, std::uint16_t(hub.serialTimeouts[1]));
+        return hub.link().writeDouble(CommandWordRegister, value, hub.serialTimeouts[1]).answered();
     }
     case 3:
         return writeRegister(hub, ControlSourceRegister, 0);
@@ -68,17 +56,12 @@ bool runCommand(MainWindow &hub, const JobQueue::Entry &e, QString *calibration)
         return writeRegister(hub, ControlSourceRegister, 10);
     case 5: {
         hub.linkJobCode = CalibrationLinkJob;
-        ReadReply reply {};
-        bool ok = false;
-        if (hub.linkType == 2)
-            ok = hub.usbReadRegisters(CalibrationRegister, 1, reply) == usblink::Ok;
-        else if (hub.linkType == 1)
-            ok = hub.modbusTransact(hub.serialStationAddress, modbus::ReadHolding,
-                CalibrationRegister, 0, 1, reply, std::uint16_t(hub.serialTimeouts[0]));
-        if (ok)
-            *calibration
-                = valueconv::formatHexPadded(QString::number(readReplyRegister(reply, 0), 16), 4);
-        return ok;
+        const ExchangeOutcome read
+            = hub.link().readRegisters(CalibrationRegister, 1, hub.serialTimeouts[0]);
+        if (read.answered())
+            *calibration = valueconv::formatHexPadded(
+                QString::number(readReplyRegister(read.reply, 0), 16), 4);
+        return read.answered();
     }
     default:
         return false;
@@ -111,7 +94,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
     JobQueue::Entry e;
     e.code = step;
     if (step == 1) {
-        if (value < -32768 || value > 65535) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Register %1: %2 is not a 16-bit value. Nothing was "
                                "sent to the drive.")
@@ -122,8 +105,7 @@ int MainWindow::enqueueCommand(int step, std::uint16_t reg, int value, const QSt
         e.reg = reg;
         e.value = value & 0xFFFF;
     } else if (step == 2) {
-        static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-        if (!eightHexDigits.match(wordText).hasMatch()) {
+        if (!jobvalues::commandValueFits(step, value, wordText)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Command words \"%1\" are not eight hexadecimal "
                                "digits. Nothing was sent to the drive.")

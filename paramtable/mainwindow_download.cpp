@@ -35,19 +35,11 @@ QString listText(const QStandardItemModel *model, int row, int column)
 // and the USB read time-out of every job.
 bool writeDownloadRow(MainWindow &hub, const PendingWrite &write)
 {
-    if (hub.linkType == 2) {
-        const int result = write.kind == 1
-            ? hub.usbWriteSingle(write.reg, std::uint16_t(write.value), usblink::TransferTimeoutMs)
-            : hub.usbWriteDouble(write.reg, write.value);
-        return result == usblink::Ok;
-    }
-    if (hub.linkType != 1)
-        return false;
-    ReadReply reply {};
-    const bool wide = write.kind == 2;
-    return hub.modbusTransact(hub.serialStationAddress,
-        wide ? modbus::WriteMultiple : modbus::WriteSingle, write.reg, write.value, wide ? 2 : 1,
-        reply, std::uint16_t(hub.serialTimeouts[1]));
+    DriveLink &link = hub.link();
+    const ExchangeOutcome out = write.kind == 1
+        ? link.writeSingle(write.reg, std::uint16_t(write.value), link.serialTimeouts[1])
+        : link.writeDouble(write.reg, write.value, link.serialTimeouts[1]);
+    return out.answered();
 }
 
 void hideDownloadProgress(Ui::MainWindow *ui)

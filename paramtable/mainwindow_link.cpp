@@ -1,22 +1,41 @@
-// The serial-link members of the hub: they forward to SerialTransport.
+// The hub's side of the drive link: opening the serial line with the
+// settings dialog's record and claiming the USB device, with the poll and
+// reconnect ticks that follow; the exchanges themselves are DriveLink's.
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 
-#include <QSerialPort>
 #include <QTimer>
 
-void MainWindow::setSerialTimeouts(int baudRate)
+namespace {
+
+// On Linux a drive the user may not open is a matter of a udev rule; the
+// reconnect tick tries once a second, so this is said once per run.
+void reportUsbAccess(MainWindow &hub)
 {
-    serialTimeouts = serialTimeoutsForBaud(baudRate);
+    if (MainWindow::usbAccessNoticeShown)
+        return;
+    MainWindow::usbAccessNoticeShown = true;
+    hub.reportToUser(
+        1, 1, QStringLiteral("USB access"),
+        QStringLiteral("The drive's USB device (1898:1000) is connected but this user may not "
+                       "open it.\nInstall the udev rule (see the README, \"USB access on Linux\"):\n"
+                       "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"1898\", ATTR{idProduct}==\"1000\", "
+                       "MODE=\"0660\", TAG+=\"uaccess\"\n"
+                       "in /etc/udev/rules.d/70-servotool.rules, then plug the drive in again."));
+}
+
+} // namespace
+
+void MainWindow::connectLinkSignals()
+{
+    connect(&m_driveLink, &DriveLink::usbAccessDenied, this, [this] { reportUsbAccess(*this); });
 }
 
 void MainWindow::on_openSerial_clicked()
 {
-    const SettingsRecord settings = serialSettingsDialog->currentSettings();
-    setSerialTimeouts(settings.baudRate);
-    if (!m_serial.open(settings)) {
+    if (!m_driveLink.openSerial(serialSettingsDialog->currentSettings())) {
         dialogs::critical(nullptr, QStringLiteral("error"),
                           QStringLiteral("当前打开端口失败,请重试！"));
         return;
@@ -28,57 +47,20 @@ void MainWindow::on_openSerial_clicked()
         pollTimer->start();
 }
 
-bool MainWindow::modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
-                                std::int32_t value, std::uint16_t count, ReadReply &reply,
-                                std::uint16_t timeoutMs)
+void MainWindow::connectUsb()
 {
-    return m_serial.transact(station, function, reg, value, count, reply, timeoutMs);
-}
-
-bool MainWindow::serialReadOne(std::uint16_t reg, std::uint16_t &value)
-{
-    if (linkType != 1)
-        return false;
-    ReadReply reply{};
-    if (!modbusTransact(serialStationAddress, modbus::ReadHolding, reg, 0, 1, reply,
-                        std::uint16_t(serialTimeouts[1])))
-        return false;
-    value = readReplyRegister(reply, 0);
-    return true;
-}
-
-bool MainWindow::serialWriteOne(std::uint16_t reg, std::uint16_t value)
-{
-    if (linkType != 1)
-        return false;
-    ReadReply reply{};
-    return modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-                          std::uint16_t(serialTimeouts[1]));
-}
-
-QString MainWindow::readRegisterText(const QString &addressText, int count)
-{
-    bool ok = false;
-    const uint address = addressText.toUInt(&ok, 16);
-    if (!ok || address > 0xFFFF || (count != 1 && count != 2))
-        return {};
-    ReadReply reply{};
-    if (linkType == 2) {
-        if (exchangeInProgress())
-            return {};
-        const usblink::Transfer t = usbRead(std::uint16_t(address), count, reply);
-        if (!usblink::readReplyOk(reply, t.read, std::uint16_t(address), count))
-            return {};
-    } else if (linkType == 1) {
-        if (!modbusTransact(serialStationAddress, modbus::ReadHolding, std::uint16_t(address), 0,
-                            std::uint16_t(count), reply, std::uint16_t(serialTimeouts[1])))
-            return {};
-    } else {
-        return {};
+    if (pollTimer->isActive())
+        pollTimer->stop();
+    showLinkStatus(LinkStatus::UsbConnecting);
+    if (m_driveLink.openUsb()) {
+        if (reconnectTimer->isActive())
+            reconnectTimer->stop();
+        pollTimer->setInterval(80);
+        pollTimer->start();
+        // So that the whole table is read at the first healthy poll.
+        linkQuietTicks = 10;
+        return;
     }
-    if (((reply[3] << 8) | reply[4]) != int(address))
-        return {};
-    if (count == 1)
-        return formatHexPadded(QString::number(readReplyRegister(reply, 0), 16), 4);
-    return QString::number(std::int32_t(readReplyDouble(reply, 0)));
+    if (!reconnectTimer->isActive())
+        reconnectTimer->start();
 }

@@ -98,47 +98,24 @@ void MainWindow::pollMonitorBlock()
 {
     const int index = qBound(0, pollBlockIndex, int(monitorBlocks.size()) - 1);
     const MonitorBlock &block = monitorBlocks[index];
-    if (linkType == 2) {
-        pollUsbBlock(index);
-        return;
-    }
-    if (linkType != 1)
-        return;
-    ReadReply reply{};
-    if (!modbusTransact(serialStationAddress, modbus::ReadHolding, block.start, 0,
-                        std::uint16_t(block.count), reply, std::uint16_t(serialTimeouts[6])))
-        return;
-    linkFailureCount = 0;
-    decodeMonitorBlock(reply, index);
-    pollBlockIndex = (index + 1) % int(monitorBlocks.size());
-}
-
-void MainWindow::pollUsbBlock(int index)
-{
-    const MonitorBlock &block = monitorBlocks[index];
-    ReadReply reply{};
-    const usblink::Transfer t = usbRead(block.start, block.count, reply);
-    if (usblink::readReplyOk(reply, t.read, block.start, block.count)) {
+    const ExchangeOutcome out = m_driveLink.readRegisters(block.start, block.count, serialTimeouts[6]);
+    if (out.answered()) {
         linkFailureCount = 0;
-        decodeMonitorBlock(reply, index);
+        decodeMonitorBlock(out.reply, index);
         pollBlockIndex = (index + 1) % int(monitorBlocks.size());
-    } else if (linkOk) {
+    } else if (linkOk && m_driveLink.isUsb()) {
+        // Only the USB poll says so at once; the serial line's silence shows
+        // in the status label.
+        const usblink::Transfer t = m_driveLink.lastUsbTransfer();
         reportToUser(1, 0, QStringLiteral("error"),
                      QStringLiteral("USB data not read correctly, error number: %1,%2,%3,%4")
                          .arg(index)
                          .arg(t.written)
                          .arg(t.read)
-                         .arg(QString::number(usblink::echoedRegister(reply), 16)));
+                         .arg(QString::number(usblink::echoedRegister(m_driveLink.lastUsbReply()), 16)));
     }
-    // I/O errors on six polls net of good ones: the device is gone.
-    if (t.written == usblink::IoError || t.read == usblink::IoError) {
-        if (++usbIoErrorCount > 5) {
-            usbIoErrorCount = 6;
-            handleLinkTimeout(1);
-        }
-    } else if (usbIoErrorCount > 0) {
-        --usbIoErrorCount;
-    }
+    if (m_driveLink.countPollIoErrors())
+        handleLinkTimeout(1);
 }
 
 // decodeMonitorBlock: mainwindow_decode.cpp.

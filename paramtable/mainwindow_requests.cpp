@@ -10,6 +10,7 @@
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/jobvalues.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/valueconversions.h"
 #include "wizard/wizardplaceholders.h"
@@ -99,22 +100,16 @@ bool sendRequest(MainWindow &hub, const JobQueue::Entry &e)
     if (!w.known)
         return false;
     const std::int32_t value = requestWriteValue(e);
-    if (hub.linkType == 2) {
-        if (w.wide)
-            return hub.usbWriteDouble(w.reg, value) == usblink::Ok;
-        const int readTimeout
-            = e.code == 2 ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs;
-        return hub.usbWriteSingle(w.reg, std::uint16_t(value), readTimeout) == usblink::Ok;
-    }
-    if (hub.linkType != 1)
-        return false;
-    const int timeout = e.code == 2 ? EepromSaveSerialTimeoutMs
-        : w.wide                    ? hub.serialTimeouts[1]
-                                    : hub.serialTimeouts[0];
-    ReadReply reply {};
-    return hub.modbusTransact(hub.serialStationAddress,
-        w.wide ? modbus::WriteMultiple : modbus::WriteSingle, w.reg, value, w.wide ? 2 : 1, reply,
-        std::uint16_t(timeout));
+    DriveLink &link = hub.link();
+    if (w.wide)
+        return link.writeDouble(w.reg, value, link.serialTimeouts[1]).answered();
+    // The drive takes its time to answer the EEPROM save, on either wire.
+    const bool save = e.code == 2;
+    return link
+        .writeSingle(w.reg, std::uint16_t(value),
+            save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
+            save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs)
+        .answered();
 }
 
 // Puts the head of the queue into the mailbox with a fresh try count and
@@ -165,13 +160,7 @@ void showSaved(InformationDialog *dialog, const QWidget *over)
 
 bool writeSingleRegister(MainWindow &hub, std::uint16_t reg, std::uint16_t value)
 {
-    if (hub.linkType == 2)
-        return hub.usbWriteSingle(reg, value, usblink::TransferTimeoutMs) == usblink::Ok;
-    if (hub.linkType != 1)
-        return false;
-    ReadReply reply {};
-    return hub.modbusTransact(hub.serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-        std::uint16_t(hub.serialTimeouts[0]));
+    return hub.link().writeSingle(reg, value, hub.serialTimeouts[0]).answered();
 }
 
 } // namespace
@@ -182,10 +171,8 @@ int MainWindow::enqueueRequest(int code, int requester, const QString &value)
     e.code = code;
     e.requester = requester;
     if (isSixteenBitValueCode(code) || code == 8 || code == 9) {
-        bool ok = false;
-        const int v = value.trimmed().toInt(&ok, 10);
-        const bool fits = ok && (code == 8 || code == 9 || (v >= -32768 && v <= 65535));
-        if (!fits) {
+        int v = 0;
+        if (!jobvalues::requestValueFits(code, value, &v)) {
             dialogs::warning(this, QStringLiteral("error"),
                 QStringLiteral("Register %1: \"%2\" is not a value it takes. Nothing "
                                "was sent to the drive.")
@@ -345,15 +332,10 @@ void MainWindow::set_time9()
     }
     ++alarmMaskRetryCount;
 
-    ReadReply reply {};
-    bool ok = false;
-    if (linkType == 2)
-        ok = usbReadRegisters(AlarmMaskFirstRegister, 3, reply) == usblink::Ok;
-    else if (linkType == 1)
-        ok = modbusTransact(serialStationAddress, modbus::ReadHolding, AlarmMaskFirstRegister, 0, 3,
-            reply, std::uint16_t(serialTimeouts[2]));
-    if (!ok)
+    const ExchangeOutcome read = link().readRegisters(AlarmMaskFirstRegister, 3, serialTimeouts[2]);
+    if (!read.answered())
         return;
+    const ReadReply &reply = read.reply;
 
     alarmMaskRetryCount = 0;
     for (int i = 0; i < 3; ++i) {

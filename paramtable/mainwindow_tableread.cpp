@@ -104,17 +104,9 @@ bool MainWindow::readTableRow(const QString &address, int count, ReadReply &repl
     const uint reg = address.toUInt(&ok, 16);
     if (!ok || reg > 0xFFFF)
         return false;
-    reply.fill(0);
-    if (linkType == 2) {
-        // Only a complete reply of this row counts (the buffer is cleared
-        // before the read), so no value is taken from a short or late one.
-        const usblink::Transfer t = usbRead(std::uint16_t(reg), count, reply);
-        return usblink::readReplyOk(reply, t.read, std::uint16_t(reg), count);
-    }
-    if (linkType != 1)
-        return false;
-    return modbusTransact(serialStationAddress, modbus::ReadHolding, std::uint16_t(reg), 0,
-                          std::uint16_t(count), reply, std::uint16_t(serialTimeouts[1]));
+    const ExchangeOutcome out = m_driveLink.readRegisters(std::uint16_t(reg), count, serialTimeouts[1]);
+    reply = out.reply;
+    return out.answered();
 }
 
 void MainWindow::set_time2()

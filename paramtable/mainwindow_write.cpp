@@ -71,27 +71,12 @@ void MainWindow::requestSingleWrite(std::uint16_t reg, std::int32_t value)
 
 bool MainWindow::sendPendingWrite(const PendingWrite &write)
 {
-    ReadReply reply{};
-    if (linkType == 2) {
-        switch (write.kind) {
-        case 1:
-            return usbWriteSingle(write.reg, std::uint16_t(write.value),
-                                  usblink::TransferTimeoutMs) == usblink::Ok;
-        case 2:
-            return usbWriteDouble(write.reg, write.value) == usblink::Ok;
-        default:
-            return false;
-        }
-    }
-    if (linkType != 1)
-        return false;
     switch (write.kind) {
     case 1:
-        return modbusTransact(serialStationAddress, modbus::WriteSingle, write.reg, write.value, 1,
-                              reply, std::uint16_t(serialTimeouts[0]));
+        return m_driveLink.writeSingle(write.reg, std::uint16_t(write.value), serialTimeouts[0])
+            .answered();
     case 2:
-        return modbusTransact(serialStationAddress, modbus::WriteMultiple, write.reg, write.value,
-                              2, reply, std::uint16_t(serialTimeouts[1]));
+        return m_driveLink.writeDouble(write.reg, write.value, serialTimeouts[1]).answered();
     default:
         return false;
     }
@@ -138,7 +123,7 @@ void MainWindow::set_time6()
 }
 
 bool MainWindow::prepareRowWrite(int row, int column, int group,
-                                 const SingleWriteQueue::CellSnapshot *before)
+                                 const SingleWriteQueue::CellSnapshot *before, int *writeId)
 {
     QStandardItemModel *model = groupModels.value(group, nullptr);
     if (!model || row < 0 || row >= model->rowCount())
@@ -189,7 +174,9 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
             owner->showWaveformShape(kind, mirror);
         }
     }
-    enqueueWrite(plan.write, snapshot);
+    const int id = enqueueWrite(plan.write, snapshot);
+    if (writeId)
+        *writeId = id;
     return true;
 }
 

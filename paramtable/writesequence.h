@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -32,17 +34,23 @@ public:
     // A command of the hub's command queue (enqueueCommand's arguments).
     void addCommand(int step, std::uint16_t reg = 0, int value = 0,
                     const QString &wordText = QString());
+    // Steps added while the sequence runs join the end of its list. Clearing
+    // a running sequence cancels it; the list empties when it has finished.
     void clear();
     int size() const { return m_steps.size(); }
 
     // Checks the list and sends its first step. False (with a message naming
-    // the cause, nothing queued) when the list is empty, the link is down, a
-    // step is refused, or the sequence is already running.
+    // the cause, nothing queued, no signal) when the list is empty, the link
+    // is down, a step is refused, or the sequence is already running.
     bool start();
     bool isRunning() const { return m_running; }
     // Queues nothing more; a step already queued is left to finish, and the
-    // sequence then reports finished(false, that step's index + 1).
+    // sequence then reports finished(false, that step's index + 1) (or
+    // finished(false, its index) when it failed; finished(true, -1) when it
+    // was the last step and was acknowledged).
     void cancel();
+    // The step being served (queued and not yet finished), -1 when none.
+    int currentStep() const { return m_pendingId ? m_current : -1; }
 
 signals:
     void stepFinished(int index, bool acknowledged);
@@ -63,8 +71,23 @@ private:
         int value = 0;        // Command
     };
 
-    MainWindow *m_hub = nullptr;
+    QString refusal(int index) const;
+    bool queueAt(int index);
+    void queueNext();
+    int queueStep(const Step &step);
+    void onOutcome(Kind kind, int id, bool acknowledged);
+    void stepDone(bool acknowledged);
+    void finish(bool allAcknowledged, int failedStep);
+
+    QPointer<MainWindow> m_hub;
     QVector<Step> m_steps;
+    // Outcomes that arrived while a step was being queued (a queue may make
+    // its first try before it returns the id), by id.
+    QHash<int, bool> m_early;
+    bool m_queuing = false;
+    bool m_clearWhenDone = false;
+    // Tells a continuation posted for an earlier run from the current one.
+    int m_run = 0;
     bool m_running = false;
     bool m_cancelled = false;
     int m_current = -1;

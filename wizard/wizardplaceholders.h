@@ -29,8 +29,9 @@ public:
         : QMainWindow(parent, flags), creator(parent) {}
     void showSavedNotice(int kind) { record(QStringLiteral("showSavedNotice(%1)").arg(kind)); }
     // The program-wide writer of one parameter by its address text; built
-    // for real in wizard/singleparameterwriter.cpp.
-    void writeParaByAddress(const QString &address, const QString &value);
+    // for real in wizard/singleparameterwriter.cpp. Returns the write's id
+    // (the hub's writeQueue reports it in writeFinished), 0 when refused.
+    int writeParaByAddress(const QString &address, const QString &value);
     // Shows the start page; the shell calls it before showing the hidden wizard.
     void prepareForShow() { record(QStringLiteral("prepareForShow()")); }
     // A live value for the wizard's monitor fields: 0 current, 1 speed,

@@ -7,7 +7,7 @@
 #include "app/exitdialog.h"
 #include "app/helpmainwindow.h"
 #include "app/placeholder.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 
@@ -401,8 +401,16 @@ void tst_ShellMenus::entryOpens()
     }
     if (entry == QLatin1String("bar:&Exit"))
         QVERIFY(!shell->exitDialog->exitConfirmed);
-    // No entry reports anything of its own.
-    QCOMPARE(s.seam->messageCount(), 0);
+    // No entry reports anything of its own, except that opening the alarms
+    // asks for a fresh read of the alarm masks, which the link check refuses
+    // while no drive answers.
+    if (entry == QLatin1String("bar:&Alarm")) {
+        QCOMPARE(s.seam->messageCount(), 1);
+        QCOMPARE(s.seam->entries.last().text,
+            QStringLiteral("The current communication is abnormal!"));
+    } else {
+        QCOMPARE(s.seam->messageCount(), 0);
+    }
 }
 
 void tst_ShellMenus::communicationPlacesSerialSettings_data()

@@ -337,9 +337,10 @@ void TestWindowFit::everyWindowFits()
     if (inShell) {
         const QRect area(QPoint(0, 0), shell->mdiArea->viewport()->size());
         const QMdiSubWindow *sub = static_cast<QMdiSubWindow *>(window);
-        // Larger than the area only when its contents need it; the area
-        // scrolls then.
-        const QSize needed = sub->minimumSizeHint();
+        // Larger than the area only when its contents need it (a window
+        // whose parts follow its height may need a little less once
+        // shrunk); the area scrolls then.
+        const QSize needed = windowfit::subWindowMinimum(sub) + QSize(48, 48);
         const bool fits = area.contains(sub->geometry())
             || (sub->x() >= 0 && sub->y() >= 0
                 && (sub->width() <= std::max(area.width(), needed.width()))

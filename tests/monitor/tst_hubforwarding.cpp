@@ -4,10 +4,10 @@
 // the hub's request and DI/DO jobs.
 #include "app/shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/exitdialog.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"

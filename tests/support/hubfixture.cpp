@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/mainmainwindow.h"
 #include "link/portlist.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"

@@ -15,7 +15,7 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
-#include "link/canconfigdialog.h"
+#include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -124,6 +125,8 @@ public:
     // table-read progress and the first-use tip are taken on the way.
     bool waitForLinkAndTable();
     void takeToolWindows();
+    // The alarm window's two pages of mask boxes.
+    void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
@@ -188,16 +191,37 @@ void PictureRun::takeToolWindows()
                 QStringLiteral(
                     "Abnormal communication, \nplease check the communication device and try "
                     "again!"));
+        } else if (i == AlarmIndex) {
+            // As the tool bar opens it: filled from the table, masks refreshed.
+            shell.on_pushButton_5_clicked();
         } else {
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == AlarmIndex)
+            takeAlarmMaskPages(sub);
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
+{
+    auto *pages = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *words = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget_2"));
+    if (!pages || !words)
+        return;
+    pages->setCurrentIndex(1);
+    for (int page = 0; page < words->count(); ++page) {
+        words->setCurrentIndex(page);
+        settle(200);
+        book.take(sub, QStringLiteral("alarms-masks-%1").arg(page + 1));
+    }
+    words->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
 void PictureRun::takeShell()

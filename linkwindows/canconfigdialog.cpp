@@ -1,4 +1,4 @@
-#include "link/canconfigdialog.h"
+#include "linkwindows/canconfigdialog.h"
 
 #include "ui_canconfigdialog.h"
 

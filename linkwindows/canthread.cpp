@@ -1,4 +1,4 @@
-#include "link/canthread.h"
+#include "linkwindows/canthread.h"
 
 #include "paramtable/mainwindow.h"
 

@@ -1,4 +1,4 @@
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 
 #include "app/dialogseam.h"
 #include "link/portlist.h"

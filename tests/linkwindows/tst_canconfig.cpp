@@ -1,6 +1,6 @@
 #include "link/canadapter.h"
-#include "link/canconfigdialog.h"
-#include "link/canthread.h"
+#include "linkwindows/canconfigdialog.h"
+#include "linkwindows/canthread.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "support/recordingcanadapter.h"

@@ -1,4 +1,4 @@
-#include "link/tongxinmainwindow.h"
+#include "linkwindows/tongxinmainwindow.h"
 
 #include "app/mainmainwindow.h"
 

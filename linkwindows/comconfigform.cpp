@@ -1,4 +1,4 @@
-#include "link/comconfigform.h"
+#include "linkwindows/comconfigform.h"
 
 #include "paramtable/mainwindow.h"
 

@@ -1,7 +1,7 @@
-#include "link/comconfigdialog.h"
+#include "linkwindows/comconfigdialog.h"
 
 #include "app/dialogseam.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "paramtable/mainwindow.h"
 
 #include "ui_comconfigdialog.h"

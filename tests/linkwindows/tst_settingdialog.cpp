@@ -1,5 +1,5 @@
 #include "link/portlist.h"
-#include "link/settingdialog.h"
+#include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"

@@ -1,0 +1,291 @@
+#include "link/drivelink.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+
+namespace {
+
+// libusb is asked to say much: its messages are all there is to go on when
+// a device misbehaves.
+constexpr int UsbDebugLevel = 150;
+
+} // namespace
+
+DriveLink::DriveLink(QObject *parent) : QObject(parent)
+{
+    serialPort = new QSerialPort(this);
+    m_serial = SerialTransport(serialPort);
+}
+
+// ---- Both wires ---------------------------------------------------------------
+
+ExchangeOutcome DriveLink::serialOutcome(bool ok, const ReadReply &reply)
+{
+    ExchangeOutcome out;
+    out.attempts = m_serial.lastAttempts();
+    if (ok) {
+        out.result = ExchangeResult::Answered;
+        out.reply = reply;
+    } else if (serialPort->error() == QSerialPort::ResourceError) {
+        out.result = ExchangeResult::PortLost;
+        emit portLost();
+    }
+    return out;
+}
+
+ExchangeOutcome DriveLink::usbOutcome(int result, const ReadReply &reply)
+{
+    ExchangeOutcome out;
+    if (result == usblink::Refused)
+        return out; // nothing was sent
+    out.attempts = 1;
+    if (result == usblink::Ok) {
+        out.result = ExchangeResult::Answered;
+        out.reply = reply;
+    } else if (result == usblink::IoError || result == usblink::NoDevice) {
+        out.result = ExchangeResult::PortLost;
+        emit portLost();
+    }
+    return out;
+}
+
+ExchangeOutcome DriveLink::readRegisters(std::uint16_t reg, int count, int serialTimeoutMs)
+{
+    ReadReply reply{};
+    if (linkType == Usb) {
+        if (exchangeInProgress())
+            return {};
+        ExchangeGuard::Scope exchange;
+        // Only a complete reply of this read counts (the buffer is cleared
+        // first), so no value is taken from a short or late one.
+        const usblink::Transfer t = usbRead(reg, count, reply);
+        const int result = usblink::readReplyOk(reply, t.read, reg, count) ? usblink::Ok
+                           : t.read < 0                                   ? t.read
+                                                                          : usblink::BadReply;
+        return usbOutcome(result, reply);
+    }
+    if (linkType != Serial)
+        return {};
+    const bool ok = modbusTransact(serialStationAddress, modbus::ReadHolding, reg, 0,
+                                   std::uint16_t(count), reply, std::uint16_t(serialTimeoutMs));
+    return serialOutcome(ok, reply);
+}
+
+ExchangeOutcome DriveLink::writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
+                                       int usbReadTimeoutMs)
+{
+    ReadReply reply{};
+    if (linkType == Usb)
+        return usbOutcome(usbWriteSingle(reg, value, usbReadTimeoutMs), reply);
+    if (linkType != Serial)
+        return {};
+    const bool ok = modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
+                                   std::uint16_t(serialTimeoutMs));
+    return serialOutcome(ok, reply);
+}
+
+ExchangeOutcome DriveLink::writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs)
+{
+    ReadReply reply{};
+    if (linkType == Usb)
+        return usbOutcome(usbWriteDouble(reg, value), reply);
+    if (linkType != Serial)
+        return {};
+    const bool ok = modbusTransact(serialStationAddress, modbus::WriteMultiple, reg, value, 2,
+                                   reply, std::uint16_t(serialTimeoutMs));
+    return serialOutcome(ok, reply);
+}
+
+QString DriveLink::readRegisterText(const QString &addressText, int count)
+{
+    bool ok = false;
+    const uint address = addressText.toUInt(&ok, 16);
+    if (!ok || address > 0xFFFF || (count != 1 && count != 2))
+        return {};
+    const ExchangeOutcome out = readRegisters(std::uint16_t(address), count, serialTimeouts[1]);
+    if (!out.answered() || usblink::echoedRegister(out.reply) != address)
+        return {};
+    if (count == 1)
+        return QString::number(readReplyRegister(out.reply, 0), 16)
+            .toUpper()
+            .rightJustified(4, QLatin1Char('0'));
+    return QString::number(std::int32_t(readReplyDouble(out.reply, 0)));
+}
+
+void DriveLink::declareUp()
+{
+    emit linkUp();
+}
+
+void DriveLink::declareLost()
+{
+    emit linkLost();
+}
+
+// ---- Serial line ------------------------------------------------------------------
+
+void DriveLink::setSerialTimeouts(int baudRate)
+{
+    serialTimeouts = serialTimeoutsForBaud(baudRate);
+}
+
+bool DriveLink::openSerial(const SettingsRecord &settings)
+{
+    setSerialTimeouts(settings.baudRate);
+    if (!m_serial.open(settings))
+        return false;
+    declareUp();
+    return true;
+}
+
+bool DriveLink::modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
+                               std::int32_t value, std::uint16_t count, ReadReply &reply,
+                               std::uint16_t timeoutMs)
+{
+    return m_serial.transact(station, function, reg, value, count, reply, timeoutMs);
+}
+
+bool DriveLink::serialReadOne(std::uint16_t reg, std::uint16_t &value)
+{
+    if (linkType != Serial)
+        return false;
+    ReadReply reply{};
+    if (!modbusTransact(serialStationAddress, modbus::ReadHolding, reg, 0, 1, reply,
+                        std::uint16_t(serialTimeouts[1])))
+        return false;
+    value = readReplyRegister(reply, 0);
+    return true;
+}
+
+bool DriveLink::serialWriteOne(std::uint16_t reg, std::uint16_t value)
+{
+    if (linkType != Serial)
+        return false;
+    ReadReply reply{};
+    return modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
+                          std::uint16_t(serialTimeouts[1]));
+}
+
+// ---- USB ----------------------------------------------------------------------------
+
+UsbHandle *DriveLink::findUsbDevice()
+{
+    int openError = 0;
+    UsbHandle *handle = usblink::openMatchingDevice(*usbBackend, usbDeviceIndex, &openError);
+    if (!handle && usblink::isPermissionError(openError))
+        emit usbAccessDenied();
+    return handle;
+}
+
+bool DriveLink::openUsb()
+{
+    // A handle still open here is closed first: forgotten, it would keep
+    // interface 0 claimed and every later claim of the device would fail.
+    closeUsb();
+    usbBackend->setDebug(UsbDebugLevel);
+    usbBackend->init();
+    usbBackend->findBusses();
+    usbBackend->findDevices();
+    usbHandle = findUsbDevice();
+    if (!usbHandle)
+        return false;
+
+    const int configured = usbBackend->setConfiguration(usbHandle, usblink::Configuration);
+    const int claimed =
+        configured >= 0 ? usbBackend->claimInterface(usbHandle, usblink::Interface) : 0;
+    if (configured >= 0 && claimed >= 0) {
+        usbDeviceIndex = 0;
+        declareUp();
+        return true;
+    }
+    // The next attempt tries the next matching device.
+    if (claimed < 0)
+        ++usbDeviceIndex;
+    if (usblink::isPermissionError(configured) || usblink::isPermissionError(claimed))
+        emit usbAccessDenied();
+    usbBackend->close(usbHandle);
+    usbHandle = nullptr;
+    return false;
+}
+
+void DriveLink::closeUsb()
+{
+    if (!usbHandle)
+        return;
+    usbBackend->releaseInterface(usbHandle, usblink::Interface);
+    usbBackend->close(usbHandle);
+    usbHandle = nullptr;
+}
+
+usblink::Transfer DriveLink::usbRead(std::uint16_t reg, int count, ReadReply &reply)
+{
+    const QByteArray frame = buildReadFrame(usbStationAddress, reg, std::uint16_t(count));
+    if (frame.isEmpty()) {
+        reply.fill(0);
+        m_lastUsb = {usblink::Refused, usblink::Refused};
+        return m_lastUsb;
+    }
+    m_lastUsb = usblink::transfer(*usbBackend, usbHandle, frame, reply.data());
+    m_lastUsbReply = reply;
+    return m_lastUsb;
+}
+
+int DriveLink::usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
+                        int readTimeoutMs)
+{
+    if (exchangeInProgress())
+        return usblink::Refused;
+    // Held across the event processing as well: a job tick that runs there
+    // must leave the link to this exchange.
+    ExchangeGuard::Scope exchange;
+    QCoreApplication::processEvents();
+    std::uint8_t reply[usblink::ReadSize];
+    m_lastUsb = usblink::transfer(*usbBackend, usbHandle, frame, reply, readTimeoutMs);
+    if (usblink::writeEchoOk(reply, m_lastUsb.read, function, reg))
+        return usblink::Ok;
+    return m_lastUsb.read < 0 ? m_lastUsb.read : usblink::BadReply;
+}
+
+int DriveLink::usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs)
+{
+    return usbWrite(buildWriteSingleFrame(usbStationAddress, reg, value), modbus::WriteSingle, reg,
+                    readTimeoutMs);
+}
+
+int DriveLink::usbWriteDouble(std::uint16_t reg, std::int32_t value)
+{
+    return usbWrite(buildWriteDoubleFrame(usbStationAddress, reg, value), modbus::WriteMultiple,
+                    reg, usblink::TransferTimeoutMs);
+}
+
+int DriveLink::usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply)
+{
+    if (exchangeInProgress()) {
+        reply.fill(0);
+        return usblink::Refused;
+    }
+    ExchangeGuard::Scope exchange;
+    QCoreApplication::processEvents();
+    // Only a complete reply counts: a short one would leave registers
+    // without values in the buffer.
+    const usblink::Transfer t = usbRead(reg, count, reply);
+    if (usblink::readReplyOk(reply, t.read, reg, count))
+        return usblink::Ok;
+    return t.read < 0 ? t.read : usblink::BadReply;
+}
+
+bool DriveLink::countPollIoErrors()
+{
+    if (linkType != Usb)
+        return false;
+    // I/O errors on six polls net of good ones: the device is gone.
+    if (m_lastUsb.written == usblink::IoError || m_lastUsb.read == usblink::IoError) {
+        if (++usbIoErrorCount > 5) {
+            usbIoErrorCount = 6;
+            return true;
+        }
+    } else if (usbIoErrorCount > 0) {
+        --usbIoErrorCount;
+    }
+    return false;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "link/exchangeoutcome.h"
+#include "link/serialtransport.h"
+#include "link/usblink.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class QSerialPort;
+
+// The drive link: the serial port and its transaction, the USB device and its
+// transfers, the station address of each wire, the serial time-out profile,
+// which wire is in use and the exchange guard. Jobs ask it for one exchange
+// at a time and decide on its outcome; the wire is chosen here, so a job
+// never branches on it. No widget and no box: what the user should hear of
+// goes out as a signal.
+class DriveLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Wire : qint32 { Serial = 1, Usb = 2 };
+
+    explicit DriveLink(QObject *parent = nullptr);
+
+    // ---- Both wires ------------------------------------------------------------
+    // `serialTimeoutMs` is the reply time-out of the serial line; USB waits
+    // its own transfer time-out (`usbReadTimeoutMs` for a single write, which
+    // the EEPROM save lengthens). A call while another exchange is in
+    // progress sends nothing and ends NoAnswer with no attempt.
+    ExchangeOutcome readRegisters(std::uint16_t reg, int count, int serialTimeoutMs);
+    ExchangeOutcome writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
+                                int usbReadTimeoutMs = usblink::TransferTimeoutMs);
+    ExchangeOutcome writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs);
+    // 4 upper-case hex digits for one register, the signed decimal of two
+    // (low word first); empty on any failure or a bad address/count.
+    QString readRegisterText(const QString &addressText, int count);
+
+    bool isUsb() const { return linkType == Usb; }
+    // True while a drive exchange is in progress: a job tick that finds it so
+    // does nothing and tries again next time.
+    static bool exchangeInProgress() { return ExchangeGuard::busy(); }
+
+    // The link as the hub sees it: up after an opening, lost when the hub's
+    // failure count says so.
+    void declareUp();
+    void declareLost();
+
+    // ---- Serial line -----------------------------------------------------------
+    void setSerialTimeouts(int baudRate);
+    // (Re)opens the port with the record's settings and sets the time-outs
+    // for its baud rate; false when the port cannot be opened.
+    bool openSerial(const SettingsRecord &settings);
+    bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
+                        std::int32_t value, std::uint16_t count, ReadReply &reply,
+                        std::uint16_t timeoutMs);
+    bool serialReadOne(std::uint16_t reg, std::uint16_t &value);
+    bool serialWriteOne(std::uint16_t reg, std::uint16_t value);
+    // Frames written by the last serial transaction (one per attempt).
+    int lastSerialAttempts() const { return m_serial.lastAttempts(); }
+
+    // ---- USB -------------------------------------------------------------------
+    // Finds, configures and claims the drive's device (closing a handle still
+    // open first); true when it is claimed. A failed claim moves to the next
+    // matching device for the next try.
+    bool openUsb();
+    UsbHandle *findUsbDevice();
+    void closeUsb();
+    // 0 on success; otherwise the read's negative libusb error, or
+    // usblink::BadReply / usblink::Refused.
+    int usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs);
+    int usbWriteDouble(std::uint16_t reg, std::int32_t value);
+    int usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply);
+    // One read transfer with no guard, for callers that hold none.
+    usblink::Transfer usbRead(std::uint16_t reg, int count, ReadReply &reply);
+    // The transfer results of the last USB exchange, for the poll's notice.
+    usblink::Transfer lastUsbTransfer() const { return m_lastUsb; }
+    // The bytes of the last USB read, checked or not.
+    const ReadReply &lastUsbReply() const { return m_lastUsbReply; }
+    // Counts the I/O errors of the poll's last USB read, net of good polls;
+    // true when six say the device is gone. Always false on the serial line.
+    bool countPollIoErrors();
+
+    // ---- State (names the rest of the program uses) ------------------------
+    QSerialPort *serialPort = nullptr;
+    std::uint8_t serialStationAddress = 8;
+    SerialTimeouts serialTimeouts{};
+    std::uint8_t usbStationAddress = 1;
+    UsbHandle *usbHandle = nullptr;
+    UsbBackend *usbBackend = libusbBackend(); // tests put a fake device here
+    int usbDeviceIndex = 0;
+    qint32 linkType = Serial; // 1 serial, 2 USB
+    // USB polls whose transfer reported an I/O error, net of good ones; one
+    // count for the whole program.
+    static inline int usbIoErrorCount = 0;
+
+signals:
+    void linkUp();
+    void linkLost();
+    // The port or device went away under an exchange.
+    void portLost();
+    // The drive's USB device is there but this user may not open it.
+    void usbAccessDenied();
+
+private:
+    int usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
+                 int readTimeoutMs);
+    ExchangeOutcome serialOutcome(bool ok, const ReadReply &reply);
+    ExchangeOutcome usbOutcome(int result, const ReadReply &reply);
+
+    SerialTransport m_serial{nullptr};
+    usblink::Transfer m_lastUsb;
+    ReadReply m_lastUsbReply{};
+};
