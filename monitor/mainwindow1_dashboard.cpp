@@ -72,9 +72,11 @@ void MainWindow1::buildDashboard()
         QWidget *frame = frames[type];
         frame->resize(frameGeometry[type].size());
         frame->move(frameGeometry[type].topLeft());
-        // In the monitor's layout the frame grows with the window; its
-        // starting size is the least at which the gauge's figures read well.
-        frame->setMinimumSize(frameGeometry[type].size());
+        // In the monitor's layout the frame grows with the window. Its
+        // starting width, and a height at which the dial's figures still
+        // read well while the whole monitor fits the shell on a 1366 x 768
+        // screen, are the least it gets.
+        frame->setMinimumSize(frameGeometry[type].width(), 165);
 
         forms[type] = new Form(frame, type, this);
         if (type > 0) {

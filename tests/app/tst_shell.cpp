@@ -36,6 +36,8 @@ private slots:
     void fitsTheScreen_data();
     void fitsTheScreen();
     void tableWindowShowsFifteenRows();
+    void monitorFillsTheArea_data();
+    void monitorFillsTheArea();
     void subWindowTable_data();
     void subWindowTable();
     void showPlacesHiddenWindowsOnly();
@@ -201,6 +203,33 @@ void TestShell::tableWindowShowsFifteenRows()
         qPrintable(QStringLiteral("%1 px for rows of %2").arg(table->viewport()->height()).arg(rowHeight)));
     // The rows are as tall as their text needs.
     QVERIFY(rowHeight >= QFontMetrics(table->model()->index(0, 1).data(Qt::FontRole).value<QFont>()).height());
+}
+
+void TestShell::monitorFillsTheArea_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768);
+}
+
+void TestShell::monitorFillsTheArea()
+{
+    QFETCH(QRect, area);
+    StartedShell s(0, area);
+    QVERIFY(QTest::qWaitForWindowExposed(s.shell.get()));
+    QMdiSubWindow *monitor = s->subWindow(MonitorIndex);
+    const QSize room = s->mdiArea->viewport()->size();
+    // At its place (5, 4), as wide and tall as the area leaves, all of it
+    // seen without scrolling.
+    QTRY_COMPARE(monitor->width(), room.width() - 10);
+    QCOMPARE(monitor->pos(), QPoint(5, 4));
+    QVERIFY2(QRect(QPoint(0, 0), room).contains(monitor->geometry()),
+        qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                       .arg(monitor->width())
+                       .arg(monitor->height())
+                       .arg(room.width())
+                       .arg(room.height())));
+    QVERIFY(monitor->height() >= room.height() - 8);
 }
 
 void TestShell::subWindowTable_data()
