@@ -266,7 +266,9 @@ void QMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // One scale on both axes: the dial stays round in a cell of any shape.
-    painter.setViewport(meterscale::viewportFor(size()));
+    const QRect viewport = meterscale::viewportFor(size());
+    painter.setViewport(viewport);
+    m_unit = std::max(0.01, double(viewport.width()) / meterscale::windowWidth);
     painter.setWindow(meterscale::windowLeft, meterscale::windowTop, meterscale::windowWidth,
         meterscale::windowHeight);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -334,8 +336,10 @@ void QMeter::drawScaleLabels(QPainter &painter)
     painter.setPen(m_foreground);
     // Sized in the dial's own units, so the figures grow with the gauge; the
     // position scale's long figures a little smaller.
-    painter.setFont(logicalFont(meterType == meterscale::Position ? meterscale::longFigurePixels
-                                                                  : meterscale::figurePixels));
+    if (meterType == meterscale::Position)
+        painter.setFont(logicalFont(meterscale::longFigurePixels, 7));
+    else
+        painter.setFont(logicalFont(meterscale::figurePixels, 8));
     const double a0 = m_startAngle * 3.1415926535 / 180 + 1.57079632675;
     const double da = (m_endAngle - m_startAngle) / m_steps * 0.017453292519444445;
     const QStringList texts
@@ -359,10 +363,12 @@ void QMeter::drawScaleLabels(QPainter &painter)
     painter.restore();
 }
 
-QFont QMeter::logicalFont(int pixels) const
+QFont QMeter::logicalFont(int pixels, int leastScreenPixels) const
 {
+    // On a small gauge the text keeps a size that can still be read.
+    const int least = int(std::ceil(leastScreenPixels / m_unit));
     QFont f = font();
-    f.setPixelSize(pixels);
+    f.setPixelSize(std::max(pixels, least));
     return f;
 }
 
@@ -371,7 +377,7 @@ void QMeter::drawUnits(QPainter &painter)
     painter.setPen(m_foreground);
     painter.setBrush(QBrush(m_foreground, Qt::SolidPattern));
     painter.save();
-    painter.setFont(logicalFont(meterscale::unitsPixels));
+    painter.setFont(logicalFont(meterscale::unitsPixels, 8));
     painter.drawText(QRectF(-20, -17, 40, 8), Qt::AlignCenter, m_units);
     painter.restore();
 }
@@ -439,7 +445,7 @@ void QMeter::drawNumericIndicator(QPainter &painter)
     const QString text
         = QString::number(signedValue, 'f', meterscale::indicatorDecimals(meterType));
     painter.setPen(overThreshold ? Qt::red : Qt::white);
-    QFont f = logicalFont(meterscale::indicatorPixels);
+    QFont f = logicalFont(meterscale::indicatorPixels, 12);
     f.setBold(true);
     painter.setFont(f);
     painter.drawText(QRectF(-40, 18, 80, 16), Qt::AlignCenter, text);
@@ -459,9 +465,9 @@ void QMeter::drawTitle(QPainter &painter)
         setFont(resizedFont(painter.font(), -1, minimumTitlePointSize));
     // Above the scale, clear of the bezel; a long title is drawn smaller
     // until it fits the width of the dial.
-    QFont title = logicalFont(meterscale::titlePixels);
+    QFont title = logicalFont(meterscale::titlePixels, 11);
     title.setBold(true);
-    for (int pixels = meterscale::titlePixels; pixels > 4; --pixels) {
+    for (int pixels = title.pixelSize(); pixels > 4; --pixels) {
         title.setPixelSize(pixels);
         if (QFontMetricsF(title).horizontalAdvance(m_label) <= 96)
             break;
