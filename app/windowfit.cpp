@@ -104,6 +104,13 @@ void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
     const QRect visible(QPoint(0, 0), area->viewport()->size());
     if (visible.isEmpty())
         return;
+    // A fixed size never smaller than the window inside needs with its
+    // frame: the sizes were given for another style's frame.
+    if (sub->minimumSize() == sub->maximumSize()) {
+        const QSize needed = subWindowMinimum(sub).expandedTo(sub->size());
+        if (needed != sub->size())
+            sub->setFixedSize(needed);
+    }
     // A window of fixed size that does not fit may shrink to what its
     // contents need.
     if (sub->minimumSize() == sub->maximumSize()

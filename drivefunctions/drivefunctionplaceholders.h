@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMap>
@@ -58,6 +62,16 @@ public:
     QString activeStyle = QStringLiteral("color: rgb(46,138,46);");
     // 1000 ms; restores the plain title after a temporary one.
     QTimer *titleTimer = nullptr;
+
+    // ---- What the oscilloscope's "Curve test" box uses ------------------------
+    // The software-command boxes of 100C by bit; bit 15 is checkBox_29.
+    QMap<int, QCheckBox *> commandBoxes;
+    // Sets (on) or clears the bit of the table word of address "100B" or
+    // "100C" (four hex digits, from the cell's register value), puts the new
+    // word into the cell and queues its write in the hub's command queue.
+    // Returns the command's id, 0 when nothing was queued (unknown address,
+    // bit outside 0-15, or the row missing, which a message names).
+    int setSoftwareCommandBit(bool on, int bit, const QString &address);
 signals:
     void emitSignal_DI_DO(int kind, const QString &addresses, const QString &values);
 public slots:
@@ -67,58 +81,4 @@ public slots:
         record(QStringLiteral("recSignal_to_dixDoxConfig(%1,%2)").arg(functions, commands));
     }
     void set_timer1();
-};
-
-class DischargeForm : public QWidget, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit DischargeForm(QWidget *parent = nullptr) : QWidget(parent) {}
-    void loadDischargeSettings(int) { record(QStringLiteral("loadDischargeSettings()")); }
-    // 0 stops the refresh, 1 starts it (showing the form), 2 shows the form.
-    void controlDischargeView(int mode)
-    {
-        record(QStringLiteral("controlDischargeView(%1)").arg(mode));
-    }
-};
-
-
-class ain0_1configDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit ain0_1configDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
-class Directi_pulseDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit Directi_pulseDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
-class PwmInputDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit PwmInputDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
-class SetUSB_RS422_485Dialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit SetUSB_RS422_485Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
-class VoltageDetectConfigDialog : public QDialog, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit VoltageDetectConfigDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-    // Fills the spin boxes from the table values of 1298 and 1299.
-    void loadVoltageDetectSettings(int mode)
-    {
-        record(QStringLiteral("loadVoltageDetectSettings(%1)").arg(mode));
-    }
 };
