@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QDir>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -28,6 +30,11 @@ HelpMainWindow::HelpMainWindow(QWidget *parent)
       ui(new Ui::HelpMainWindow)
 {
     ui->setupUi(this);
+    // The form's captions are a few pixels narrower than their Chinese texts
+    // in the CJK fonts found on Linux; they may take the room up to the
+    // fields beside them (x = 120).
+    for (QLabel *caption : { ui->label, ui->label_2, ui->label_5 })
+        caption->resize(std::max(caption->width(), 118 - caption->x()), caption->height());
     const QString site = QString::fromLatin1(makerSite);
     ui->label_7->setStyleSheet(QStringLiteral("color: rgb(20, 60, 225);"));
     ui->label_7->setOpenExternalLinks(true);

@@ -1,3 +1,4 @@
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/mainmainwindow.h"
 #include "app/startoptions.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
 
     registerResources();
     QApplication app(argc, argv);
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     addStartOptions(parser);

@@ -189,9 +189,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first show stretches the monitor over the area the window manager
+    // finally gave the shell.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *toolWindow(int index) const;
+    // Keeps a sub-window that is being shown inside the visible MDI area; the
+    // monitor is also stretched to fill it.
+    void fitSubWindow(QMdiSubWindow *sub);
+    bool m_monitorFitted = false;
     void routeNoticesHere();
     void closeAllWindows();
 };

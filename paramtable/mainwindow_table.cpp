@@ -165,8 +165,10 @@ void MainWindow::loadParameterTables(const WorkbookReader &sheet)
     ui->m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = FirstHiddenColumn; c < paramworkbook::ModelColumns; ++c)
         ui->m_tableView->setColumnHidden(c, true);
+    // Never narrower than the column's header text ("Address").
+    QHeaderView *header = ui->m_tableView->horizontalHeader();
     for (int c = 0; c < int(std::size(TableColumnWidths)); ++c)
-        ui->m_tableView->setColumnWidth(c, TableColumnWidths[c]);
+        ui->m_tableView->setColumnWidth(c, std::max(TableColumnWidths[c], header->sectionSizeHint(c)));
     highlightTreeItem();
     connectTableSignals();
 }

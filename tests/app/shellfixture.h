@@ -2,6 +2,7 @@
 
 #include "app/initloadparadialog.h"
 #include "app/mainmainwindow.h"
+#include "app/windowfit.h"
 #include "support/recordingseam.h"
 
 #include <QComboBox>
@@ -19,8 +20,13 @@ struct StartedShell {
     std::unique_ptr<RecordingSeam> seam = std::make_unique<RecordingSeam>();
     std::unique_ptr<MainMainWindow> shell;
 
-    explicit StartedShell(int familyIndex = 0, bool linkChoiceRuns = false)
+    // The offscreen screen is 800 x 600; unless a test stands for another
+    // screen, the shell is started on a desktop screen where the sizes and
+    // places it asks for fit.
+    explicit StartedShell(int familyIndex = 0, bool linkChoiceRuns = false,
+                          QRect screenArea = QRect(0, 0, 1920, 1080))
     {
+        windowfit::setAvailableArea(screenArea);
         if (familyIndex >= 0)
             seam->dialogAnswers.enqueue([familyIndex](QDialog *dialog) {
                 dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))
@@ -38,3 +44,4 @@ struct StartedShell {
 
     MainMainWindow *operator->() const { return shell.get(); }
 };
+

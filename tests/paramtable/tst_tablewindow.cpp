@@ -479,8 +479,13 @@ void TestTableWindow::resizeAndClose()
 
     hub->resize(hub->width() + 100, 700);
     QTRY_COMPARE(hub->height(), 700);
-    for (const char *name : { "textEdit", "textEdit_2", "textEdit_3" })
-        QCOMPARE(hub->findChild<QTextEdit *>(name)->height(), 100);
+    // A seventh of the height, but no more than two lines: the rest is the
+    // table's.
+    for (const char *name : { "textEdit", "textEdit_2", "textEdit_3" }) {
+        QTextEdit *box = hub->findChild<QTextEdit *>(name);
+        QVERIFY(box->height() <= 100);
+        QVERIFY(box->height() >= 2 * box->fontMetrics().lineSpacing());
+    }
     QCOMPARE(view->columnWidth(1), column1 + 20);
     QCOMPARE(hub->lastHeight, 700);
 

@@ -8,6 +8,7 @@
 #include "picturebook.h"
 #include "pictureseam.h"
 
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/documents.h"
 #include "app/exitdialog.h"
@@ -261,6 +262,7 @@ void PictureRun::takeShell()
     shell.on_pushButton_clicked(); // the monitor, as the tool bar shows it
     settle(400);
     book.take(&shell, QStringLiteral("shell"));
+    book.takeScreen(QStringLiteral("screen"));
 }
 
 void PictureRun::takeOpened(const QString &name, const std::function<void()> &open)
@@ -357,6 +359,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
