@@ -1,19 +1,12 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 
 #include <QDialog>
 #include <QMainWindow>
 
-// The fieldbus mapping windows (not built yet).
-
-class CanopenMappingMainWindow : public QMainWindow, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit CanopenMappingMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-    void loadCanopenMapping() { record(QStringLiteral("loadCanopenMapping()")); }
-};
+// The fieldbus windows not built yet; the CANopen mapping window is real.
 
 class ECAT_PAO_MAPMainWindow : public QMainWindow, public PlaceholderCalls
 {

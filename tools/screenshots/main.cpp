@@ -14,6 +14,7 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -21,6 +22,7 @@
 #include "paramtable/mainwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -124,6 +126,7 @@ public:
     bool waitForLinkAndTable();
     void takeToolWindows();
     void takeShell();
+    void takeCanopenPreset(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
@@ -188,15 +191,35 @@ void PictureRun::takeToolWindows()
                     "Abnormal communication, \nplease check the communication device and try "
                     "again!"));
         } else {
+            // As its menu entry opens it: filled from the table first.
+            if (i == CanopenMappingIndex)
+                shell.mainWindow1->paraTableWindow->canopenMappingWindow->loadCanopenMapping();
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == CanopenMappingIndex)
+            takeCanopenPreset(sub);
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The CANopen window with "Recommended" ticked and the CSP preset, whose
+// object names are among the longest of the shipped lists.
+void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<CanopenMappingMainWindow *>(sub->widget());
+    auto *recommended = window ? window->findChild<QCheckBox *>(QStringLiteral("checkBox")) : nullptr;
+    auto *selector = window ? window->findChild<QComboBox *>(QStringLiteral("comboBox_33")) : nullptr;
+    if (!recommended || !selector)
+        return;
+    recommended->click();
+    selector->setCurrentIndex(1);
+    settle(200);
+    book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
 }
 
 void PictureRun::takeShell()
