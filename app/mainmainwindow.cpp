@@ -1,6 +1,6 @@
 #include "app/mainmainwindow.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/appresources.h"
 #include "app/dialogseam.h"
 #include "app/exitdialog.h"

@@ -1,7 +1,7 @@
 // Opening the alarm window from the shell.
 #include "app/mainmainwindow.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 

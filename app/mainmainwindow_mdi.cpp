@@ -3,7 +3,7 @@
 // move and decorate each other.
 #include "app/mainmainwindow.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "app/toolsubwindow.h"

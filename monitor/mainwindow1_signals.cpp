@@ -5,7 +5,7 @@
 
 #include "ui_mainwindow1.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/blockdecoder.h"

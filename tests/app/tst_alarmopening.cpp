@@ -1,12 +1,17 @@
 #include "shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 
+#include "ui_alarmmainwindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -41,23 +46,36 @@ void TestAlarmOpening::alarmButtonShowsTheTableWords()
     StartedShell shell;
     MainWindow *hub = shell->mainWindow1->paraTableWindow;
     AlarmMainWindow *alarms = shell->alarmWindow;
+    hub->linkFailureCount = 0;
     setCell(hub, "1303", "0008");
     setCell(hub, "122C", "0001");
     setCell(hub, "130C", "8000");
-    // An address the loaded table lacks passes an empty text and is not added.
+    setCell(hub, "1246", "00F0");
+    // An address the loaded table lacks passes an empty text and is not added;
+    // its boxes keep what they showed.
     hub->addrToRow.remove(QStringLiteral("122E"));
     hub->addrToModel.remove(QStringLiteral("122E"));
-    const QString config2 = hub->valueText(QStringLiteral("122D"));
-    const QString internal1 = hub->valueText(QStringLiteral("130A"));
-    alarms->calls.clear();
+    alarms->faultLockBoxes1.value(4)->setChecked(true);
     QVERIFY(!shell->subWindow(AlarmIndex)->isVisible());
 
     shell->on_pushButton_5_clicked();
     QVERIFY(shell->subWindow(AlarmIndex)->isVisible());
-    QCOMPARE(alarms->calls,
-        (QStringList {
-            QStringLiteral("showAlarmWords(0008,0001,%1,,%2,8000)").arg(config2, internal1),
-            "showAlarmWords2(,,)", "on_pushButton_17_clicked()" }));
+    QCOMPARE(
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+    QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_4), QStringLiteral("0008"));
+    QCOMPARE(alarms->internalFault2Lamps.value(15)->styleSheet(),
+        QStringLiteral("color:rgb(255, 0, 0);"));
+    QVERIFY(!alarms->warningShieldBoxes1.value(0)->isChecked());
+    QVERIFY(alarms->warningShieldBoxes1.value(1)->isChecked());
+    QVERIFY(alarms->faultLockBoxes1.value(4)->isChecked());
+    QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_3), QString());
+    QVERIFY(!alarms->faultShieldBoxes2.value(4)->isChecked());
+    QVERIFY(alarms->faultShieldBoxes2.value(3)->isChecked());
+    QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_9), QStringLiteral("00F0"));
+    // Then the Refresh: the mask read is armed.
+    QVERIFY(hub->alarmMaskTimer->isActive());
+    QCOMPARE(hub->alarmMaskMode, 1);
+    hub->alarmMaskTimer->stop();
     QVERIFY(!hub->addrToRow.contains(QStringLiteral("122E")));
 }
 
@@ -66,12 +84,13 @@ void TestAlarmOpening::alarmRefreshReportReopensOnce()
     StartedShell shell;
     MainWindow *hub = shell->mainWindow1->paraTableWindow;
     AlarmMainWindow *alarms = shell->alarmWindow;
-    alarms->calls.clear();
+    setCell(hub, "122D", "FFFF");
     emit hub->emitSignals(QStringLiteral("00000000"), 3);
     QCOMPARE(alarms->windowTitle(),
         QStringLiteral("Alarm configuration                   Refresh succeeded"));
-    QCOMPARE(alarms->calls.size(), 3);
-    QCOMPARE(alarms->calls.last(), QStringLiteral("on_pushButton_17_clicked()"));
+    // The shell's alarm opening ran: shown, filled from the table.
+    QVERIFY(shell->subWindow(AlarmIndex)->isVisible());
+    QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_2), QStringLiteral("FFFF"));
     QVERIFY(alarms->titleTimer->isActive());
 
     // A timer already running is left to run out.
@@ -89,14 +108,18 @@ void TestAlarmOpening::faultWordsReachTheAlarmWindow()
     StartedShell shell;
     MainWindow1 *monitor = shell->mainWindow1;
     AlarmMainWindow *alarms = shell->alarmWindow;
-    alarms->calls.clear();
     monitor->recSignals(QStringLiteral("0008"), 9);
     monitor->recSignals(QStringLiteral("0100"), 11);
     monitor->recSignals(QStringLiteral("0200"), 12);
     monitor->showStatusWord(1, QStringLiteral("000F"), QString());
-    QCOMPARE(alarms->calls,
-        (QStringList { "showFaultLamps(0008,0)", "onTroubleCode(0008)", "showFaultLamps(0100,1)",
-            "showFaultLamps(0200,2)", "showFaultLamps(000F,3)" }));
+    const QString red = QStringLiteral("color:rgb(255, 0, 0);");
+    QCOMPARE(alarms->realFault1Lamps.value(3)->styleSheet(), red);
+    QCOMPARE(alarms->internalFault1Lamps.value(8)->styleSheet(), red);
+    QCOMPARE(alarms->internalFault2Lamps.value(9)->styleSheet(), red);
+    QCOMPARE(alarms->realFault2Lamps.value(3)->styleSheet(), red);
+    QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_7), QStringLiteral("000F"));
+    QCOMPARE(alarms->historyModel->rowCount(), 1);
+    QCOMPARE(alarms->historyModel->item(0, 1)->text(), QStringLiteral("0008"));
 }
 
 void TestAlarmOpening::diDoResultsInTheDialogTitle()

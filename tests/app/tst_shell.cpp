@@ -1,6 +1,6 @@
 #include "shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/exitdialog.h"
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"
@@ -12,6 +12,7 @@
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "scope/scopeplaceholders.h"
+#include "ui_wizardmainwindow.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QLabel>
@@ -258,10 +259,12 @@ void TestShell::showPlacesHiddenWindowsOnly()
     QCOMPARE(subs[2]->pos(), QPoint(5, 4));
 
     // The wizard is never moved; it is asked to show its start page.
-    hub->wizardWindow->calls.clear();
+    hub->wizardWindow->ui->groupBox_config->hide();
+    hub->wizardWindow->ui->tabWidget->show();
     shell->showSubWindow(1, hub->wizardWindow);
     QCOMPARE(subs[8]->pos(), QPoint(0, 0));
-    QCOMPARE(hub->wizardWindow->calls, QStringList { "prepareForShow()" });
+    QVERIFY(hub->wizardWindow->ui->groupBox_config->isVisible());
+    QVERIFY(hub->wizardWindow->ui->tabWidget->isHidden());
 
     // A visible window keeps its place.
     subs[4]->move(10, 20);

@@ -4,7 +4,7 @@
 // the hub's request and DI/DO jobs.
 #include "app/shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "app/exitdialog.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "linkwindows/tongxinmainwindow.h"

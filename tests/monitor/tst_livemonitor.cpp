@@ -1,6 +1,6 @@
 #include "../app/shellfixture.h"
 
-#include "alarms/alarmplaceholders.h"
+#include "alarms/alarmmainwindow.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
@@ -10,6 +10,7 @@
 #include "ui_mainwindow1.h"
 
 #include <QElapsedTimer>
+#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,7 +129,8 @@ void TestLiveMonitor::driveValuesReachTheMonitor()
 
     // An over-current trips the drive: lamp, LCD and the alarm window's
     // history.
-    shell->alarmWindow->calls.clear();
+    AlarmMainWindow *alarms = shell->alarmWindow;
+    const int historyRows = alarms->historyModel->rowCount();
     QVERIFY(sim.drive().injectFault(0x1303, 0x0008));
     QVERIFY(pollBlock0(hub));
     QVERIFY(monitor->faultWord1Lamps.value(3)->isEnabled());
@@ -136,8 +138,10 @@ void TestLiveMonitor::driveValuesReachTheMonitor()
         monitor->faultWord1Labels.value(3)->styleSheet(), QStringLiteral("color: rgb(255,0,0);"));
     QCOMPARE(monitor->ui->stateNumberLcdNumber_2->intValue(), 0x0008);
     QVERIFY(monitor->statusWordLamps.value(6)->isEnabled()); // ALRM
-    QVERIFY(shell->alarmWindow->calls.contains("onTroubleCode(0008)"));
-    QVERIFY(shell->alarmWindow->calls.contains("showFaultLamps(0008,0)"));
+    QCOMPARE(alarms->historyModel->rowCount(), historyRows + 1);
+    QCOMPARE(alarms->historyModel->item(historyRows, 1)->text(), QStringLiteral("0008"));
+    QCOMPARE(
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
     QCOMPARE(hub->valueText(QStringLiteral("1303")), QStringLiteral("0008"));
 }
 

@@ -20,6 +20,9 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "ui_wizardmainwindow.h"
+#include "wizard/configguideinfordialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -125,12 +129,17 @@ public:
     // table-read progress and the first-use tip are taken on the way.
     bool waitForLinkAndTable();
     void takeToolWindows();
+    // The alarm window's two pages of mask boxes.
+    void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
     void takeCanopenPreset(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
     void takeSavedNotice();
+    // The wizard's step pages (skilled mode: all open), its mode chooser and
+    // its saved notice.
+    void takeWizard();
 
 private:
     MainWindow *hub() const { return shell.mainWindow1->paraTableWindow; }
@@ -190,6 +199,9 @@ void PictureRun::takeToolWindows()
                 QStringLiteral(
                     "Abnormal communication, \nplease check the communication device and try "
                     "again!"));
+        } else if (i == AlarmIndex) {
+            // As the tool bar opens it: filled from the table, masks refreshed.
+            shell.on_pushButton_5_clicked();
         } else {
             // As its menu entry opens it: filled from the table first.
             if (i == CanopenMappingIndex)
@@ -200,6 +212,8 @@ void PictureRun::takeToolWindows()
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
         if (i == CanopenMappingIndex)
             takeCanopenPreset(sub);
+        if (i == AlarmIndex)
+            takeAlarmMaskPages(sub);
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
@@ -207,8 +221,8 @@ void PictureRun::takeToolWindows()
     }
 }
 
-// The CANopen window with "Recommended" ticked and the CSP preset, whose
-// object names are among the longest of the shipped lists.
+// The CANopen window with "Recommended" ticked and the PP preset (with its
+// hint).
 void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
 {
     auto *window = qobject_cast<CanopenMappingMainWindow *>(sub->widget());
@@ -220,6 +234,22 @@ void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
     selector->setCurrentIndex(1);
     settle(200);
     book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
+}
+
+void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
+{
+    auto *pages = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *words = sub->widget()->findChild<QTabWidget *>(QStringLiteral("tabWidget_2"));
+    if (!pages || !words)
+        return;
+    pages->setCurrentIndex(1);
+    for (int page = 0; page < words->count(); ++page) {
+        words->setCurrentIndex(page);
+        settle(200);
+        book.take(sub, QStringLiteral("alarms-masks-%1").arg(page + 1));
+    }
+    words->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
 void PictureRun::takeShell()
@@ -266,6 +296,48 @@ void PictureRun::takeSavedNotice()
     }
     seam.step.clear();
     shell.showSubWindow(0, hub());
+}
+
+void PictureRun::takeWizard()
+{
+    WizardMainWindow *wizard = hub()->wizardWindow;
+    Ui_WizardMainWindow *ui = wizard->ui;
+    shell.showSubWindow(1, wizard);
+    wizard->guideInfoDialog->show();
+    settle(300);
+    book.take(wizard->guideInfoDialog, QStringLiteral("wizard-mode-chooser"));
+    wizard->guideInfoDialog->hide();
+    // The pages as a started guide in skilled mode shows them.
+    ui->groupBox_config->hide();
+    wizard->setStepTabs(1, 0);
+    wizard->setStepTabs(3, 0);
+    wizard->setStepTabs(5, 0);
+    ui->tabWidget->show();
+    QWidget *sub = wizard->parentWidget();
+    const struct {
+        int step;
+        int sensor;
+        const char *name;
+    } pages[] = {
+        { 0, 0, "wizard-motor-abz-uvw" },
+        { 0, 7, "wizard-motor-rs485" },
+        { 0, 8, "wizard-motor-ssi" },
+        { 1, -1, "wizard-ratings" },
+        { 2, -1, "wizard-test-run" },
+        { 3, -1, "wizard-application" },
+    };
+    for (const auto &page : pages) {
+        ui->tabWidget->setCurrentIndex(page.step);
+        if (page.sensor >= 0)
+            ui->tabWidget_2->setCurrentIndex(page.sensor);
+        settle(300);
+        book.take(sub, QString::fromLatin1(page.name));
+    }
+    wizard->savedNoticeDialog->show();
+    settle(300);
+    book.take(wizard->savedNoticeDialog, QStringLiteral("wizard-saved-notice"));
+    wizard->savedNoticeDialog->hide();
+    shell.showSubWindow(0, wizard);
 }
 
 } // namespace
@@ -353,6 +425,7 @@ int main(int argc, char *argv[])
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
         run.takeSavedNotice();
+        run.takeWizard();
     }
 
     shell->exitDialog->exitConfirmed = true;
