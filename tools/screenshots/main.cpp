@@ -20,6 +20,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "scope/osc_main.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -129,6 +131,7 @@ public:
     // table-read progress and the first-use tip are taken on the way.
     bool waitForLinkAndTable();
     void takeToolWindows();
+    void takeScopeSampling(QWidget *frame);
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
@@ -212,6 +215,8 @@ void PictureRun::takeToolWindows()
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
         if (i == CanopenMappingIndex)
             takeCanopenPreset(sub);
+        if (i == OscilloscopeIndex)
+            takeScopeSampling(sub);
         if (i == AlarmIndex)
             takeAlarmMaskPages(sub);
         if (i == NoticeIndex)
@@ -234,6 +239,27 @@ void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
     selector->setCurrentIndex(1);
     settle(200);
     book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
+}
+
+// The oscilloscope with its set-up panel open, sampling the drive: short
+// sweeps of two channels (the serial line carries two).
+void PictureRun::takeScopeSampling(QWidget *frame)
+{
+    OSC_MAIN *osc = shell.oscWindow;
+    osc->m_cureButtonClick();
+    osc->channelSignalCombos[0]->setCurrentIndex(6); // electric angle
+    osc->channelSignalCombos[1]->setCurrentIndex(10); // position feedback
+    osc->m_xUpperSpinBox->setValue(100);
+    osc->m_yLowerSpinBox->setValue(-2000);
+    osc->m_yUpperSpinBox->setValue(35000);
+    osc->m_SurePushButtonClicked();
+    osc->m_cureConfigOkClicked();
+    osc->m_ReadCureDataClicked();
+    settle(1500);
+    book.take(frame, QStringLiteral("oscilloscope-sampling"));
+    if (osc->m_readCureDataPushButton->text() == QLatin1String("Stop"))
+        osc->m_ReadCureDataClicked();
+    osc->m_cureButtonClick();
 }
 
 void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
