@@ -202,7 +202,8 @@ void CanopenMappingMainWindow::loadCanopenMapping()
         for (const CanopenPdoControls &c : tx ? txPdos : rxPdos) {
             for (const CanopenPdoEntry &e : c.entries) {
                 QString text;
-                if (!tableValue(e.address, &text))
+                // A value the lists do not hold keeps the entry's choice.
+                if (!tableValue(e.address, &text) || !texts.contains(text))
                     continue;
                 const int index = e.combo->findText(texts.value(text));
                 if (index >= 0)
