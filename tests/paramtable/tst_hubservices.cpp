@@ -360,6 +360,11 @@ void tst_HubServices::linkSetupDialogs()
 {
     QFETCH(int, which);
     m_hub->linkChoiceForm->show();
+    // The CANopen window shows the table's values once it is opened.
+    setValue("1508", "3");
+    QSpinBox *rpdo1Number = m_hub->canopenMappingWindow->rxPdos.value(0).pdoNumberSpin;
+    QVERIFY(rpdo1Number);
+    rpdo1Number->setValue(0);
     m_hub->openLinkSetupDialog(which);
     QCOMPARE(!m_hub->linkChoiceForm->isHidden(), which > 3);
     QCOMPARE(m_hub->serialSettingsDialog->isVisible(), which == 0);
@@ -367,8 +372,7 @@ void tst_HubServices::linkSetupDialogs()
     QCOMPARE(m_hub->comTimeoutDialog->isVisible(), which == 2);
     QCOMPARE(m_hub->comTimeoutDialog->calls,
         which == 2 ? QStringList { "loadTimeoutSettings(0)" } : QStringList());
-    QCOMPARE(m_hub->canopenMappingWindow->calls,
-        which == 3 ? QStringList { "loadCanopenMapping()" } : QStringList());
+    QCOMPARE(rpdo1Number->value(), which == 3 ? 3 : 0);
     // The CANopen window's sub-window is shown through the monitor (with the
     // shell: tests/monitor/tst_hubforwarding).
     QCOMPARE(m_hub->monitorCalls, QStringList());

@@ -16,6 +16,7 @@
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
 #include "factory/test1dialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -27,6 +28,7 @@
 #include "wizard/wizardmainwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -135,6 +137,7 @@ public:
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
+    void takeCanopenPreset(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
@@ -205,10 +208,15 @@ void PictureRun::takeToolWindows()
             // As the tool bar opens it: filled from the table, masks refreshed.
             shell.on_pushButton_5_clicked();
         } else {
+            // As its menu entry opens it: filled from the table first.
+            if (i == CanopenMappingIndex)
+                shell.mainWindow1->paraTableWindow->canopenMappingWindow->loadCanopenMapping();
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == CanopenMappingIndex)
+            takeCanopenPreset(sub);
         if (i == OscilloscopeIndex)
             takeScopeSampling(sub);
         if (i == AlarmIndex)
@@ -218,6 +226,21 @@ void PictureRun::takeToolWindows()
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The CANopen window with "Recommended" ticked and the PP preset (with its
+// hint).
+void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<CanopenMappingMainWindow *>(sub->widget());
+    auto *recommended = window ? window->findChild<QCheckBox *>(QStringLiteral("checkBox")) : nullptr;
+    auto *selector = window ? window->findChild<QComboBox *>(QStringLiteral("comboBox_33")) : nullptr;
+    if (!recommended || !selector)
+        return;
+    recommended->click();
+    selector->setCurrentIndex(1);
+    settle(200);
+    book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
 }
 
 // The oscilloscope with its set-up panel open, sampling the drive: short
