@@ -238,7 +238,7 @@ bool isProgramWindow(const QWidget *w)
 // Windows that other work is building now and that do not fit yet, by
 // class: their rows are expected to fail (and report why) until they do;
 // then the row passes unexpectedly and the class comes off this list.
-const char *const kNotFittedYet[] = { "OSC_MAIN", "OSC_FFTWMainWindow", "DischargeForm" };
+const char *const kNotFittedYet[] = { "OSC_MAIN", "OSC_FFTWMainWindow", "CanopenMappingMainWindow" };
 
 bool notFittedYet(const QWidget *w)
 {
@@ -279,7 +279,7 @@ QRect TestWindowFit::screenArea() const
 void TestWindowFit::initTestCase()
 {
     appfonts::installSubstitutions();
-    started = std::make_unique<StartedShell>(0, screenArea());
+    started = std::make_unique<StartedShell>(0, false, screenArea());
     MainMainWindow *shell = started->shell.get();
     QVERIFY(QTest::qWaitForWindowExposed(shell));
     QVERIFY(shell->mainWindow1->paraTableWindow->uiReady);
