@@ -14,6 +14,7 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "wizard/wizardplaceholders.h"
 
@@ -119,6 +120,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     writeQueue->setParent(this);
     requestQueue = new JobQueue(this);
     commandQueue = new JobQueue(this);
+    diDoQueue = new DiDoQueue(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));

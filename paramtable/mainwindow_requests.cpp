@@ -1,5 +1,7 @@
 // The request job (one register write per request code, EEPROM save
 // included), the DI/DO function write job and the alarm-mask read job.
+// DI/DO entries wait in diDoQueue; diDoKind, diDoAddresses (the values) and
+// diDoValues (the channel flags) show the one being written.
 //
 // Requests wait in requestQueue in call order; the mailbox fields
 // (requestCode, requestValue, requestText, operationModeValue,
@@ -10,6 +12,7 @@
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/jobvalues.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/valueconversions.h"
@@ -158,6 +161,11 @@ void showSaved(InformationDialog *dialog, const QWidget *over)
     dialog->showBriefly();
 }
 
+DiDoQueue::Mailbox diDoMailbox(MainWindow &hub)
+{
+    return { hub.diDoKind, hub.diDoAddresses, hub.diDoValues, hub.diDoIndex, hub.diDoRetryCount };
+}
+
 bool writeSingleRegister(MainWindow &hub, std::uint16_t reg, std::uint16_t value)
 {
     return hub.link().writeSingle(reg, value, hub.serialTimeouts[0]).answered();
@@ -252,6 +260,24 @@ void MainWindow::set_time5()
     loadRequestHead(*this);
 }
 
+int MainWindow::enqueueDiDo(int kind, const QString &values, const QString &mask)
+{
+    const QString refusal = DiDoQueue::refusal(kind, values, mask);
+    if (!refusal.isEmpty()) {
+        dialogs::warning(this, QStringLiteral("error"),
+            QStringLiteral("DI/DO configuration: %1. Nothing was sent to the drive.")
+                .arg(refusal));
+        return 0;
+    }
+    const bool wasEmpty = diDoQueue->isEmpty();
+    const int id = diDoQueue->enqueue(kind, values, mask);
+    if (wasEmpty)
+        diDoQueue->loadHead(diDoMailbox(*this));
+    if (!diDoTimer->isActive())
+        diDoTimer->start();
+    return id;
+}
+
 void MainWindow::set_time7()
 {
     if (exchangeInProgress())
@@ -259,20 +285,30 @@ void MainWindow::set_time7()
     QCoreApplication::processEvents();
     if (exchangeInProgress())
         return;
-    if (diDoKind != 1 && diDoKind != 2) {
+    // The fields show the head of the queue; with nothing queued they are
+    // clear and nothing is sent.
+    if (diDoQueue->isEmpty() || (diDoKind != 1 && diDoKind != 2)) {
+        diDoQueue->loadHead(diDoMailbox(*this));
         diDoTimer->stop();
         return;
     }
+    // The next entry starts at its first channel in the same tick.
+    auto nextEntry = [this] {
+        if (!diDoQueue->loadHead(diDoMailbox(*this)))
+            diDoTimer->stop();
+    };
     // Channels left out are passed over at once: they use no tick and no try.
     auto skipUnflagged = [this] {
         while (diDoIndex < diDoValues.size() && diDoValues.at(diDoIndex) != QLatin1Char('1'))
             ++diDoIndex;
     };
-    auto finishWhenDone = [this] {
+    auto finishWhenDone = [&] {
         if (diDoIndex < diDoValues.size())
             return false;
-        emit emitSignals(QStringLiteral("00000"), diDoKind == 1 ? 5 : 7);
-        diDoTimer->stop();
+        const int kind = diDoKind;
+        diDoQueue->acknowledgeHead();
+        emit emitSignals(QStringLiteral("00000"), kind == 1 ? 5 : 7);
+        nextEntry();
         return true;
     };
     if (diDoIndex < 0)
@@ -282,10 +318,12 @@ void MainWindow::set_time7()
         return;
 
     if (diDoRetryCount > DiDoTriesAfterFirst) {
-        diDoTimer->stop();
         if (!pollTimer->isActive())
             pollTimer->start();
         reportLinkError();
+        // The entries behind it still get their own tries.
+        diDoQueue->abandonHead(diDoIndex);
+        nextEntry();
         return;
     }
     ++diDoRetryCount;
@@ -294,17 +332,21 @@ void MainWindow::set_time7()
     bool ok = false;
     const uint value = digits.toUInt(&ok, 16);
     if (!ok || digits.size() != 4) {
-        diDoTimer->stop();
         dialogs::warning(this, QStringLiteral("error"),
             QStringLiteral("DI/DO channel %1: \"%2\" is not a value of four "
                            "hexadecimal digits. Nothing more was sent to the drive.")
                 .arg(diDoIndex)
                 .arg(digits));
+        diDoQueue->abandonHead(diDoIndex);
+        nextEntry();
         return;
     }
     const std::uint16_t reg
         = std::uint16_t((diDoKind == 1 ? FirstDiRegister : FirstDoRegister) + diDoIndex);
-    if (!writeSingleRegister(*this, reg, std::uint16_t(value)))
+    const int served = diDoQueue->headId();
+    const bool written = writeSingleRegister(*this, reg, std::uint16_t(value));
+    // The link was declared lost meanwhile: that entry has already ended.
+    if (diDoQueue->headId() != served || !written)
         return;
     diDoRetryCount = 0;
     ++diDoIndex;
@@ -358,6 +400,14 @@ void MainWindow::dropJobsOnLinkLoss()
     requestQueue->abandonWhere(
         [](const JobQueue::Entry &e) { return e.code != SoftwareDisable; });
     commandQueue->abandonWhere([](const JobQueue::Entry &) { return true; });
+    // The DI/DO job's timer is stopped with the others: what it holds ends
+    // here, so nothing configured before the outage is written by surprise,
+    // and the user hears of it once (with the single writes' notice, when
+    // some are dropped too).
+    if (!diDoQueue->isEmpty() && writeQueue->isEmpty())
+        reportLinkError();
+    diDoQueue->abandonAll(diDoIndex);
+    diDoQueue->loadHead(diDoMailbox(*this));
     if (!requestQueue->serving) {
         // The mailbox shows the head that is left, without starting the job
         // while the link is down.
