@@ -225,6 +225,13 @@ void DixDoxConfigDialog::clearDiEnableActive()
 
 void DixDoxConfigDialog::on_spinBox_valueChanged(const QString &)
 {
+    // Enter has the spin box report its value again (keyboard tracking):
+    // only a new value marks the time as edited, so a second Enter without
+    // a change writes nothing.
+    const int value = ui->spinBox->value();
+    if (value == m_filterValue)
+        return;
+    m_filterValue = value;
     filterEdited = true;
 }
 

@@ -178,5 +178,8 @@ private:
     QHash<int, QString> m_commands; // id -> word address
     PendingCells m_pendingCells;
     bool m_queuesConnected = false;
+    // The spin box's value as last seen: Enter makes it report its value
+    // again, which is no change.
+    int m_filterValue = 0;
     Ui::DixDoxConfigDialog *ui = nullptr;
 };

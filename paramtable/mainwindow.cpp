@@ -1,4 +1,5 @@
 #include "paramtable/mainwindow.h"
+#include "paramtable/scopesampling.h"
 
 #include "ui_mainwindow.h"
 
@@ -121,6 +122,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     requestQueue = new JobQueue(this);
     commandQueue = new JobQueue(this);
     diDoQueue = new DiDoQueue(this);
+    scopeSampling = new ScopeSampling(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
@@ -246,6 +248,3 @@ QString MainWindow::valueText(const QString &address) const
 
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
-void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::set_time10() {}
-void MainWindow::set_time12() {}

@@ -20,17 +20,23 @@ const QString NothingSent = QStringLiteral("nothing was sent to the drive.");
 
 WriteSequence::WriteSequence(MainWindow *hub, QObject *parent) : QObject(parent), m_hub(hub)
 {
-    if (!hub)
-        return;
-    if (hub->writeQueue)
-        connect(hub->writeQueue, &SingleWriteQueue::writeFinished, this,
-            [this](int id, bool ok) { onOutcome(Kind::Write, id, ok); });
-    if (hub->requestQueue)
-        connect(hub->requestQueue, &JobQueue::finished, this,
-            [this](int id, int, bool ok) { onOutcome(Kind::Request, id, ok); });
-    if (hub->commandQueue)
-        connect(hub->commandQueue, &JobQueue::finished, this,
-            [this](int id, int, bool ok) { onOutcome(Kind::Command, id, ok); });
+    connectQueues();
+}
+
+bool WriteSequence::connectQueues()
+{
+    if (m_connected)
+        return true;
+    if (!m_hub || !m_hub->writeQueue || !m_hub->requestQueue || !m_hub->commandQueue)
+        return false;
+    connect(m_hub->writeQueue, &SingleWriteQueue::writeFinished, this,
+        [this](int id, bool ok) { onOutcome(Kind::Write, id, ok); });
+    connect(m_hub->requestQueue, &JobQueue::finished, this,
+        [this](int id, int, bool ok) { onOutcome(Kind::Request, id, ok); });
+    connect(m_hub->commandQueue, &JobQueue::finished, this,
+        [this](int id, int, bool ok) { onOutcome(Kind::Command, id, ok); });
+    m_connected = true;
+    return true;
 }
 
 void WriteSequence::addWrite(const QString &address, const QString &valueText)
@@ -128,7 +134,7 @@ bool WriteSequence::start()
                            "please try again when they are done."));
         return false;
     }
-    if (!m_hub)
+    if (!m_hub || !connectQueues())
         return false;
     if (m_steps.isEmpty()) {
         dialogs::warning(parent, QStringLiteral("error"),

@@ -78,8 +78,12 @@ private:
     void onOutcome(Kind kind, int id, bool acknowledged);
     void stepDone(bool acknowledged);
     void finish(bool allAcknowledged, int failedStep);
+    bool connectQueues();
 
     QPointer<MainWindow> m_hub;
+    // Windows the hub makes before its queues exist hold a sequence too, so
+    // the queues' outcomes are connected on the first start.
+    bool m_connected = false;
     QVector<Step> m_steps;
     // Outcomes that arrived while a step was being queued (a queue may make
     // its first try before it returns the id), by id.

@@ -231,6 +231,28 @@ def wizard():
     return img
 
 
+def start_icon():
+    img, d = canvas()
+    d.ellipse((4, 4, 59, 59), fill=(40, 160, 70), outline=(20, 90, 40), width=3)
+    d.polygon(((24, 16), (24, 48), (50, 32)), fill=(250, 250, 250))
+    return img
+
+
+def settings(colour):
+    import math
+    img, d = canvas()
+    cx = cy = 32
+    teeth = []
+    for i in range(16):
+        a = i * math.pi / 8
+        r = 28 if i % 2 == 0 else 20
+        teeth.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    d.polygon(teeth, fill=colour)
+    d.ellipse((cx - 16, cy - 16, cx + 16, cy + 16), fill=colour)
+    d.ellipse((cx - 7, cy - 7, cx + 7, cy + 7), fill=(0, 0, 0, 0))
+    return img
+
+
 # The busy animations: one horizontal strip of equal frames per kind, in the
 # sizes the widget cuts (frames x step wide, as high as the widget).
 ANIMATIONS = [
@@ -321,5 +343,8 @@ if __name__ == "__main__":
     save(oscilloscope(), "images2", "oscilloscope1.png")
     save(communication(), "images2", "communication1.png")
     save(wizard(), "images2", "wizard1.png")
+    save(start_icon(), "images2", "start1.png")
+    save(settings((90, 100, 120)), "images2", "settings1.png")
+    save(settings((200, 120, 40)), "images2", "settings2.png")
     for name, step, height, frames, colour, style in ANIMATIONS:
         save(animation_strip(step, height, frames, colour, style), "images1", name)

@@ -1,6 +1,7 @@
 // The shell's tool bar "MainMenu" and its menus: what is shown and hidden,
 // in which order, and what each entry opens.
 
+#include "drivefunctions/dischargeform.h"
 #include "shellfixture.h"
 
 #include "app/documents.h"
@@ -283,7 +284,7 @@ void tst_ShellMenus::entryOpens_data()
     QTest::newRow("Oscilloscope") << "bar:&Oscilloscope" << 0 << false << 3 << "OSC_MAIN"
                                   << "";
     QTest::newRow("Guide") << "bar:&Guide" << 0 << false << 8 << "WizardMainWindow"
-                           << "WizardMainWindow:prepareForShow()";
+                           << "";
     QTest::newRow("帮助 (hidden)") << "bar:&帮助" << 0 << false << 5 << "HelpMainWindow"
                                    << "";
     QTest::newRow("工装测试 (hidden)")
@@ -320,13 +321,13 @@ void tst_ShellMenus::entryOpens_data()
         << "ComOutTestDialog:loadTimeoutSettings(0)";
     QTest::newRow("discharge, monitor shown")
         << "Tools(T)/Discharge configuration" << 0 << false << -1 << ""
-        << "DischargeForm:controlDischargeView(1)";
+        << "DischargeForm:pop-up loop";
     QTest::newRow("discharge, monitor hidden")
-        << "Tools(T)/Discharge configuration" << 0 << true << -1 << ""
-        << "DischargeForm:controlDischargeView(2)";
+        << "Tools(T)/Discharge configuration" << 0 << true << 13 << "DischargeForm"
+        << "DischargeForm:shown once";
     QTest::newRow("voltage detection") << "Tools(T)/Configuration of voltage detection points" << 0
                                        << false << -1 << "VoltageDetectConfigDialog"
-                                       << "VoltageDetectConfigDialog:loadVoltageDetectSettings(0)";
+                                       << "";
     QTest::newRow("pulse input") << "Function config/Pulse input config" << 0 << false << -1
                                  << "Directi_pulseDialog"
                                  << "";
@@ -391,7 +392,12 @@ void tst_ShellMenus::entryOpens()
     if (!call.isEmpty()) {
         const QString className = call.section(':', 0, 0);
         const QString expected = call.section(':', 1);
-        if (className == QLatin1String("MainWindow")) {
+        if (className == QLatin1String("DischargeForm")) {
+            // With the monitor shown the form comes up by its 100 ms pop-up
+            // loop; with it hidden it is shown once and no loop runs.
+            auto *form = shell->mainWindow1->paraTableWindow->dischargeForm;
+            QCOMPARE(form->refreshTimer->isActive(), expected == QLatin1String("pop-up loop"));
+        } else if (className == QLatin1String("MainWindow")) {
             QCOMPARE(shell->mainWindow1->paraTableWindow->monitorCalls.filter(expected).size(), 1);
         } else {
             auto *recorder = dynamic_cast<PlaceholderCalls *>(widgetOfClass(shell, className));

@@ -100,8 +100,7 @@ void TestDriveCommands::eepromSaveNotices()
         // Shown briefly: its one-second close timer runs.
         QVERIFY(shown->closeTimer->isActive());
     }
-    QCOMPARE(
-        hub->wizardWindow->calls.contains(QStringLiteral("showSavedNotice(2)")), requester == 3);
+    QCOMPARE(!hub->wizardWindow->savedNoticeDialog->isHidden(), requester == 3);
 }
 
 void TestDriveCommands::commandsReachTheDriveInTheirOrder()

@@ -1,3 +1,4 @@
+#include "drivefunctions/dischargeform.h"
 #include "app/shellplaceholders.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
@@ -6,6 +7,7 @@
 #include "paramtable/parametercells.h"
 #include "support/recordingseam.h"
 #include "support/replybuilder.h"
+#include "ui_wizardmainwindow.h"
 #include "wizard/wizardplaceholders.h"
 
 #include "ui_mainwindow1.h"
@@ -90,7 +92,7 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
     setCell("1180", "2500");
     const QString position1308ReadOnly = readOnlyCell("1308");
     QSignalSpy signals_(hub(), &MainWindow::emitSignals);
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
 
     ReplyBuilder b(0);
     b.word(0x1303, 0x0008).word(0x1304, 0x0402).word(0x1305, quint16(-100));
@@ -114,9 +116,11 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
     QCOMPARE(m_monitor->meters[2]->signedValue, 123.4);
     QCOMPARE(m_monitor->meters[3]->signedValue, 10001.0);
 
-    QCOMPARE(hub()->wizardWindow->calls,
-        (QStringList { "updateMonitorField(2,0008)", "updateMonitorField(0,-10)",
-            "updateMonitorField(1,123.4)", "updateMonitorField(3,10001)" }));
+    const Ui_WizardMainWindow *wizard = hub()->wizardWindow->ui;
+    QCOMPARE(wizard->lineEdit_11->text(), QStringLiteral("0008"));
+    QCOMPARE(wizard->lineEdit->text(), QStringLiteral("-10"));
+    QCOMPARE(wizard->lineEdit_2->text(), QStringLiteral("123.4"));
+    QCOMPARE(wizard->lineEdit_26->text(), QStringLiteral("10001"));
     QList<QPair<QString, int>> sent;
     for (const QList<QVariant> &s : signals_)
         sent << qMakePair(s.at(0).toString(), s.at(1).toInt());
@@ -149,12 +153,12 @@ void TestMonitorDecode::speedFollowsTheUnitOf108C()
     QFETCH(double, gauge);
     QFETCH(QString, field);
     setCell("108C", unit);
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
     ReplyBuilder b(0);
     b.signedPair(0x1306, 1234);
     hub()->decodeMonitorBlock(b.reply, 0);
     QCOMPARE(m_monitor->meters[2]->signedValue, gauge);
-    QVERIFY(hub()->wizardWindow->calls.contains("updateMonitorField(1," + field + ")"));
+    QCOMPARE(hub()->wizardWindow->ui->lineEdit_2->text(), field);
 }
 
 void TestMonitorDecode::editedRowKeptUntilCommitted()
@@ -192,7 +196,7 @@ void TestMonitorDecode::missingAddressesWriteNothing()
     }
     const int rows = hub()->addrToRow.size();
     const int models = hub()->addrToModel.size();
-    hub()->wizardWindow->calls.clear();
+    hub()->wizardActive = true;
     ReplyBuilder b(0);
     b.word(0x1305, 25).signedPair(0x1306, 1234).signedPair(0x1308, -2500);
     hub()->decodeMonitorBlock(b.reply, 0);
@@ -204,13 +208,13 @@ void TestMonitorDecode::missingAddressesWriteNothing()
     QCOMPARE(m_monitor->meters[2]->signedValue, 1234.0);
     QCOMPARE(readOnlyCell("1305"), QStringLiteral("25"));
     QCOMPARE(m_monitor->readTorqueDirection(), 0);
-    QVERIFY(hub()->wizardWindow->calls.contains("updateMonitorField(1,1234.0)"));
+    QCOMPARE(hub()->wizardWindow->ui->lineEdit_2->text(), QStringLiteral("1234.0"));
 }
 
 void TestMonitorDecode::block2StatusWordsAndDischarge()
 {
     Ui::MainWindow1 *ui = m_monitor->ui;
-    hub()->dischargeForm->calls.clear();
+    hub()->dischargeForm->controlDischargeView(0);
     setCell("12BD", "1");
     hub()->linkOk = false;
     ReplyBuilder b(2);
@@ -218,9 +222,10 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
     hub()->decodeMonitorBlock(b.reply, 2);
     hub()->decodeMonitorBlock(b.reply, 2);
     QCOMPARE(cell("1326"), QStringLiteral("0001"));
-    // Every block-2 reply with the discharge bit starts the discharge view.
-    QCOMPARE(hub()->dischargeForm->calls,
-        (QStringList { "controlDischargeView(1)", "controlDischargeView(1)" }));
+    // A block-2 reply with the discharge bit starts the discharge window's
+    // pop-up loop.
+    QVERIFY(hub()->dischargeForm->refreshTimer->isActive());
+    hub()->dischargeForm->controlDischargeView(0);
     QCOMPARE(ui->stateNumberLcdNumber_3->intValue(), 1);
     QCOMPARE(ui->stateNumberLcdNumber_4->intValue(), 0x000F);
     QVERIFY(m_monitor->stateWord2Lamps.value(0)->isEnabled());
@@ -233,7 +238,7 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
 
     ReplyBuilder idle(2);
     hub()->decodeMonitorBlock(idle.reply, 2);
-    QCOMPARE(hub()->dischargeForm->calls.size(), 2);
+    QVERIFY(!hub()->dischargeForm->refreshTimer->isActive());
     QVERIFY(!m_monitor->stateWord2Lamps.value(0)->isEnabled());
     QCOMPARE(style(m_monitor->stateWord2Labels, 0), QStringLiteral("color: rgb(0,0,0);"));
     QCOMPARE(m_monitor->stateWord2Labels.value(0)->text(), QStringLiteral("Not discharged"));
@@ -255,7 +260,6 @@ void TestMonitorDecode::block4ShowsTheDriveModel()
 
 void TestMonitorDecode::block5ControlSourceModeAndDiDo()
 {
-    hub()->dischargeForm->calls.clear();
     ReplyBuilder b(5);
     b.word(0x1000, 10).word(0x100A, 0x0013).word(0x100B, 0x0101).word(0x100C, 0x0002);
     hub()->decodeMonitorBlock(b.reply, 5);

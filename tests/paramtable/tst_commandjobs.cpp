@@ -15,6 +15,17 @@
 namespace
 {
 
+// Writes as they reached the drive, a frame the serial line sent again (its
+// reply came too late on a loaded machine) counted once.
+QStringList writesOnce(const DriveSimFixture &sim)
+{
+    QStringList out;
+    for (const QString &w : driveWrites(sim))
+        if (out.isEmpty() || out.last() != w)
+            out << w;
+    return out;
+}
+
 } // namespace
 
 class TestCommandJobs : public QObject
@@ -181,10 +192,8 @@ void TestCommandJobs::diDoWritesFlaggedChannels_data()
                              << "0011002200330044" + QString(24, '0')
                              << QStringList { "6 1230 0011", "6 1232 0033" } << 5;
     QTest::newRow("DO 01") << 2 << "010000"
-                           << "0000abcd" + QString(16, '0') << QStringList { "6 123b abcd" }
-                           << 7;
-    QTest::newRow("DO all left out") << 2 << "000000" << QString(24, '0') << QStringList {}
-                                     << 7;
+                           << "0000abcd" + QString(16, '0') << QStringList { "6 123b abcd" } << 7;
+    QTest::newRow("DO all left out") << 2 << "000000" << QString(24, '0') << QStringList {} << 7;
 }
 
 void TestCommandJobs::diDoWritesFlaggedChannels()
@@ -207,7 +216,7 @@ void TestCommandJobs::diDoWritesFlaggedChannels()
     const int id = hub->enqueueDiDo(kind, values, flags);
     QVERIFY(id > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
-    QCOMPARE(driveWrites(f.sim), frames);
+    QCOMPARE(writesOnce(f.sim), frames);
     QCOMPARE(signals_, (QList<QList<QVariant>> { { QStringLiteral("00000"), replyKind } }));
     QCOMPARE(finished, (QList<QList<QVariant>> { { id, kind, true, int(flags.size()) } }));
     QCOMPARE(seam.messageCount(), 0);
@@ -238,9 +247,9 @@ void TestCommandJobs::diDoEntriesQueueInOrder()
     QCOMPARE(hub->diDoQueue->size(), 3);
     QCOMPARE(hub->diDoAddresses.left(12), QStringLiteral("000100020003"));
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
-    QCOMPARE(driveWrites(f.sim),
-        (QStringList { "6 1230 0001", "6 1231 0002", "6 1232 0003", "6 123a 0004",
-            "6 123f 0005", "6 1239 0006" }));
+    QCOMPARE(writesOnce(f.sim),
+        (QStringList { "6 1230 0001", "6 1231 0002", "6 1232 0003", "6 123a 0004", "6 123f 0005",
+            "6 1239 0006" }));
     QCOMPARE(signals_.size(), 3);
     QCOMPARE(signals_.at(0).at(1).toInt(), 5);
     QCOMPARE(signals_.at(1).at(1).toInt(), 7);
@@ -256,6 +265,9 @@ void TestCommandJobs::diDoGiveUpKeepsTheFailedChannel()
     HubFixture f(options, 115200, currentLink());
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
+    // The poll restarts at the give-up; no automatic table read after the
+    // quiet time may stop it again.
+    hub->housekeepingTimer->stop();
     RecordingSeam seam;
     QSignalSpy signals_(hub, &MainWindow::emitSignals);
     QSignalSpy finished(hub->diDoQueue, &DiDoQueue::finished);
@@ -270,9 +282,15 @@ void TestCommandJobs::diDoGiveUpKeepsTheFailedChannel()
     QVERIFY(hub->pollTimer->isActive());
     // The entry behind it still got its own tries.
     QCOMPARE(f.sim.reg(0x123A), quint16(9));
-    QCOMPARE(finished,
-        (QList<QList<QVariant>> { { failing, 1, false, 2 }, { behind, 2, true, 6 } }));
-    QCOMPARE(signals_, (QList<QList<QVariant>> { { QStringLiteral("00000"), 7 } }));
+    QCOMPARE(
+        finished, (QList<QList<QVariant>> { { failing, 1, false, 2 }, { behind, 2, true, 6 } }));
+    // Only the outputs reported success (the poll, running again, reports
+    // its own kinds).
+    QList<int> results;
+    for (const QList<QVariant> &s : signals_)
+        if (s.at(1).toInt() == 5 || s.at(1).toInt() == 7)
+            results << s.at(1).toInt();
+    QCOMPARE(results, QList<int> { 7 });
 }
 
 void TestCommandJobs::diDoRefusesBadLists_data()

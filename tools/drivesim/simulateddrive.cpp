@@ -1,5 +1,7 @@
 #include "simulateddrive.h"
 
+#include "scopesignals.h"
+
 #include <modbus.h>
 
 #include <algorithm>
@@ -652,6 +654,10 @@ std::vector<std::uint8_t> SimulatedDrive::serve(const std::vector<std::uint8_t> 
     if (m_liveUpdate) {
         RegisterBank bank(m_registers.data());
         m_liveUpdate(bank, Clock::now());
+    }
+    if (readsScopeSamples(frame)) {
+        RegisterBank bank(m_registers.data());
+        sampleScopeRegisters(bank);
     }
     const int rc = modbus_reply(m_modbus, request.data(), int(frame.size()), m_mapping);
     std::uint8_t bytes[MODBUS_RTU_MAX_ADU_LENGTH + 16];

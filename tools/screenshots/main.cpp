@@ -19,6 +19,10 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "scope/osc_main.h"
+#include "ui_wizardmainwindow.h"
+#include "wizard/configguideinfordialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -124,6 +129,7 @@ public:
     // table-read progress and the first-use tip are taken on the way.
     bool waitForLinkAndTable();
     void takeToolWindows();
+    void takeScopeSampling(QWidget *frame);
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
@@ -131,6 +137,9 @@ public:
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
     void takeSavedNotice();
+    // The wizard's step pages (skilled mode: all open), its mode chooser and
+    // its saved notice.
+    void takeWizard();
 
 private:
     MainWindow *hub() const { return shell.mainWindow1->paraTableWindow; }
@@ -198,13 +207,45 @@ void PictureRun::takeToolWindows()
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == OscilloscopeIndex)
+            takeScopeSampling(sub);
         if (i == AlarmIndex)
             takeAlarmMaskPages(sub);
+        if (i == DiDoConfigIndex) {
+            // The outputs' page of the DI/DO window.
+            if (auto *pages = window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
+                pages->setCurrentIndex(1);
+                settle(200);
+                book.take(sub, QStringLiteral("di-do-configuration-outputs"));
+                pages->setCurrentIndex(0);
+            }
+        }
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The oscilloscope with its set-up panel open, sampling the drive: short
+// sweeps of two channels (the serial line carries two).
+void PictureRun::takeScopeSampling(QWidget *frame)
+{
+    OSC_MAIN *osc = shell.oscWindow;
+    osc->m_cureButtonClick();
+    osc->channelSignalCombos[0]->setCurrentIndex(6); // electric angle
+    osc->channelSignalCombos[1]->setCurrentIndex(10); // position feedback
+    osc->m_xUpperSpinBox->setValue(100);
+    osc->m_yLowerSpinBox->setValue(-2000);
+    osc->m_yUpperSpinBox->setValue(35000);
+    osc->m_SurePushButtonClicked();
+    osc->m_cureConfigOkClicked();
+    osc->m_ReadCureDataClicked();
+    settle(1500);
+    book.take(frame, QStringLiteral("oscilloscope-sampling"));
+    if (osc->m_readCureDataPushButton->text() == QLatin1String("Stop"))
+        osc->m_ReadCureDataClicked();
+    osc->m_cureButtonClick();
 }
 
 void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
@@ -267,6 +308,48 @@ void PictureRun::takeSavedNotice()
     }
     seam.step.clear();
     shell.showSubWindow(0, hub());
+}
+
+void PictureRun::takeWizard()
+{
+    WizardMainWindow *wizard = hub()->wizardWindow;
+    Ui_WizardMainWindow *ui = wizard->ui;
+    shell.showSubWindow(1, wizard);
+    wizard->guideInfoDialog->show();
+    settle(300);
+    book.take(wizard->guideInfoDialog, QStringLiteral("wizard-mode-chooser"));
+    wizard->guideInfoDialog->hide();
+    // The pages as a started guide in skilled mode shows them.
+    ui->groupBox_config->hide();
+    wizard->setStepTabs(1, 0);
+    wizard->setStepTabs(3, 0);
+    wizard->setStepTabs(5, 0);
+    ui->tabWidget->show();
+    QWidget *sub = wizard->parentWidget();
+    const struct {
+        int step;
+        int sensor;
+        const char *name;
+    } pages[] = {
+        { 0, 0, "wizard-motor-abz-uvw" },
+        { 0, 7, "wizard-motor-rs485" },
+        { 0, 8, "wizard-motor-ssi" },
+        { 1, -1, "wizard-ratings" },
+        { 2, -1, "wizard-test-run" },
+        { 3, -1, "wizard-application" },
+    };
+    for (const auto &page : pages) {
+        ui->tabWidget->setCurrentIndex(page.step);
+        if (page.sensor >= 0)
+            ui->tabWidget_2->setCurrentIndex(page.sensor);
+        settle(300);
+        book.take(sub, QString::fromLatin1(page.name));
+    }
+    wizard->savedNoticeDialog->show();
+    settle(300);
+    book.take(wizard->savedNoticeDialog, QStringLiteral("wizard-saved-notice"));
+    wizard->savedNoticeDialog->hide();
+    shell.showSubWindow(0, wizard);
 }
 
 } // namespace
@@ -353,7 +436,12 @@ int main(int argc, char *argv[])
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
+        // The monitor's "Op Mode" button opens the operation-mode dialog
+        // loaded from 100A.
+        run.takeOpened(QStringLiteral("operation-mode"),
+            [s] { s->mainWindow1->on_pushButton_37_clicked(); });
         run.takeSavedNotice();
+        run.takeWizard();
     }
 
     shell->exitDialog->exitConfirmed = true;
