@@ -287,11 +287,14 @@ void MainWindow::set_time7()
         return;
     // The fields show the head of the queue; with nothing queued they are
     // clear and nothing is sent.
-    if (diDoQueue->isEmpty() || (diDoKind != 1 && diDoKind != 2)) {
+    if (diDoQueue->isEmpty()) {
         diDoQueue->loadHead(diDoMailbox(*this));
         diDoTimer->stop();
         return;
     }
+    // Fields changed from outside are set again from the head.
+    if (diDoKind != diDoQueue->head().kind)
+        diDoQueue->loadHead(diDoMailbox(*this));
     // The next entry starts at its first channel in the same tick.
     auto nextEntry = [this] {
         if (!diDoQueue->loadHead(diDoMailbox(*this)))
