@@ -14,6 +14,7 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "factory/test1dialog.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -433,6 +434,8 @@ int main(int argc, char *argv[])
         };
         for (const auto &entry : entries)
             run.takeOpened(QString::fromLatin1(entry.name), [&entry] { entry.action->trigger(); });
+        // The motion test hangs on a hidden action of the monitor.
+        run.takeOpened(QStringLiteral("motion-test"), [hub] { hub->test1Dialog->show(); });
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
