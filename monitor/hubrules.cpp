@@ -61,4 +61,9 @@ QStringList diDoFunctionAddresses()
     return addresses;
 }
 
+QString registerWordText(std::optional<quint32> value)
+{
+    return QStringLiteral("%1").arg(value.value_or(0) & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace hubrules

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Rules of the monitor's hub methods that need no window: the shell title,
 // the curve-test word, the reset of the scope point buffers and the
 // operation mode held in 100A.
@@ -41,5 +43,10 @@ int leadingInteger(const QString &text);
 
 // The DI0-DI9 and DO0-DO5 function registers, 1230 to 123F.
 QStringList diDoFunctionAddresses();
+
+// A 16-bit register value as the DI/DO dialog takes it: four upper-case hex
+// digits, "0000" for a cell without a value, so that words put one after
+// the other keep their places.
+QString registerWordText(std::optional<quint32> value);
 
 } // namespace hubrules

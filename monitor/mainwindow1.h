@@ -171,8 +171,9 @@ public slots:
     void recSignals(const QString &text, int kind);
     // Flag 2 (an operation-mode request was queued) starts the request job.
     void recSignal2(int flag);
-    // Kind 1 DI or 2 DO fills the DI/DO job; every kind restarts its tries
-    // and starts it.
+    // Kind 1 DI or 2 DO queues one entry for the hub's DI/DO job: the
+    // values (four hex digits per channel) and the channel flags; other
+    // kinds do nothing.
     void recSignal_DI_DO(int kind, const QString &addresses, const QString &values);
     void m_exitApplicationClicked();
     void m_openMainClicked();

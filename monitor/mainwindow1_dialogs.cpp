@@ -54,11 +54,16 @@ void MainWindow1::on_pushButton_36_clicked()
         showToolWindow(1, dialog);
         return;
     }
+    // The words kept beside the cells' texts, four digits each, so a
+    // description or a missing row never shifts the words after it.
+    auto word = [this](const QString &address) {
+        return hubrules::registerWordText(paramcells::rowRegisterValue(
+            paraTableWindow->modelOf(address), paraTableWindow->rowOf(address)));
+    };
     QString functions;
     for (const QString &address : hubrules::diDoFunctionAddresses())
-        functions += paraTableWindow->valueText(address);
-    const QString commands = paraTableWindow->valueText(QStringLiteral("100B"))
-        + paraTableWindow->valueText(QStringLiteral("100C"));
+        functions += word(address);
+    const QString commands = word(QStringLiteral("100B")) + word(QStringLiteral("100C"));
     emit emitSignal_to_dixDoxConfig(functions, commands);
     showToolWindow(1, dialog);
     dialog->setWindowTitle(DixDoxConfigDialog::plainTitle() + QString(50, QLatin1Char(' '))

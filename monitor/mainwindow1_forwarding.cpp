@@ -148,16 +148,8 @@ void MainWindow1::recSignal2(int flag)
 
 void MainWindow1::recSignal_DI_DO(int kind, const QString &addresses, const QString &values)
 {
-    if (!paraTableWindow)
-        return;
-    MainWindow *hub = paraTableWindow;
-    if (kind == 1 || kind == 2) {
-        hub->diDoKind = kind;
-        hub->diDoAddresses = addresses;
-        hub->diDoValues = values;
-        hub->diDoIndex = 0;
-    }
-    hub->diDoRetryCount = 0;
-    if (hub->diDoTimer && !hub->diDoTimer->isActive())
-        hub->diDoTimer->start();
+    // One Configure is one entry of the hub's DI/DO queue: a second one
+    // waits behind the one being written instead of replacing its list.
+    if (paraTableWindow && (kind == 1 || kind == 2))
+        paraTableWindow->enqueueDiDo(kind, addresses, values);
 }

@@ -9,8 +9,10 @@
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/blockdecoder.h"
+#include "monitor/hubrules.h"
 #include "monitor/statuslamps.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/parametercells.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,10 +84,11 @@ void buildLampColumn(QWidget *box, QLCDNumber *lcd, const char *icon, const char
     box->setLayout(column);
 }
 
-QString tableValueText(const MainWindow *hub, const char *address)
+// The word kept beside a cell's text, as four hex digits.
+QString tableWordText(const MainWindow *hub, const QString &address)
 {
-    const QStandardItem *item = hub ? hub->valueItem(QLatin1String(address)) : nullptr;
-    return item ? item->text() : QString();
+    return hubrules::registerWordText(
+        paramcells::rowRegisterValue(hub->modelOf(address), hub->rowOf(address)));
 }
 
 } // namespace
@@ -102,8 +105,8 @@ void MainWindow1::initStatusLamps()
         label->setText(QStringLiteral("00"));
 
     operationModeDialog = new ::operationModeDialog(this);
-    dixDoxConfigDialog
-        = new DixDoxConfigDialog(mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+    dixDoxConfigDialog = new DixDoxConfigDialog(
+        this, mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
 
     for (QLCDNumber *lcd : { ui->stateNumberLcdNumber, ui->stateNumberLcdNumber_2,
              ui->stateNumberLcdNumber_3, ui->stateNumberLcdNumber_4 })
@@ -235,7 +238,10 @@ void MainWindow1::refreshDiDoStates()
 
 void MainWindow1::refreshDiDoCommandState()
 {
-    if (dixDoxConfigDialog)
+    // The words kept beside the cells' texts: a description or an empty
+    // cell never shifts or garbles the digits.
+    if (dixDoxConfigDialog && paraTableWindow)
         dixDoxConfigDialog->showDiDoCommandState(
-            tableValueText(paraTableWindow, "100B") + tableValueText(paraTableWindow, "100C"));
+            tableWordText(paraTableWindow, QStringLiteral("100B"))
+            + tableWordText(paraTableWindow, QStringLiteral("100C")));
 }

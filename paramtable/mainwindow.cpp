@@ -16,6 +16,7 @@
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/commandjob.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "paramtable/polljob.h"
 #include "paramtable/requestjobs.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     writeQueue->setParent(this);
     requestQueue = new JobQueue(this);
     commandQueue = new JobQueue(this);
+    diDoQueue = new DiDoQueue(this);
     scopeSampling = new ScopeSampling(this);
     createJobTimers();
 
@@ -255,7 +257,7 @@ void MainWindow::createJobs()
     connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
     singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
     requestJob = new RequestJob(parts, requestQueue, this);
-    diDoJob = new DiDoJob(parts, this, this);
+    diDoJob = new DiDoJob(parts, diDoQueue, this, this);
     alarmMaskJob = new AlarmMaskJob(parts, this);
     commandJob = new CommandJob(parts, commandQueue, this);
     for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,

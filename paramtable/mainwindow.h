@@ -16,6 +16,7 @@
 
 class QAction;
 class QToolBar;
+class DiDoQueue;
 class ScopeSampling;
 
 namespace Ui {
@@ -241,6 +242,12 @@ public:
     DiDoJob *diDoJob = nullptr;
     AlarmMaskJob *alarmMaskJob = nullptr;
     CommandJob *commandJob = nullptr;
+    // One DI/DO "Configure" (kind 1 inputs, 2 outputs; four hex digits and
+    // one "0"/"1" flag per channel), served by set_time7 after those before
+    // it. Returns the id in diDoQueue's finished signal, 0 when refused (a
+    // warning names the fault and nothing is queued).
+    int enqueueDiDo(int kind, const QString &values, const QString &mask);
+    DiDoQueue *diDoQueue = nullptr;
     // When the link is lost, nothing asked before the outage may reach the
     // drive by surprise when it comes back: queued requests and commands are
     // dropped, except software disables, which are served as soon as the

@@ -6,6 +6,7 @@
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/jobvalues.h"
 #include "paramtable/requestjobs.h"
 #include "wizard/wizardplaceholders.h"
@@ -26,6 +27,11 @@ void showSaved(InformationDialog *dialog, const QWidget *over)
     if (QLabel *label = dialog->labels.value(0, nullptr))
         label->setText(SavedText);
     dialog->showBriefly();
+}
+
+DiDoQueue::Mailbox diDoMailbox(MainWindow &hub)
+{
+    return { hub.diDoKind, hub.diDoAddresses, hub.diDoValues, hub.diDoIndex, hub.diDoRetryCount };
 }
 
 } // namespace
@@ -84,6 +90,24 @@ void MainWindow::set_time5()
     requestJob->tick();
 }
 
+int MainWindow::enqueueDiDo(int kind, const QString &values, const QString &mask)
+{
+    const QString refusal = DiDoQueue::refusal(kind, values, mask);
+    if (!refusal.isEmpty()) {
+        dialogs::warning(this, QStringLiteral("error"),
+            QStringLiteral("DI/DO configuration: %1. Nothing was sent to the drive.")
+                .arg(refusal));
+        return 0;
+    }
+    const bool wasEmpty = diDoQueue->isEmpty();
+    const int id = diDoQueue->enqueue(kind, values, mask);
+    if (wasEmpty)
+        diDoQueue->loadHead(diDoMailbox(*this));
+    if (!diDoTimer->isActive())
+        diDoTimer->start();
+    return id;
+}
+
 void MainWindow::set_time7()
 {
     diDoJob->tick();
@@ -100,6 +124,14 @@ void MainWindow::dropJobsOnLinkLoss()
     requestQueue->abandonWhere(
         [](const JobQueue::Entry &e) { return e.code != SoftwareDisable; });
     commandQueue->abandonWhere([](const JobQueue::Entry &) { return true; });
+    // The DI/DO job's timer is stopped with the others: what it holds ends
+    // here, so nothing configured before the outage is written by surprise,
+    // and the user hears of it once (with the single writes' notice, when
+    // some are dropped too).
+    if (!diDoQueue->isEmpty() && writeQueue->isEmpty())
+        reportLinkError();
+    diDoQueue->abandonAll(diDoIndex);
+    diDoQueue->loadHead(diDoMailbox(*this));
     if (!requestQueue->serving) {
         // The mailbox shows the head that is left, without starting the job
         // while the link is down.

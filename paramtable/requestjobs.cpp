@@ -184,9 +184,16 @@ void RequestJob::tick()
     loadHead();
 }
 
-DiDoJob::DiDoJob(const JobParts &parts, QWidget *noticeParent, QObject *parent)
-    : DriveJob(parts, parent), m_noticeParent(noticeParent)
+DiDoJob::DiDoJob(
+    const JobParts &parts, DiDoQueue *queue, QWidget *noticeParent, QObject *parent)
+    : DriveJob(parts, parent), m_queue(queue), m_noticeParent(noticeParent)
 {
+}
+
+DiDoQueue::Mailbox DiDoJob::mailbox()
+{
+    HubRequestFields &f = m.fields;
+    return { f.diDoKind, f.diDoAddresses, f.diDoValues, f.diDoIndex, f.diDoRetryCount };
 }
 
 void DiDoJob::tick()
@@ -195,10 +202,21 @@ void DiDoJob::tick()
         return;
     HubRequestFields &f = m.fields;
     QTimer *diDoTimer = m.timers.diDoTimer;
-    if (f.diDoKind != 1 && f.diDoKind != 2) {
+    // The fields show the head of the queue; with nothing queued they are
+    // clear and nothing is sent.
+    if (m_queue->isEmpty()) {
+        m_queue->loadHead(mailbox());
         diDoTimer->stop();
         return;
     }
+    // Fields changed from outside are set again from the head.
+    if (f.diDoKind != m_queue->head().kind)
+        m_queue->loadHead(mailbox());
+    // The next entry starts at its first channel in the same tick.
+    auto nextEntry = [&] {
+        if (!m_queue->loadHead(mailbox()))
+            diDoTimer->stop();
+    };
     // Channels left out are passed over at once: they use no tick and no try.
     auto skipUnflagged = [&f] {
         while (
@@ -208,8 +226,10 @@ void DiDoJob::tick()
     auto finishWhenDone = [&] {
         if (f.diDoIndex < f.diDoValues.size())
             return false;
-        emit finished(QStringLiteral("00000"), f.diDoKind == 1 ? 5 : 7);
-        diDoTimer->stop();
+        const int kind = f.diDoKind;
+        m_queue->acknowledgeHead();
+        emit finished(QStringLiteral("00000"), kind == 1 ? 5 : 7);
+        nextEntry();
         return true;
     };
     if (f.diDoIndex < 0)
@@ -219,8 +239,10 @@ void DiDoJob::tick()
         return;
 
     if (f.diDoRetryCount > DiDoTriesAfterFirst) {
-        diDoTimer->stop();
         emit gaveUp();
+        // The entries behind it still get their own tries.
+        m_queue->abandonHead(f.diDoIndex);
+        nextEntry();
         return;
     }
     ++f.diDoRetryCount;
@@ -229,17 +251,22 @@ void DiDoJob::tick()
     bool ok = false;
     const uint value = digits.toUInt(&ok, 16);
     if (!ok || digits.size() != 4) {
-        diDoTimer->stop();
         dialogs::warning(m_noticeParent, QStringLiteral("error"),
             QStringLiteral("DI/DO channel %1: \"%2\" is not a value of four "
                            "hexadecimal digits. Nothing more was sent to the drive.")
                 .arg(f.diDoIndex)
                 .arg(digits));
+        m_queue->abandonHead(f.diDoIndex);
+        nextEntry();
         return;
     }
     const std::uint16_t reg
         = std::uint16_t((f.diDoKind == 1 ? FirstDiRegister : FirstDoRegister) + f.diDoIndex);
-    if (!m.link.writeSingle(reg, std::uint16_t(value), m.link.serialTimeouts[0]).answered())
+    const int served = m_queue->headId();
+    const bool written
+        = m.link.writeSingle(reg, std::uint16_t(value), m.link.serialTimeouts[0]).answered();
+    // The link was declared lost meanwhile: that entry has already ended.
+    if (m_queue->headId() != served || !written)
         return;
     f.diDoRetryCount = 0;
     ++f.diDoIndex;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paramtable/didoqueue.h"
 #include "paramtable/drivejob.h"
 #include "paramtable/jobqueue.h"
 
@@ -53,14 +54,18 @@ class DiDoJob : public DriveJob
     Q_OBJECT
 
 public:
-    DiDoJob(const JobParts &parts, QWidget *noticeParent, QObject *parent);
+    // Serves the entries of `queue` in order, each with its tries.
+    DiDoJob(const JobParts &parts, DiDoQueue *queue, QWidget *noticeParent, QObject *parent);
     void tick();
 
 signals:
-    // Every flagged channel was written: ("00000", 5) for DI, 7 for DO.
+    // Every flagged channel of an entry was written: ("00000", 5) for DI, 7
+    // for DO.
     void finished(const QString &text, int kind);
 
 private:
+    DiDoQueue::Mailbox mailbox();
+    DiDoQueue *m_queue;
     QWidget *m_noticeParent;
 };
 

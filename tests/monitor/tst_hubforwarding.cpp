@@ -9,6 +9,7 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "scope/plot.h"
@@ -347,30 +348,33 @@ void TestHubForwarding::diDoJobFilledAndStarted()
     RecordingSeam seam;
     MainWindow1 monitor(nullptr, QString());
     MainWindow *hub = monitor.paraTableWindow;
-    hub->diDoKind = 9;
-    hub->diDoAddresses = QStringLiteral("old");
-    hub->diDoValues = QStringLiteral("old");
-    hub->diDoIndex = 4;
-    hub->diDoRetryCount = 3;
 
-    const QString addresses = QStringLiteral("0001000200030004000500060007000800090010");
-    const QString values = QStringLiteral("1010000001");
+    const int channels = kind == 2 ? 6 : 10;
+    const QString addresses = QStringLiteral("0001000200030004000500060007000800090010").left(4 * channels);
+    const QString values = QStringLiteral("1010000001").left(channels);
     monitor.recSignal_DI_DO(kind, addresses, values);
-    QCOMPARE(hub->diDoKind, fills ? kind : 9);
-    QCOMPARE(hub->diDoAddresses, fills ? addresses : QStringLiteral("old"));
-    QCOMPARE(hub->diDoValues, fills ? values : QStringLiteral("old"));
-    QCOMPARE(hub->diDoIndex, fills ? 0 : 4);
+    QCOMPARE(hub->diDoQueue->size(), fills ? 1 : 0);
+    QCOMPARE(hub->diDoKind, fills ? kind : 0);
+    QCOMPARE(hub->diDoAddresses, fills ? addresses : QString());
+    QCOMPARE(hub->diDoValues, fills ? values : QString());
+    QCOMPARE(hub->diDoIndex, 0);
     QCOMPARE(hub->diDoRetryCount, 0);
-    QVERIFY(hub->diDoTimer->isActive());
+    QCOMPARE(hub->diDoTimer->isActive(), fills);
+    if (!fills)
+        return;
 
-    // Through the dialog's signal, with the job already running: it is not
-    // restarted.
+    // A second list through the dialog's signal waits behind the first one:
+    // the job is neither restarted nor given the new list.
     const int id = hub->diDoTimer->timerId();
+    hub->diDoIndex = 2;
     hub->diDoRetryCount = 2;
     emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(kind, addresses, values);
+    QCOMPARE(hub->diDoQueue->size(), 2);
     QCOMPARE(hub->diDoTimer->timerId(), id);
-    QCOMPARE(hub->diDoRetryCount, 0);
+    QCOMPARE(hub->diDoIndex, 2);
+    QCOMPARE(hub->diDoRetryCount, 2);
     hub->diDoTimer->stop();
+    QCOMPARE(seam.messageCount(), 0);
 }
 
 QTEST_MAIN(TestHubForwarding)

@@ -3,6 +3,7 @@
 #include "factory/factoryplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/mainwindow.h"
 #include "support/lcdtext.h"
 #include "support/recordingseam.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
 #include <QtTest>
 
 // The monitor window without the shell: what its construction leaves, its
@@ -136,28 +140,28 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     QVERIFY(!lcdShows(monitor.ui->stateNumberLcdNumber, "2"));
 
     // The operation-mode dialog's request reaches the request job, the DI/DO
-    // dialog's lists the DI/DO job.
+    // dialog's lists the DI/DO job's queue.
     MainWindow *hub = monitor.paraTableWindow;
     QVERIFY(!hub->requestTimer->isActive());
     emit monitor.operationModeDialog->emitSignal2(2);
     QVERIFY(hub->requestTimer->isActive());
     hub->requestTimer->stop();
     QVERIFY(!hub->diDoTimer->isActive());
-    emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(
-        1, QStringLiteral("12301231"), QStringLiteral("00010002"));
-    QCOMPARE(hub->diDoAddresses, QStringLiteral("12301231"));
-    QCOMPARE(hub->diDoValues, QStringLiteral("00010002"));
+    const QString values = QStringLiteral("0001") + QString(36, '0');
+    emit monitor.dixDoxConfigDialog->emitSignal_DI_DO(1, values, QStringLiteral("1000000000"));
+    QCOMPARE(hub->diDoQueue->size(), 1);
+    QCOMPARE(hub->diDoAddresses, values);
+    QCOMPARE(hub->diDoValues, QStringLiteral("1000000000"));
     QVERIFY(hub->diDoTimer->isActive());
     hub->diDoTimer->stop();
 
     // The monitor's own signals load its two dialogs.
-    monitor.operationModeDialog->calls.clear();
-    monitor.dixDoxConfigDialog->calls.clear();
     emit monitor.emitSignal2(3, 1, 0);
-    emit monitor.emitSignal_to_dixDoxConfig(QStringLiteral("0001"), QStringLiteral("00000000"));
-    QCOMPARE(monitor.operationModeDialog->calls, QStringList { "recSignal2(3,1,0)" });
-    QCOMPARE(monitor.dixDoxConfigDialog->calls,
-        QStringList { "recSignal_to_dixDoxConfig(0001,00000000)" });
+    emit monitor.emitSignal_to_dixDoxConfig(QStringLiteral("0120"), QStringLiteral("00000000"));
+    QVERIFY(monitor.operationModeDialog->findChild<QRadioButton *>("radioButton_4")->isChecked());
+    QVERIFY(monitor.operationModeDialog->findChild<QCheckBox *>("checkBox_2")->isChecked());
+    QCOMPARE(monitor.dixDoxConfigDialog->functionCombos.value("1230")->currentIndex(), 32);
+    QCOMPARE(monitor.dixDoxConfigDialog->levelCombos.value("1230")->currentText(), "1");
 }
 
 void TestMainWindow1Frame::formObjectsAndTexts()

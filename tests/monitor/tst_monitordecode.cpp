@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QCheckBox>
 #include <QtTest>
 
 #include <memory>
@@ -260,16 +261,20 @@ void TestMonitorDecode::block4ShowsTheDriveModel()
 
 void TestMonitorDecode::block5ControlSourceModeAndDiDo()
 {
-    m_monitor->dixDoxConfigDialog->calls.clear();
     ReplyBuilder b(5);
     b.word(0x1000, 10).word(0x100A, 0x0013).word(0x100B, 0x0101).word(0x100C, 0x0002);
     hub()->decodeMonitorBlock(b.reply, 5);
     QCOMPARE(m_monitor->ui->pushButton_39->text(), QStringLiteral("SoftControlOpen"));
     QCOMPARE(m_monitor->modeLabel->text(), QStringLiteral("Retain"));
     QCOMPARE(cell("100A"), QStringLiteral("0013"));
-    // The command words are in the table before the DI/DO dialog reads them.
-    QCOMPARE(m_monitor->dixDoxConfigDialog->calls,
-        (QStringList { "showRealIoStatus()", "showDiDoCommandState(01010002)" }));
+    // The command words are in the table before the DI/DO dialog reads them:
+    // 100B bits 0 and 8, 100C bit 1, and no other box.
+    QStringList checked;
+    for (QCheckBox *box : m_monitor->dixDoxConfigDialog->findChildren<QCheckBox *>())
+        if (box->isChecked())
+            checked << box->objectName();
+    checked.sort();
+    QCOMPARE(checked, (QStringList { "checkBox", "checkBox_12", "checkBox_19" }));
 
     b.word(0x1000, 2).word(0x100A, 0x0011);
     hub()->decodeMonitorBlock(b.reply, 5);

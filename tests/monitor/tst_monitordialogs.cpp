@@ -1,6 +1,6 @@
 // The monitor's "Op Mode" button and DI/DO action: the operation-mode and
-// DI/DO dialogs (placeholders that record what they are given) opened loaded
-// from the parameter table, and nothing sent while the link is down.
+// DI/DO dialogs opened loaded from the parameter table, and nothing sent
+// while the link is down.
 #include "app/shellfixture.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
@@ -11,8 +11,11 @@
 #include "support/recordingseam.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTimer>
@@ -29,6 +32,22 @@ void setValue(MainWindow *hub, const QString &address, const QString &text)
 }
 
 const QString refused = QStringLiteral("The current communication is abnormal!");
+
+// The mode and direction the operation-mode dialog shows: the checked radio
+// (-1 none) and 1 CW, 0 CCW, -1 neither box.
+QPair<int, int> shownMode(const operationModeDialog *dialog)
+{
+    int mode = -1;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = i == 0 ? QStringLiteral("radioButton")
+                                    : QStringLiteral("radioButton_%1").arg(i + 1);
+        if (dialog->findChild<QRadioButton *>(name)->isChecked())
+            mode = i;
+    }
+    const bool cw = dialog->findChild<QCheckBox *>(QStringLiteral("checkBox_2"))->isChecked();
+    const bool ccw = dialog->findChild<QCheckBox *>(QStringLiteral("checkBox_3"))->isChecked();
+    return qMakePair(mode, cw ? 1 : ccw ? 0 : -1);
+}
 
 } // namespace
 
@@ -62,8 +81,6 @@ void TestMonitorDialogs::init()
     m_monitor = std::make_unique<MainWindow1>(nullptr, QString());
     m_hub = m_monitor->paraTableWindow;
     m_hub->linkFailureCount = 0;
-    m_monitor->operationModeDialog->calls.clear();
-    m_monitor->dixDoxConfigDialog->calls.clear();
 }
 
 void TestMonitorDialogs::cleanup()
@@ -94,19 +111,18 @@ void TestMonitorDialogs::modeBitsOfTheWord()
 void TestMonitorDialogs::operationModeFromTheTable_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sent");
-    QTest::newRow("0012") << "0012"
-                          << "recSignal2(2,1,0)";
-    QTest::newRow("0007") << "0007"
-                          << "recSignal2(7,0,0)";
-    QTest::newRow("0011") << "0011"
-                          << "recSignal2(1,1,0)";
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("0012") << "0012" << 2 << 1;
+    QTest::newRow("0007") << "0007" << 7 << 0;
+    QTest::newRow("0011") << "0011" << 1 << 1;
 }
 
 void TestMonitorDialogs::operationModeFromTheTable()
 {
     QFETCH(QString, text);
-    QFETCH(QString, sent);
+    QFETCH(int, mode);
+    QFETCH(int, direction);
     setValue(m_hub, "100A", text);
     // Pressed on the form: the by-name connection of the button.
     bool shownWhenSent = true;
@@ -115,7 +131,8 @@ void TestMonitorDialogs::operationModeFromTheTable()
         [&] { shownWhenSent = m_monitor->operationModeDialog->isVisible(); });
     m_monitor->findChild<QPushButton *>(QStringLiteral("pushButton_37"))->click();
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(m_monitor->operationModeDialog->calls, QStringList { sent });
+    QCOMPARE(spy.first(), (QVariantList { mode, direction, 0 }));
+    QCOMPARE(shownMode(m_monitor->operationModeDialog), qMakePair(mode, direction));
     // Loaded first, then shown.
     QVERIFY(!shownWhenSent);
     QVERIFY(m_monitor->operationModeDialog->isVisible());
@@ -128,13 +145,12 @@ void TestMonitorDialogs::operationModeInDescriptionMode()
     setValue(m_hub, "100A", QStringLiteral("2: Current loop"));
     m_hub->valueItem("100A", 3)->setText(QStringLiteral("1: CW"));
     m_monitor->on_pushButton_37_clicked();
-    QCOMPARE(m_monitor->operationModeDialog->calls, QStringList { "recSignal2(2,1,0)" });
+    QCOMPARE(shownMode(m_monitor->operationModeDialog), qMakePair(2, 1));
 
-    m_monitor->operationModeDialog->calls.clear();
     setValue(m_hub, "100A", QStringLiteral("no number"));
     m_hub->valueItem("100A", 3)->setText(QString());
     m_monitor->on_pushButton_37_clicked();
-    QCOMPARE(m_monitor->operationModeDialog->calls, QStringList { "recSignal2(0,0,0)" });
+    QCOMPARE(shownMode(m_monitor->operationModeDialog), qMakePair(0, 0));
 }
 
 void TestMonitorDialogs::operationModeWithout100A()
@@ -143,12 +159,13 @@ void TestMonitorDialogs::operationModeWithout100A()
     const int parameters = m_hub->addrToRow.size();
     m_hub->addrToRow.remove(QStringLiteral("100A"));
     m_hub->addrToModel.remove(QStringLiteral("100A"));
+    QSignalSpy spy(m_monitor.get(), &MainWindow1::emitSignal2);
     for (bool description : { false, true }) {
         m_hub->descriptionMode = description;
         m_monitor->on_pushButton_37_clicked();
     }
-    QCOMPARE(m_monitor->operationModeDialog->calls,
-        (QStringList { "recSignal2(0,0,0)", "recSignal2(0,0,0)" }));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(shownMode(m_monitor->operationModeDialog), qMakePair(0, 0));
     QCOMPARE(m_hub->addrToRow.size(), parameters - 1);
 }
 
@@ -159,7 +176,7 @@ void TestMonitorDialogs::operationModeRefusedShowsNothing()
     QSignalSpy spy(m_monitor.get(), &MainWindow1::emitSignal2);
     m_monitor->on_pushButton_37_clicked();
     QCOMPARE(spy.size(), 0);
-    QVERIFY(m_monitor->operationModeDialog->calls.isEmpty());
+    QCOMPARE(shownMode(m_monitor->operationModeDialog), qMakePair(-1, -1));
     QVERIFY(m_monitor->operationModeDialog->isHidden());
     QCOMPARE(m_seam->messageCount(), 1);
     QCOMPARE(m_seam->last()->kind, RecordingSeam::Kind::Notice);
@@ -178,7 +195,6 @@ void TestMonitorDialogs::diDoLoadedAndRetitled()
     MainWindow *hub = monitor->paraTableWindow;
     hub->linkFailureCount = 0;
     DixDoxConfigDialog *dialog = monitor->dixDoxConfigDialog;
-    dialog->calls.clear();
 
     QString functions;
     for (int i = 0; i < 16; ++i) {
@@ -193,9 +209,20 @@ void TestMonitorDialogs::diDoLoadedAndRetitled()
     QCOMPARE(functions.size(), 64);
 
     QVERIFY(s->subWindow(DiDoConfigIndex)->isHidden());
+    QSignalSpy loaded(monitor, &MainWindow1::emitSignal_to_dixDoxConfig);
     monitor->diDoAction->trigger();
-    QCOMPARE(dialog->calls,
-        QStringList { QStringLiteral("recSignal_to_dixDoxConfig(%1,00018000)").arg(functions) });
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first(), (QVariantList { functions, QStringLiteral("00018000") }));
+    // Channel i holds function i * 17 + 1 (bits 0-6) and its level (bit 8).
+    for (int i = 0; i < 16; ++i) {
+        const QString address = QString::number(0x1230 + i, 16).toUpper();
+        const int word = i * 17 + 1;
+        QCOMPARE(dialog->functionCombos.value(address)->currentIndex(),
+            (word & 0x7F) <= 32 ? (word & 0x7F) : -1);
+        QCOMPARE(dialog->levelCombos.value(address)->currentIndex(), (word >> 8) & 1);
+    }
+    QVERIFY(dialog->findChild<QCheckBox *>("checkBox")->isChecked());
+    QVERIFY(dialog->findChild<QCheckBox *>("checkBox_29")->isChecked());
     QVERIFY(s->subWindow(DiDoConfigIndex)->isVisible());
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(),
@@ -211,13 +238,14 @@ void TestMonitorDialogs::diDoLoadedAndRetitled()
 void TestMonitorDialogs::diDoTwiceKeepsTheTitleTimer()
 {
     DixDoxConfigDialog *dialog = m_monitor->dixDoxConfigDialog;
+    QSignalSpy loaded(m_monitor.get(), &MainWindow1::emitSignal_to_dixDoxConfig);
     m_monitor->on_pushButton_36_clicked();
     const int id = dialog->titleTimer->timerId();
     dialog->setWindowTitle(QStringLiteral("DI/DO configuration"));
     m_monitor->on_pushButton_36_clicked();
     QCOMPARE(dialog->titleTimer->timerId(), id);
     QVERIFY(dialog->windowTitle().endsWith(QStringLiteral("Refresh success")));
-    QCOMPARE(dialog->calls.size(), 2);
+    QCOMPARE(loaded.size(), 2);
 }
 
 void TestMonitorDialogs::diDoRefusedShowsTheDialogAsItIs()
@@ -228,12 +256,12 @@ void TestMonitorDialogs::diDoRefusedShowsTheDialogAsItIs()
     MainWindow1 *monitor = s->mainWindow1;
     MainWindow *hub = monitor->paraTableWindow;
     DixDoxConfigDialog *dialog = monitor->dixDoxConfigDialog;
-    dialog->calls.clear();
     s.seam->clear();
     QCOMPARE(hub->linkFailureCount, 1000);
 
+    QSignalSpy loaded(monitor, &MainWindow1::emitSignal_to_dixDoxConfig);
     monitor->on_pushButton_36_clicked();
-    QVERIFY(dialog->calls.isEmpty());
+    QCOMPARE(loaded.size(), 0);
     QVERIFY(s->subWindow(DiDoConfigIndex)->isVisible());
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("DI/DO configuration"));

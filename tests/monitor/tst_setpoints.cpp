@@ -390,7 +390,7 @@ void TestSetPoints::gaugeScales()
     set("1002", QStringLiteral("-1500"));
     set("1008", QStringLiteral("2000000"));
     set("1000", QStringLiteral("0"));
-    m_monitor->dixDoxConfigDialog->calls.clear();
+    QPushButton *diEnable = m_monitor->dixDoxConfigDialog->findChild<QPushButton *>("pushButton");
 
     m_monitor->updateGaugeScales();
     QCOMPARE(m_seam->messageCount(), 0);
@@ -401,12 +401,12 @@ void TestSetPoints::gaugeScales()
     QCOMPARE(m_monitor->setValueBoxes[0]->value(), 0);
     QCOMPARE(m_monitor->setValueBoxes[1]->value(), -1500);
     QCOMPARE(m_monitor->setValueBoxes[2]->value(), 2000000);
-    QCOMPARE(m_monitor->dixDoxConfigDialog->calls, (QStringList { "showDiEnableActive(1)" }));
+    // 1000 = 0: the DI enable is active (green).
+    QCOMPARE(diEnable->styleSheet(), QStringLiteral("background-color: rgb(61, 245, 0);"));
 
     set("1000", QStringLiteral("10"));
-    m_monitor->dixDoxConfigDialog->calls.clear();
     m_monitor->updateGaugeScales();
-    QCOMPARE(m_monitor->dixDoxConfigDialog->calls, (QStringList { "showDiEnableActive(0)" }));
+    QCOMPARE(diEnable->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 255);"));
     // Nothing was sent to the drive.
     QVERIFY(m_hub->requestQueue->isEmpty());
 }
@@ -416,7 +416,8 @@ void TestSetPoints::gaugeScalesNameAMissingAddress()
     for (const char *address : { "1182", "1000" })
         m_hub->addrToModel.remove(QLatin1String(address));
     paramcells::setRowValueText(m_hub->modelOf("100E"), m_hub->rowOf("100E"), "85");
-    m_monitor->dixDoxConfigDialog->calls.clear();
+    QPushButton *diEnable = m_monitor->dixDoxConfigDialog->findChild<QPushButton *>("pushButton");
+    const QString untouched = diEnable->styleSheet();
     m_monitor->updateGaugeScales();
     QCOMPARE(m_seam->messageCount(), 2);
     const QList<RecordingSeam::Entry> boxes = m_seam->ofKind(RecordingSeam::Kind::Critical);
@@ -426,7 +427,7 @@ void TestSetPoints::gaugeScalesNameAMissingAddress()
     QCOMPARE(boxes[1].text, QStringLiteral("初始化UI没有该地址，不符合规则！1000"));
     // The other steps still ran.
     QVERIFY(qFuzzyCompare(m_monitor->meters[1]->maxValue(), 8.5));
-    QVERIFY(m_monitor->dixDoxConfigDialog->calls.isEmpty());
+    QCOMPARE(diEnable->styleSheet(), untouched);
 }
 
 QTEST_MAIN(TestSetPoints)

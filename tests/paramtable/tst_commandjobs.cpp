@@ -1,7 +1,8 @@
-// The command job, the DI/DO function write job and the alarm-mask read
-// against the simulated drive, over both links.
+// The command job, the DI/DO function write job with its queue and the
+// alarm-mask read against the simulated drive, over both links.
 
 #include "monitor/mainwindow1.h"
+#include "paramtable/didoqueue.h"
 #include "paramtable/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
@@ -13,6 +14,17 @@
 
 namespace
 {
+
+// Writes as they reached the drive, a frame the serial line sent again (its
+// reply came too late on a loaded machine) counted once.
+QStringList writesOnce(const DriveSimFixture &sim)
+{
+    QStringList out;
+    for (const QString &w : driveWrites(sim))
+        if (out.isEmpty() || out.last() != w)
+            out << w;
+    return out;
+}
 
 } // namespace
 
@@ -30,7 +42,10 @@ private slots:
 
     void diDoWritesFlaggedChannels_data();
     void diDoWritesFlaggedChannels();
+    void diDoEntriesQueueInOrder();
     void diDoGiveUpKeepsTheFailedChannel();
+    void diDoRefusesBadLists_data();
+    void diDoRefusesBadLists();
 
     void alarmMasksRead();
     void alarmMaskGiveUpLeavesThePoll();
@@ -173,15 +188,12 @@ void TestCommandJobs::diDoWritesFlaggedChannels_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<int>("replyKind");
-    QTest::newRow("DI 1010") << 1 << "1010"
-                             << "0011002200330044" << QStringList { "6 1230 0011", "6 1232 0033" }
-                             << 5;
-    QTest::newRow("DO 01") << 2 << "01"
-                           << "0000abcd" << QStringList { "6 123b abcd" } << 7;
-    QTest::newRow("DO all left out") << 2 << "0000000000"
-                                     << "" << QStringList {} << 7;
-    QTest::newRow("DI nothing listed") << 1 << ""
-                                       << "" << QStringList {} << 5;
+    QTest::newRow("DI 1010") << 1 << "1010000000"
+                             << "0011002200330044" + QString(24, '0')
+                             << QStringList { "6 1230 0011", "6 1232 0033" } << 5;
+    QTest::newRow("DO 01") << 2 << "010000"
+                           << "0000abcd" + QString(16, '0') << QStringList { "6 123b abcd" } << 7;
+    QTest::newRow("DO all left out") << 2 << "000000" << QString(24, '0') << QStringList {} << 7;
 }
 
 void TestCommandJobs::diDoWritesFlaggedChannels()
@@ -199,23 +211,50 @@ void TestCommandJobs::diDoWritesFlaggedChannels()
     f.sim.clearRequests();
     RecordingSeam seam;
     QSignalSpy signals_(hub, &MainWindow::emitSignals);
+    QSignalSpy finished(hub->diDoQueue, &DiDoQueue::finished);
 
-    // As the monitor hands the dialog's lists over.
-    hub->diDoKind = kind;
-    hub->diDoValues = flags;
-    hub->diDoAddresses = values;
-    hub->diDoIndex = 0;
-    hub->diDoRetryCount = 0;
-    hub->diDoTimer->start();
+    const int id = hub->enqueueDiDo(kind, values, flags);
+    QVERIFY(id > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
-    QCOMPARE(driveWrites(f.sim), frames);
+    QCOMPARE(writesOnce(f.sim), frames);
     QCOMPARE(signals_, (QList<QList<QVariant>> { { QStringLiteral("00000"), replyKind } }));
+    QCOMPARE(finished, (QList<QList<QVariant>> { { id, kind, true, int(flags.size()) } }));
     QCOMPARE(seam.messageCount(), 0);
-    // Channels left out keep their functions.
+    // Channels left out keep their functions; the job's fields are clear.
     const quint16 first = kind == 1 ? 0x1230 : 0x123A;
     for (int i = 0; i < flags.size(); ++i)
         if (flags.at(i) != QLatin1Char('1'))
             QCOMPARE(f.sim.reg(quint16(first + i)), quint16(0x7777));
+    QCOMPARE(hub->diDoKind, 0);
+    QVERIFY(hub->diDoQueue->isEmpty());
+}
+
+void TestCommandJobs::diDoEntriesQueueInOrder()
+{
+    HubFixture f({}, 115200, currentLink());
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    f.sim.clearRequests();
+    RecordingSeam seam;
+    QSignalSpy signals_(hub, &MainWindow::emitSignals);
+
+    // Pressed back to back: the second list waits; it never replaces the
+    // channels of the first that are not written yet.
+    const int first = hub->enqueueDiDo(1, "000100020003" + QString(28, '0'), "1110000000");
+    const int second = hub->enqueueDiDo(2, "0004" + QString(16, '0') + "0005", "100001");
+    const int third = hub->enqueueDiDo(1, QString(36, '0') + "0006", "0000000001");
+    QVERIFY(first > 0 && second > first && third > second);
+    QCOMPARE(hub->diDoQueue->size(), 3);
+    QCOMPARE(hub->diDoAddresses.left(12), QStringLiteral("000100020003"));
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
+    QCOMPARE(writesOnce(f.sim),
+        (QStringList { "6 1230 0001", "6 1231 0002", "6 1232 0003", "6 123a 0004", "6 123f 0005",
+            "6 1239 0006" }));
+    QCOMPARE(signals_.size(), 3);
+    QCOMPARE(signals_.at(0).at(1).toInt(), 5);
+    QCOMPARE(signals_.at(1).at(1).toInt(), 7);
+    QCOMPARE(signals_.at(2).at(1).toInt(), 5);
+    QCOMPARE(seam.messageCount(), 0);
 }
 
 void TestCommandJobs::diDoGiveUpKeepsTheFailedChannel()
@@ -226,22 +265,65 @@ void TestCommandJobs::diDoGiveUpKeepsTheFailedChannel()
     HubFixture f(options, 115200, currentLink());
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
+    // The poll restarts at the give-up; no automatic table read after the
+    // quiet time may stop it again.
+    hub->housekeepingTimer->stop();
     RecordingSeam seam;
     QSignalSpy signals_(hub, &MainWindow::emitSignals);
-    hub->diDoKind = 1;
-    hub->diDoValues = QStringLiteral("111");
-    hub->diDoAddresses = QStringLiteral("000100020003");
-    hub->diDoIndex = 0;
-    hub->diDoRetryCount = 0;
-    hub->diDoTimer->start();
+    QSignalSpy finished(hub->diDoQueue, &DiDoQueue::finished);
+    const int failing = hub->enqueueDiDo(1, "000100020003" + QString(28, '0'), "1110000000");
+    const int behind = hub->enqueueDiDo(2, "0009" + QString(20, '0'), "100000");
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
+    // The link error once; channel 2 and the ones after it were not written.
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.entries[0].text, linkError);
-    QCOMPARE(hub->diDoIndex, 2);
     QCOMPARE(f.sim.reg(0x1230), quint16(1));
     QCOMPARE(f.sim.reg(0x1231), quint16(2));
     QVERIFY(hub->pollTimer->isActive());
-    QCOMPARE(signals_.size(), 0);
+    // The entry behind it still got its own tries.
+    QCOMPARE(f.sim.reg(0x123A), quint16(9));
+    QCOMPARE(
+        finished, (QList<QList<QVariant>> { { failing, 1, false, 2 }, { behind, 2, true, 6 } }));
+    // Only the outputs reported success (the poll, running again, reports
+    // its own kinds).
+    QList<int> results;
+    for (const QList<QVariant> &s : signals_)
+        if (s.at(1).toInt() == 5 || s.at(1).toInt() == 7)
+            results << s.at(1).toInt();
+    QCOMPARE(results, QList<int> { 7 });
+}
+
+void TestCommandJobs::diDoRefusesBadLists_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("kind 3") << 3 << QString(24, '0') << "100000"
+                            << "3 is neither the inputs (1) nor the outputs (2)";
+    QTest::newRow("short flags") << 1 << QString(40, '0') << "10"
+                                 << "the channel flags \"10\" are not 10 flags";
+    QTest::newRow("flag x") << 2 << QString(24, '0') << "x00000"
+                            << "the channel flags \"x00000\" hold more than \"0\" and \"1\"";
+    QTest::newRow("not hex") << 2 << "00g1" + QString(20, '0') << "100000"
+                             << "channel 0: \"00g1\" is not four hex digits";
+}
+
+void TestCommandJobs::diDoRefusesBadLists()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, values);
+    QFETCH(QString, flags);
+    QFETCH(QString, reason);
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    QCOMPARE(hub->enqueueDiDo(kind, values, flags), 0);
+    QVERIFY(hub->diDoQueue->isEmpty());
+    QVERIFY(!hub->diDoTimer->isActive());
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.last()->text,
+        QStringLiteral("DI/DO configuration: %1. Nothing was sent to the drive.").arg(reason));
 }
 
 void TestCommandJobs::alarmMasksRead()

@@ -20,6 +20,8 @@
 #include "support/tablefixtures.h"
 #include "wizard/wizardplaceholders.h"
 
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItem>
@@ -270,26 +272,27 @@ void tst_HubServices::monitorCommands_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("mode"); // emitSignal2's mode, -1 none
-    QTest::addColumn<QString>("call"); // recorded call, "" none
+    QTest::addColumn<int>("shown"); // mode the operation-mode dialog shows, -1 none
     QTest::addColumn<int>("request"); // request code queued, 0 none
-    QTest::newRow("0 CloseEnable") << 0 << -1 << "" << 4;
-    QTest::newRow("1 OpenEnable") << 1 << -1 << "" << 5;
+    QTest::newRow("0 CloseEnable") << 0 << -1 << -1 << 4;
+    QTest::newRow("1 OpenEnable") << 1 << -1 << -1 << 5;
     // The monitor's emitSignal2 loads the operation-mode dialog.
-    QTest::newRow("2") << 2 << 6 << "recSignal2(6,0,0)" << 0;
-    QTest::newRow("3 mode write button") << 3 << -1 << "on_pushButton_clicked()" << 0;
-    QTest::newRow("4") << 4 << 7 << "recSignal2(7,0,0)" << 0;
-    QTest::newRow("5") << 5 << 2 << "recSignal2(2,0,0)" << 0;
-    QTest::newRow("6") << 6 << 1 << "recSignal2(1,0,0)" << 0;
-    QTest::newRow("7") << 7 << 0 << "recSignal2(0,0,0)" << 0;
-    QTest::newRow("8 nothing") << 8 << -1 << "" << 0;
-    QTest::newRow("-1 nothing") << -1 << -1 << "" << 0;
+    QTest::newRow("2") << 2 << 6 << 6 << 0;
+    // "Ok" of the dialog: with no mode chosen it writes mode 0.
+    QTest::newRow("3 mode write button") << 3 << -1 << -1 << 6;
+    QTest::newRow("4") << 4 << 7 << 7 << 0;
+    QTest::newRow("5") << 5 << 2 << 2 << 0;
+    QTest::newRow("6") << 6 << 1 << 1 << 0;
+    QTest::newRow("7") << 7 << 0 << 0 << 0;
+    QTest::newRow("8 nothing") << 8 << -1 << -1 << 0;
+    QTest::newRow("-1 nothing") << -1 << -1 << -1 << 0;
 }
 
 void tst_HubServices::monitorCommands()
 {
     QFETCH(int, kind);
     QFETCH(int, mode);
-    QFETCH(QString, call);
+    QFETCH(int, shown);
     m_hub->linkFailureCount = 0;
     QSignalSpy spy(m_monitor.get(), &MainWindow1::emitSignal2);
     m_hub->sendMonitorCommand(kind);
@@ -297,8 +300,15 @@ void tst_HubServices::monitorCommands()
     if (mode >= 0)
         QCOMPARE(spy.at(0), (QList<QVariant> { mode, 0, 0 }));
     QFETCH(int, request);
-    const QStringList calls = m_hub->monitorCalls + m_monitor->operationModeDialog->calls;
-    QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList { call });
+    int checked = -1;
+    const auto radios = m_monitor->operationModeDialog->findChildren<QRadioButton *>();
+    for (QRadioButton *radio : radios)
+        if (radio->isChecked())
+            checked = radio->objectName() == QLatin1String("radioButton")
+                ? 0
+                : radio->objectName().section(QLatin1Char('_'), 1).toInt() - 1;
+    QCOMPARE(checked, shown);
+    QCOMPARE(m_hub->monitorCalls, QStringList());
     // The commands run the monitor's buttons with the link up.
     QCOMPARE(m_hub->requestCode, request);
     QCOMPARE(m_hub->requestQueue->size(), request ? 1 : 0);
@@ -503,30 +513,30 @@ void tst_HubServices::mirrorOfAnEditedRow_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("box"); // set-value box written, -1 none
     QTest::addColumn<QStringList>("forms");
-    QTest::addColumn<QStringList>("diDo");
+    QTest::addColumn<QString>("diEnable"); // the DI enable button's colour, "" untouched
     QTest::newRow("1001 current") << "1001"
                                   << "-35" << 0 << QStringList { "formValue(1,0,-35)" }
-                                  << QStringList {};
+                                  << QString();
     QTest::newRow("1002 speed") << "1002"
                                 << "3000" << 1 << QStringList { "formValue(2,0,3000)" }
-                                << QStringList {};
+                                << QString();
     QTest::newRow("1008 position")
         << "1008"
-        << "-70000" << 2 << QStringList { "formValue(3,0,-70000)" } << QStringList {};
+        << "-70000" << 2 << QStringList { "formValue(3,0,-70000)" } << QString();
     QTest::newRow("100E maximum current, tenths cut")
         << "100E"
-        << "159" << -1 << QStringList { "formValue(1,1,15)" } << QStringList {};
+        << "159" << -1 << QStringList { "formValue(1,1,15)" } << QString();
     QTest::newRow("1182 maximum speed")
         << "1182"
-        << "4500" << -1 << QStringList { "formValue(2,2,4500)" } << QStringList {};
+        << "4500" << -1 << QStringList { "formValue(2,2,4500)" } << QString();
     QTest::newRow("1000 DI enable")
         << "1000"
-        << "0" << -1 << QStringList {} << QStringList { "showDiEnableActive(1)" };
+        << "0" << -1 << QStringList {} << "rgb(61, 245, 0)";
     QTest::newRow("1000 software")
         << "1000"
-        << "10" << -1 << QStringList {} << QStringList { "showDiEnableActive(0)" };
+        << "10" << -1 << QStringList {} << "rgb(255, 255, 255)";
     QTest::newRow("other address") << "1157"
-                                   << "5" << -1 << QStringList {} << QStringList {};
+                                   << "5" << -1 << QStringList {} << QString();
 }
 
 void tst_HubServices::mirrorOfAnEditedRow()
@@ -544,7 +554,12 @@ void tst_HubServices::mirrorOfAnEditedRow()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(setValueBox(i), expected.at(i));
     QTEST(formCalls(before), "forms");
-    QTEST(m_monitor->dixDoxConfigDialog->calls, "diDo");
+    QFETCH(QString, diEnable);
+    const QString style
+        = m_monitor->dixDoxConfigDialog->findChild<QPushButton *>("pushButton")->styleSheet();
+    QCOMPARE(style,
+        diEnable.isEmpty() ? QStringLiteral("background-color: rgb(225,225,225);")
+                           : QStringLiteral("background-color: %1;").arg(diEnable));
 }
 
 QTEST_MAIN(tst_HubServices)

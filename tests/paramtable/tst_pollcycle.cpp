@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <QRadioButton>
 #include <QtTest>
 
 // The poll tick against the simulated drive: which blocks it reads, how it
@@ -110,8 +111,11 @@ void TestPollCycle::silentDriveGoesRedAndComesBack()
     QCOMPARE(hub->linkFailureCount, 0);
     const int blockAfterGood = hub->pollBlockIndex;
     QSignalSpy flags(hub, &MainWindow::emitFlag1);
+    // A highlighted mode radio: the outage takes the highlight off.
     auto *modeDialog = f.monitor()->operationModeDialog;
-    modeDialog->calls.clear();
+    modeDialog->recSignal2(2, 0, 0);
+    auto *chosen = modeDialog->findChild<QRadioButton *>(QStringLiteral("radioButton_3"));
+    QCOMPARE(chosen->styleSheet(), QStringLiteral("color: rgb(0, 51, 255);"));
 
     f.sim.setSilent(true);
     for (int i = 1; i <= 10; ++i) {
@@ -126,8 +130,9 @@ void TestPollCycle::silentDriveGoesRedAndComesBack()
     QVERIFY(!hub->linkOk);
     QCOMPARE(statusText(hub), QStringLiteral("Communication Error"));
     hub->set_time();
-    // The mode texts are reset once per outage; the failed block is asked again.
-    QCOMPARE(modeDialog->calls.count("resetModeTexts()"), 1);
+    // The mode texts are reset at the outage; the failed block is asked again.
+    QCOMPARE(chosen->styleSheet(), QStringLiteral("color: rgb(0, 0, 51);"));
+    QVERIFY(chosen->isChecked());
     QCOMPARE(hub->pollBlockIndex, blockAfterGood);
 
     f.sim.setSilent(false);

@@ -221,6 +221,15 @@ void PictureRun::takeToolWindows()
             takeScopeSampling(sub);
         if (i == AlarmIndex)
             takeAlarmMaskPages(sub);
+        if (i == DiDoConfigIndex) {
+            // The outputs' page of the DI/DO window.
+            if (auto *pages = window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
+                pages->setCurrentIndex(1);
+                settle(200);
+                book.take(sub, QStringLiteral("di-do-configuration-outputs"));
+                pages->setCurrentIndex(0);
+            }
+        }
         if (i == NoticeIndex)
             shell.showNoticeForm(0, 1, QString(), QString());
         else if (i != MonitorIndex)
@@ -456,6 +465,10 @@ int main(int argc, char *argv[])
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
+        // The monitor's "Op Mode" button opens the operation-mode dialog
+        // loaded from 100A.
+        run.takeOpened(QStringLiteral("operation-mode"),
+            [s] { s->mainWindow1->on_pushButton_37_clicked(); });
         run.takeSavedNotice();
         run.takeWizard();
     }
