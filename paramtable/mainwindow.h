@@ -261,6 +261,7 @@ public:
     int requestValue = 0;
     QString requestText;
     int requestRetryCount = 0;
+    bool requestLastTryLinkFailed = false; // no answer, or the port lost
     int operationModeValue = 0;
     int eepromRequester = 0;
     int diDoKind = 0;

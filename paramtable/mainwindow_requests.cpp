@@ -25,6 +25,7 @@ namespace
 
 // Ticks that see a try count of 0 to 3 try; the next one gives up.
 constexpr int RequestTriesAfterFirst = 3;
+constexpr int SoftwareDisableCode = 4;
 constexpr int DiDoTriesAfterFirst = 3;
 constexpr int AlarmMaskTriesAfterFirst = 9;
 
@@ -94,22 +95,20 @@ bool isSixteenBitValueCode(int code)
     return code == 6 || code == 7 || code == 11;
 }
 
-bool sendRequest(MainWindow &hub, const JobQueue::Entry &e)
+ExchangeOutcome sendRequest(MainWindow &hub, const JobQueue::Entry &e)
 {
     const RequestWrite w = requestWrite(e.code);
     if (!w.known)
-        return false;
+        return {};
     const std::int32_t value = requestWriteValue(e);
     DriveLink &link = hub.link();
     if (w.wide)
-        return link.writeDouble(w.reg, value, link.serialTimeouts[1]).answered();
+        return link.writeDouble(w.reg, value, link.serialTimeouts[1]);
     // The drive takes its time to answer the EEPROM save, on either wire.
     const bool save = e.code == 2;
-    return link
-        .writeSingle(w.reg, std::uint16_t(value),
-            save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
-            save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs)
-        .answered();
+    return link.writeSingle(w.reg, std::uint16_t(value),
+        save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
+        save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs);
 }
 
 // Puts the head of the queue into the mailbox with a fresh try count and
@@ -215,6 +214,14 @@ void MainWindow::set_time5()
         if (!pollTimer->isActive())
             pollTimer->start();
         reportLinkError();
+        // A software disable that never reached the drive is kept for the
+        // link's return, as one kept through an outage is: the next healthy
+        // poll tick sends it (resumeRequests). One the drive refused is
+        // given up like any other request.
+        if (requestQueue->head().code == SoftwareDisableCode && requestLastTryLinkFailed) {
+            requestTimer->stop();
+            return;
+        }
         requestQueue->abandonHead();
         // The requests behind it still get their own tries.
         loadRequestHead(*this);
@@ -223,7 +230,9 @@ void MainWindow::set_time5()
 
     ++requestRetryCount;
     const JobQueue::Entry e = requestQueue->head();
-    if (!sendRequest(*this, e))
+    const ExchangeOutcome sent = sendRequest(*this, e);
+    requestLastTryLinkFailed = sent.linkFailure();
+    if (!sent.answered())
         return;
 
     linkFailureCount = 0;
