@@ -8,12 +8,15 @@
 #include "picturebook.h"
 #include "pictureseam.h"
 
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/documents.h"
 #include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "factory/test1dialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -25,6 +28,7 @@
 #include "wizard/wizardmainwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -133,6 +137,7 @@ public:
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
+    void takeCanopenPreset(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
@@ -203,10 +208,15 @@ void PictureRun::takeToolWindows()
             // As the tool bar opens it: filled from the table, masks refreshed.
             shell.on_pushButton_5_clicked();
         } else {
+            // As its menu entry opens it: filled from the table first.
+            if (i == CanopenMappingIndex)
+                shell.mainWindow1->paraTableWindow->canopenMappingWindow->loadCanopenMapping();
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == CanopenMappingIndex)
+            takeCanopenPreset(sub);
         if (i == OscilloscopeIndex)
             takeScopeSampling(sub);
         if (i == AlarmIndex)
@@ -216,6 +226,21 @@ void PictureRun::takeToolWindows()
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The CANopen window with "Recommended" ticked and the PP preset (with its
+// hint).
+void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<CanopenMappingMainWindow *>(sub->widget());
+    auto *recommended = window ? window->findChild<QCheckBox *>(QStringLiteral("checkBox")) : nullptr;
+    auto *selector = window ? window->findChild<QComboBox *>(QStringLiteral("comboBox_33")) : nullptr;
+    if (!recommended || !selector)
+        return;
+    recommended->click();
+    selector->setCurrentIndex(1);
+    settle(200);
+    book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
 }
 
 // The oscilloscope with its set-up panel open, sampling the drive: short
@@ -260,6 +285,7 @@ void PictureRun::takeShell()
     shell.on_pushButton_clicked(); // the monitor, as the tool bar shows it
     settle(400);
     book.take(&shell, QStringLiteral("shell"));
+    book.takeScreen(QStringLiteral("screen"));
 }
 
 void PictureRun::takeOpened(const QString &name, const std::function<void()> &open)
@@ -356,6 +382,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -424,6 +451,8 @@ int main(int argc, char *argv[])
         };
         for (const auto &entry : entries)
             run.takeOpened(QString::fromLatin1(entry.name), [&entry] { entry.action->trigger(); });
+        // The motion test hangs on a hidden action of the monitor.
+        run.takeOpened(QStringLiteral("motion-test"), [hub] { hub->test1Dialog->show(); });
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
