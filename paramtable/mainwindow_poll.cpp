@@ -69,9 +69,10 @@ void MainWindow::showPollLinkDown()
 
 void MainWindow::showPollLinkHealthy()
 {
-    // A software disable kept through an outage goes out first thing.
-    if (!linkOk)
-        resumeRequests();
+    // A software disable kept through an outage goes out first thing. Not
+    // only after a tick that saw the link down: the USB link comes back
+    // through its reconnect tick, with no failed poll tick before it.
+    resumeRequests();
     linkOk = true;
     linkQuietTicks = 0;
     usbNoticeArmed = true;

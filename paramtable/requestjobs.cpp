@@ -16,6 +16,7 @@ namespace
 
 // Ticks that see a try count of 0 to 3 try; the next one gives up.
 constexpr int RequestTriesAfterFirst = 3;
+constexpr int SoftwareDisableCode = 4;
 constexpr int DiDoTriesAfterFirst = 3;
 constexpr int AlarmMaskTriesAfterFirst = 9;
 
@@ -96,15 +97,15 @@ bool RequestJob::send(const JobQueue::Entry &e)
         return false;
     const std::int32_t value = requestWriteValue(e);
     DriveLink &link = m.link;
-    if (w.wide)
-        return link.writeDouble(w.reg, value, link.serialTimeouts[1]).answered();
     // The drive takes its time to answer the EEPROM save, on either wire.
     const bool save = e.code == 2;
-    return link
-        .writeSingle(w.reg, std::uint16_t(value),
-            save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
-            save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs)
-        .answered();
+    const ExchangeOutcome out = w.wide
+        ? link.writeDouble(w.reg, value, link.serialTimeouts[1])
+        : link.writeSingle(w.reg, std::uint16_t(value),
+              save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
+              save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs);
+    m_lastTryLinkFailed = out.linkFailure();
+    return out.answered();
 }
 
 // Puts the head of the queue into the mailbox with a fresh try count and
@@ -161,6 +162,12 @@ void RequestJob::tick()
     if (m.fields.requestRetryCount > RequestTriesAfterFirst) {
         m.timers.requestTimer->stop();
         emit gaveUp();
+        // A software disable that never reached the drive is kept for the
+        // link's return, as one kept through an outage is: the next healthy
+        // poll tick sends it (MainWindow::resumeRequests). One the drive
+        // refused is given up like any other request.
+        if (m_queue->head().code == SoftwareDisableCode && m_lastTryLinkFailed)
+            return;
         m_queue->abandonHead();
         // The requests behind it still get their own tries.
         loadHead();

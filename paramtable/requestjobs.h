@@ -43,6 +43,8 @@ signals:
 
 private:
     bool send(const JobQueue::Entry &e);
+    // The last try got no answer or lost the port (not a refusal).
+    bool m_lastTryLinkFailed = false;
 
     JobQueue *m_queue;
 };

@@ -150,14 +150,14 @@ void TestRequestJobs::eachQueuedRequestGetsItsOwnTries()
     });
 
     hub->enqueueRequest(3);
-    hub->enqueueRequest(4);
+    hub->enqueueRequest(5);
     QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 20000);
     // Four tries each, the fault reset's first, one link error notice each.
     QStringList expected;
     for (int i = 0; i < 4 * framesPerTry; ++i)
         expected << QStringLiteral("6 1024 0004");
     for (int i = 0; i < 4 * framesPerTry; ++i)
-        expected << QStringLiteral("6 1000 0001");
+        expected << QStringLiteral("6 1000 000a");
     QCOMPARE(driveWrites(f.sim), expected);
     QCOMPARE(seam.messageCount(), 2);
     QCOMPARE(seam.entries[0].title, QStringLiteral("error"));
@@ -166,7 +166,7 @@ void TestRequestJobs::eachQueuedRequestGetsItsOwnTries()
     QCOMPARE(pollStarted, 2);
     QCOMPARE(finished.size(), 2);
     QCOMPARE(finished[0].at(2).toBool(), false);
-    QCOMPARE(finished[1].at(1).toInt(), 4);
+    QCOMPARE(finished[1].at(1).toInt(), 5);
     QCOMPARE(hub->requestCode, 0);
 
     // The next request starts with its own tries and goes through.
