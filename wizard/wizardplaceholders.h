@@ -8,13 +8,6 @@
 // wizard/wizardmainwindow.h, included at the end for the callers that know
 // this header.
 
-class WizardTestDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit WizardTestDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
 class Wizard_CAN_Dialog : public QDialog, public PlaceholderCalls
 {
     Q_OBJECT
@@ -70,4 +63,5 @@ public:
     explicit InitParaDialog(QWidget *parent = nullptr) : QDialog(parent) {}
 };
 
+#include "wizard/wizardtestdialog.h"
 #include "wizard/wizardmainwindow.h"

@@ -22,6 +22,7 @@
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
+#include "wizard/wizardtestdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,6 +315,24 @@ void PictureRun::takeWizard()
     settle(300);
     book.take(wizard->savedNoticeDialog, QStringLiteral("wizard-saved-notice"));
     wizard->savedNoticeDialog->hide();
+    // The check verdict: three failed rules, then the all-good verdict.
+    WizardTestDialog *verdict = wizard->testResultDialog;
+    verdict->showCheckResult(WizardTestDialog::Reset, 0, 0, QString(), 0);
+    verdict->nextResultRow = 0;
+    verdict->showCheckResult(WizardTestDialog::FaultWord, 0, 0, QStringLiteral("0001"), 0);
+    verdict->showCheckResult(WizardTestDialog::SpeedSign, -3, 0, QString(), 0);
+    verdict->showCheckResult(WizardTestDialog::SpeedPlausibility, 200, -3, QString(), 4);
+    verdict->showCurrentCheckResult(0, 2.0, 2.5);
+    verdict->showCheckResult(WizardTestDialog::Verdict, 0, 0, QString(), 0);
+    verdict->show();
+    settle(300);
+    book.take(verdict, QStringLiteral("wizard-check-failed"));
+    verdict->showCheckResult(WizardTestDialog::Reset, 0, 0, QString(), 0);
+    verdict->nextResultRow = 0;
+    verdict->showCheckResult(WizardTestDialog::Verdict, 0, 0, QString(), 0);
+    settle(300);
+    book.take(verdict, QStringLiteral("wizard-check-passed"));
+    verdict->hide();
     shell.showSubWindow(0, wizard);
 }
 
