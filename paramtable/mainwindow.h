@@ -293,6 +293,10 @@ public:
     QStandardItemModel *readOnlyModel = nullptr;
     QMap<QString, int> readOnlyAddrToRow;
     QString tableWorkbookPath;
+    // The drive model whose initial parameter sets "&Initialize" offers, and
+    // the initial workbook it loads (the last one chosen).
+    QString modelCode;
+    QString initWorkbookPath;
     QMap<int, QColor> rowColours;
     QMap<int, QString> rowStyleSheets;
     QMap<int, QString> operationModeNames;
@@ -452,6 +456,9 @@ public slots:
     void loginActionClick();
     // Ctrl+M: a picture of the active window (paramtable/mainwindow_frames.cpp).
     void framesActionClick();
+    // "&Initialize" (hidden tool-bar action): the chosen initial parameter
+    // set is loaded into the table and, when the user agrees, downloaded.
+    void initializeActionClick();
 
 public:
     // ---- Request and command queues ------------------------------------------
@@ -507,6 +514,7 @@ public:
     QAction *downloadAction = nullptr;
     QAction *eepromAction = nullptr;
     QAction *signInAction = nullptr;
+    QAction *initializeAction = nullptr;
     bool signedIn = false;
     int editorFillCount = 0;
     // Row whose note the notes box shows; -1 until a row is clicked.
@@ -541,6 +549,10 @@ public:
     // File dialog and list; true when there is nothing to download (no file
     // chosen, or the file was refused with its message).
     bool loadDownloadList();
+    // The same for a workbook already chosen.
+    bool loadDownloadListFrom(const QString &path);
+    // startDownload for a workbook already chosen.
+    void startDownloadOf(const QString &path);
     // The drive's calibration value (4 hex digits) read by command step 5.
     void confirmDownload(const QString &calibrationText);
     void transferRowStep();

@@ -131,11 +131,11 @@ private slots:
     void on_pushButton_19_clicked();
     void on_pushButton_26_clicked();
     void on_pushButton_42_clicked();
-    // The application step's buttons come with that step; until then they
-    // do nothing.
-    void on_pushButton_23_clicked() { }
+    // Application configuration (wizard/wizardapplication.cpp): RS422/485
+    // and CAN 402; the custom CAN page's button stays disabled.
+    void on_pushButton_23_clicked();
     void on_pushButton_37_clicked() { }
-    void on_pushButton_38_clicked() { }
+    void on_pushButton_38_clicked();
 
 private:
     void applyEnglishTexts();
@@ -157,6 +157,9 @@ private:
     // set to `digit`; false (with a message naming it) when the table has no
     // such value.
     bool addLowDigitWrite(WriteSequence *sequence, const QString &address, int digit);
+    // Sends an application configuration and finishes the step once the
+    // drive took all of it.
+    void runApplicationStep(WriteSequence *sequence);
     // The enable sequence of a test run while it is on its way.
     WriteSequence *m_enabling = nullptr;
 };

@@ -49,13 +49,6 @@ public:
     }
 };
 
-class InitPataConfigMotorDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit InitPataConfigMotorDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
 class InitParaDialog : public QDialog
 {
     Q_OBJECT
@@ -63,5 +56,6 @@ public:
     explicit InitParaDialog(QWidget *parent = nullptr) : QDialog(parent) {}
 };
 
+#include "wizard/initpataconfigmotordialog.h"
 #include "wizard/wizardtestdialog.h"
 #include "wizard/wizardmainwindow.h"

@@ -22,6 +22,7 @@
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
+#include "wizard/initpataconfigmotordialog.h"
 #include "wizard/wizardtestdialog.h"
 
 #include <QAction>
@@ -333,6 +334,13 @@ void PictureRun::takeWizard()
     settle(300);
     book.take(verdict, QStringLiteral("wizard-check-passed"));
     verdict->hide();
+    // The initial parameter set chooser of "&Initialize", with the shipped sets.
+    InitPataConfigMotorDialog *chooser = hub()->initSetDialog;
+    chooser->buildInitChoices();
+    chooser->show();
+    settle(300);
+    book.take(chooser, QStringLiteral("initial-set-chooser"));
+    chooser->hide();
     shell.showSubWindow(0, wizard);
 }
 
