@@ -58,6 +58,7 @@ class InformationDialog;
 class FirstUseTip1Dialog;
 class ComConfigForm;
 class ComConfigDialog;
+class WriteSequence;
 class CANConfigDialog;
 class CanThread;
 
@@ -349,6 +350,13 @@ public:
                                 const QString &reportTime1Text, const QString &reportTime2Text,
                                 const QString &reportTime3Text);
     void applyCan2WizardSettings(int which);
+    // The same writes of applyCanWizardSettings as one write sequence, not
+    // yet started, owned by `parent` (an empty text leaves its register
+    // out); nullptr (after the link check's
+    // notice or a message naming the missing rows) when nothing may be sent.
+    WriteSequence *canWizardSettingsSequence(int mode, const QString &nodeText,
+        const QString &baudIndexText, const QString &reportTime1Text,
+        const QString &reportTime2Text, const QString &reportTime3Text, QObject *parent);
 
     // ---- Job timers ---------------------------------------------------------
     QTimer *pollTimer = nullptr;

@@ -341,6 +341,28 @@ void PictureRun::takeWizard()
     settle(300);
     book.take(chooser, QStringLiteral("initial-set-chooser"));
     chooser->hide();
+    // The link-parameter dialogs, loaded from the table as their openers do.
+    hub()->openRs485Dialog();
+    settle(300);
+    book.take(hub()->rs485ParaDialog, QStringLiteral("rs485-parameters"));
+    hub()->rs485ParaDialog->hide();
+    for (int view : { 0, 1 }) {
+        hub()->openCanParaDialog(view);
+        settle(300);
+        book.take(hub()->canParaDialog,
+            view == 0 ? QStringLiteral("can-parameters-canopen")
+                      : QStringLiteral("can-parameters-custom"));
+        hub()->canParaDialog->hide();
+    }
+    hub()->canFunctionDialog->show();
+    settle(300);
+    book.take(hub()->canFunctionDialog, QStringLiteral("can-function"));
+    hub()->canFunctionDialog->hide();
+    hub()->comTimeoutDialog->loadTimeoutSettings(0);
+    hub()->comTimeoutDialog->show();
+    settle(300);
+    book.take(hub()->comTimeoutDialog, QStringLiteral("communication-timeout"));
+    hub()->comTimeoutDialog->hide();
     shell.showSubWindow(0, wizard);
 }
 
