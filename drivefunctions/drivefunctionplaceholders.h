@@ -5,6 +5,7 @@
 #include "drivefunctions/dischargeform.h"
 #include "drivefunctions/voltagedetectconfigdialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMap>
@@ -61,6 +62,16 @@ public:
     QString activeStyle = QStringLiteral("color: rgb(46,138,46);");
     // 1000 ms; restores the plain title after a temporary one.
     QTimer *titleTimer = nullptr;
+
+    // ---- What the oscilloscope's "Curve test" box uses ------------------------
+    // The software-command boxes of 100C by bit; bit 15 is checkBox_29.
+    QMap<int, QCheckBox *> commandBoxes;
+    // Sets (on) or clears the bit of the table word of address "100B" or
+    // "100C" (four hex digits, from the cell's register value), puts the new
+    // word into the cell and queues its write in the hub's command queue.
+    // Returns the command's id, 0 when nothing was queued (unknown address,
+    // bit outside 0-15, or the row missing, which a message names).
+    int setSoftwareCommandBit(bool on, int bit, const QString &address);
 signals:
     void emitSignal_DI_DO(int kind, const QString &addresses, const QString &values);
 public slots:

@@ -3,32 +3,10 @@
 #include <QDialog>
 #include <QMainWindow>
 
-// The factory and test tools (not built yet).
+#include "factory/intelligenttoolmainwindow.h"
+#include "factory/nj_productdialog.h"
+#include "factory/test1dialog.h"
+#include "factory/versionnumberwritemainwindow.h"
 
-class IntelligenttoolMainWindow : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit IntelligenttoolMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-};
+// The factory and test tools, for the hub that creates them.
 
-class VersionNumberWriteMainWindow : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit VersionNumberWriteMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-};
-
-class Test1Dialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit Test1Dialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};
-
-class NJ_ProductDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit NJ_ProductDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-};

@@ -72,7 +72,7 @@ ExchangeOutcome DriveLink::readRegisters(std::uint16_t reg, int count, int seria
 }
 
 ExchangeOutcome DriveLink::writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
-                                       int usbReadTimeoutMs)
+                                       int usbReadTimeoutMs, int serialAttempts)
 {
     ReadReply reply{};
     if (linkType == Usb)
@@ -80,11 +80,12 @@ ExchangeOutcome DriveLink::writeSingle(std::uint16_t reg, std::uint16_t value, i
     if (linkType != Serial)
         return {};
     const bool ok = modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-                                   std::uint16_t(serialTimeoutMs));
+                                   std::uint16_t(serialTimeoutMs), serialAttempts);
     return serialOutcome(ok, reply);
 }
 
-ExchangeOutcome DriveLink::writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs)
+ExchangeOutcome DriveLink::writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs,
+                                       int serialAttempts)
 {
     ReadReply reply{};
     if (linkType == Usb)
@@ -92,7 +93,7 @@ ExchangeOutcome DriveLink::writeDouble(std::uint16_t reg, std::int32_t value, in
     if (linkType != Serial)
         return {};
     const bool ok = modbusTransact(serialStationAddress, modbus::WriteMultiple, reg, value, 2,
-                                   reply, std::uint16_t(serialTimeoutMs));
+                                   reply, std::uint16_t(serialTimeoutMs), serialAttempts);
     return serialOutcome(ok, reply);
 }
 
@@ -140,9 +141,9 @@ bool DriveLink::openSerial(const SettingsRecord &settings)
 
 bool DriveLink::modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
                                std::int32_t value, std::uint16_t count, ReadReply &reply,
-                               std::uint16_t timeoutMs)
+                               std::uint16_t timeoutMs, int attempts)
 {
-    return m_serial.transact(station, function, reg, value, count, reply, timeoutMs);
+    return m_serial.transact(station, function, reg, value, count, reply, timeoutMs, attempts);
 }
 
 bool DriveLink::serialReadOne(std::uint16_t reg, std::uint16_t &value)

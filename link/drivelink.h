@@ -31,9 +31,12 @@ public:
     // the EEPROM save lengthens). A call while another exchange is in
     // progress sends nothing and ends NoAnswer with no attempt.
     ExchangeOutcome readRegisters(std::uint16_t reg, int count, int serialTimeoutMs);
+    // `serialAttempts` limits the frames on the serial line (USB sends one).
     ExchangeOutcome writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
-                                int usbReadTimeoutMs = usblink::TransferTimeoutMs);
-    ExchangeOutcome writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs);
+                                int usbReadTimeoutMs = usblink::TransferTimeoutMs,
+                                int serialAttempts = 3);
+    ExchangeOutcome writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs,
+                                int serialAttempts = 3);
     // 4 upper-case hex digits for one register, the signed decimal of two
     // (low word first); empty on any failure or a bad address/count.
     QString readRegisterText(const QString &addressText, int count);
@@ -55,7 +58,7 @@ public:
     bool openSerial(const SettingsRecord &settings);
     bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
                         std::int32_t value, std::uint16_t count, ReadReply &reply,
-                        std::uint16_t timeoutMs);
+                        std::uint16_t timeoutMs, int attempts = 3);
     bool serialReadOne(std::uint16_t reg, std::uint16_t &value);
     bool serialWriteOne(std::uint16_t reg, std::uint16_t value);
     // Frames written by the last serial transaction (one per attempt).

@@ -9,4 +9,7 @@ struct PendingWrite
     int kind = 0;
     std::uint16_t reg = 0;
     std::int32_t value = 0;
+    // Sent once, with one attempt, and never again: for factory data where a
+    // repeat after a lost reply could write twice. A failure gives up at once.
+    bool oneShot = false;
 };

@@ -81,7 +81,7 @@ void SerialTransport::fillReadReply(const QByteArray &reply, std::uint16_t start
 
 bool SerialTransport::transact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
                                std::int32_t value, std::uint16_t count, ReadReply &reply,
-                               std::uint16_t timeoutMs)
+                               std::uint16_t timeoutMs, int attempts)
 {
     m_lastAttempts = 0;
     if (ExchangeGuard::busy())
@@ -104,7 +104,7 @@ bool SerialTransport::transact(std::uint8_t station, std::uint16_t function, std
         return false;
 
     ExchangeGuard::Scope exchange;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < qBound(1, attempts, 3); ++i) {
         ++m_lastAttempts;
         if (attempt(frame, station, function, reg, count, reply, timeoutMs) == Attempt::Passed)
             return true;

@@ -52,9 +52,10 @@ public:
     // (all 32 bits of value as two registers, low word first). True means a
     // reply that passed its checks was received. Refused at once while another
     // exchange is in progress, and for a read count outside 1..28.
+    // `attempts` frames at most (1..3).
     bool transact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
                   std::int32_t value, std::uint16_t count, ReadReply &reply,
-                  std::uint16_t timeoutMs);
+                  std::uint16_t timeoutMs, int attempts = 3);
 
     // Frames written by the last transact() (one per attempt).
     int lastAttempts() const { return m_lastAttempts; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "paramtable/scopesamples.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -120,9 +121,9 @@ public:
     QMap<int, QPushButton *> stateWord2Lamps;
     QMap<int, QLabel *> statusWordLabels;
     QMap<int, QLabel *> stateWord2Labels;
-    // x1, y1, x2, y2, ... x6, y6: sample numbers and scaled samples of scope
-    // channels 1-6.
-    QVector<double> scopeSamples[12];
+    // Sample numbers and scaled samples of scope channels 1-6 (y newest
+    // first as the readers see them).
+    ScopeSamples scopeSamples;
     bool scopePaused = false;
     QVector<QPointF> scopePoints[12];
     int scopePointCount = 0;

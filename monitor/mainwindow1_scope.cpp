@@ -7,7 +7,15 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
 #include "paramtable/mainwindow.h"
-#include "scope/scopeplaceholders.h"
+#include "scope/curvetestword.h"
+#include "scope/osc_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace
 {
@@ -32,17 +40,41 @@ void MainWindow1::setScopeRecordBox(int kind)
 
 void MainWindow1::setScopeReadButton(int which)
 {
-    if (OSC_MAIN *scope = scopeOf(mainMainWindow); scope && which == 1)
-        scope->m_readCureDataPushButton->setText(QStringLiteral("Read"));
+    OSC_MAIN *scope = scopeOf(mainMainWindow);
+    if (!scope || (which != 1 && which != 2))
+        return;
+    scope->m_readCureDataPushButton->setText(
+        which == 1 ? QStringLiteral("Read") : QStringLiteral("Stop"));
 }
 
 void MainWindow1::updateScopeProgress(int which)
 {
     OSC_MAIN *scope = scopeOf(mainMainWindow);
-    if (!scope || which != 2)
+    if (!scope)
         return;
-    scope->m_readProgressBar->hide();
-    scope->m_readProgressCompanion->hide();
+    switch (which) {
+    case 1:
+        scope->m_readProgressBar->setMaximum(399);
+        scope->m_readProgressBar->setValue(0);
+        if (paraTableWindow)
+            paraTableWindow->scopeProgressCount = 0;
+        scope->m_readProgressBar->show();
+        scope->m_readProgressCompanion->show();
+        break;
+    case 2:
+        scope->m_readProgressBar->hide();
+        scope->m_readProgressCompanion->hide();
+        break;
+    case 3:
+        if (paraTableWindow) {
+            scope->m_readProgressBar->setValue(
+                qMin(paraTableWindow->scopeProgressCount, scope->m_readProgressBar->maximum()));
+            ++paraTableWindow->scopeProgressCount;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow1::resetScopePoints()
@@ -70,9 +102,15 @@ void MainWindow1::showWaveformShape(int kind, const QString &text)
         return;
     switch (kind) {
     case 1: {
-        const hubrules::CurveType curve = hubrules::curveType(text);
-        scope->m_cure_WaveformChooseComboBox->setCurrentText(curve.waveform);
-        scope->m_cure_Waveform_CycleChooseComboBox->setCurrentText(curve.cycle);
+        // By item number: waveform 0-3 in digit 4, cycle count 1-10 in
+        // digit 3; any other digit leaves its selector as it is.
+        const std::optional<quint16> word = curvetest::parseWord(text);
+        if (!word)
+            break;
+        if (const int w = curvetest::waveformIndex(*word); w >= 0)
+            scope->m_cure_WaveformChooseComboBox->setCurrentIndex(w);
+        if (const int c = curvetest::cycleIndex(*word); c >= 0)
+            scope->m_cure_Waveform_CycleChooseComboBox->setCurrentIndex(c);
         break;
     }
     case 2:

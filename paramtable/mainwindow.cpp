@@ -1,4 +1,5 @@
 #include "paramtable/mainwindow.h"
+#include "paramtable/scopesampling.h"
 
 #include "ui_mainwindow.h"
 
@@ -122,6 +123,7 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     writeQueue->setParent(this);
     requestQueue = new JobQueue(this);
     commandQueue = new JobQueue(this);
+    scopeSampling = new ScopeSampling(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
@@ -247,6 +249,3 @@ QString MainWindow::valueText(const QString &address) const
 
 // Job ticks whose jobs are built in their own classes later; until then a
 // tick does nothing.
-void MainWindow::receive_to_read_return_data(int, int) {}
-void MainWindow::set_time10() {}
-void MainWindow::set_time12() {}

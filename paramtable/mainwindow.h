@@ -61,6 +61,7 @@ class ComConfigDialog;
 class WriteSequence;
 class CANConfigDialog;
 class CanThread;
+class ScopeSampling;
 
 namespace Ui {
 class MainWindow;
@@ -336,6 +337,14 @@ public:
     int scopeSweepStart = 0;
     int scopeSampleCount = 0;
     double scopeGain[6] = {1, 1, 1, 1, 1, 1};
+    // The set-up and sampling jobs (paramtable/scopesampling.h) behind
+    // set_time10, set_time12 and receive_to_read_return_data.
+    ScopeSampling *scopeSampling = nullptr;
+    // The oscilloscope's read progress counter (updateScopeProgress).
+    int scopeProgressCount = 0;
+    void clearScopeBuffers();
+    void decodeScopeSamples(const ReadReply &reply);
+    int scaleScopeSample(int value, int signal);
 
     // ---- CAN adapter settings (stored only; no CAN link) --------------------
     qint32 canOpen = 0;

@@ -71,12 +71,16 @@ void MainWindow::requestSingleWrite(std::uint16_t reg, std::int32_t value)
 
 bool MainWindow::sendPendingWrite(const PendingWrite &write)
 {
+    const int attempts = write.oneShot ? 1 : 3;
     switch (write.kind) {
     case 1:
-        return m_driveLink.writeSingle(write.reg, std::uint16_t(write.value), serialTimeouts[0])
+        return m_driveLink
+            .writeSingle(write.reg, std::uint16_t(write.value), serialTimeouts[0],
+                         usblink::TransferTimeoutMs, attempts)
             .answered();
     case 2:
-        return m_driveLink.writeDouble(write.reg, write.value, serialTimeouts[1]).answered();
+        return m_driveLink.writeDouble(write.reg, write.value, serialTimeouts[1], attempts)
+            .answered();
     default:
         return false;
     }
@@ -96,7 +100,10 @@ void MainWindow::set_time6()
         return;
     }
 
-    if (++writeRetryCount > WriteTries) {
+    // A one-shot write that failed is never tried again.
+    const bool giveUp = ++writeRetryCount > WriteTries
+        || (writeRetryCount > 1 && writeQueue->head().write.oneShot);
+    if (giveUp) {
         singleWriteTimer->stop();
         if (!pollTimer->isActive())
             pollTimer->start();

@@ -11,10 +11,12 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
+#include "scope/plot.h"
 #include "scope/scopeplaceholders.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/wizardplaceholders.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -331,12 +333,17 @@ void TestShell::indexHelpersIgnoreBadIndexes()
         QCOMPARE(subs[i]->geometry(), geometries[i]);
 
     // The scope forwarders reach the oscilloscope.
-    shell->oscWindow->calls.clear();
+    OSC_MAIN *osc = shell->oscWindow;
+    osc->channelSignalCombos[2]->setCurrentIndex(4);
+    for (int i = 0; i < 5; ++i)
+        shell->mainWindow1->scopeSamples.channel(3)->append(i, 10 * i);
     shell->scopeDrawChannel(3);
-    QVERIFY(!shell->scopeChannelSelected(6));
+    QCOMPARE(int(osc->m_plot->curve(2)->dataSize()), 5);
+    QVERIFY(shell->scopeChannelSelected(3));
+    QVERIFY(!shell->scopeChannelSelected(2));
+    QVERIFY(!osc->m_replotTimer->isActive());
     shell->scopeReplot();
-    QCOMPARE(shell->oscWindow->calls,
-        (QStringList { "drawScopeChannel(3)", "isChannelSelected(6)", "replotScope()" }));
+    QVERIFY(osc->m_replotTimer->isActive());
 }
 
 void TestShell::noticeOfEachKind_data()

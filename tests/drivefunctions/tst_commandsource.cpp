@@ -152,7 +152,7 @@ void TestCommandSource::formsStartClean()
     QCOMPARE(hub->pwmInputDialog->ui->comboBox_4->currentText(), QString("Speed loop"));
     QCOMPARE(hub->commandSourceDialog->ui->comboBox_4->count(), 5);
     QCOMPARE(hub->commandSourceDialog->ui->comboBox_3->currentText(), QString("CCW"));
-    for (const QString &which : {"pulse", "analog", "pwm", "usb"}) {
+    for (const char *which : {"pulse", "analog", "pwm", "usb"}) {
         CommandSourceDialogBase *d = dialogOf(hub, which);
         QVERIFY(d->isHidden());
         const auto radios = d->findChildren<QRadioButton *>();
@@ -269,7 +269,7 @@ void TestCommandSource::refusedLinkSendsNothing()
     MainWindow *hub = f.hub();
     hub->linkFailureCount = 10;
     f.sim.clearRequests();
-    for (const QString &which : {"pulse", "analog", "pwm", "usb"})
+    for (const char *which : {"pulse", "analog", "pwm", "usb"})
         QTest::mouseClick(confirmOf(hub, which), Qt::LeftButton);
     QTest::qWait(300);
     QCOMPARE(f.sim.requestCount(), 0);

@@ -584,23 +584,25 @@ void TestUsbLink::ioErrorsCountNetOfGoodPolls()
 void TestUsbLink::readRegisterTextOverUsb()
 {
     UsbHub h;
+    // Clear of the drive's scope sample block at 0x2000, which the drive
+    // fills when it is read.
     QVERIFY(h.connect());
-    h.drive.setReg(0x2000, 0x000A);
-    h.drive.setReg(0x2002, 0x0001);
-    h.drive.setReg(0x2003, 0xFFFF);
-    QCOMPARE(h.hub->readRegisterText("2000", 1), QStringLiteral("000A"));
-    QCOMPARE(h.hub->readRegisterText("2002", 2), QStringLiteral("-65535"));
-    QCOMPARE(h.usb.writes.last(), buildReadFrame(1, 0x2002, 2));
+    h.drive.setReg(0x2100, 0x000A);
+    h.drive.setReg(0x2102, 0x0001);
+    h.drive.setReg(0x2103, 0xFFFF);
+    QCOMPARE(h.hub->readRegisterText("2100", 1), QStringLiteral("000A"));
+    QCOMPARE(h.hub->readRegisterText("2102", 2), QStringLiteral("-65535"));
+    QCOMPARE(h.usb.writes.last(), buildReadFrame(1, 0x2102, 2));
     h.usb.nextFaults = { FakeUsbDevice::Fault::Short, FakeUsbDevice::Fault::WrongEcho,
         FakeUsbDevice::Fault::Long };
-    QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
-    QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
-    QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
+    QCOMPARE(h.hub->readRegisterText("2100", 1), QString());
+    QCOMPARE(h.hub->readRegisterText("2100", 1), QString());
+    QCOMPARE(h.hub->readRegisterText("2100", 1), QString());
     {
         // Another exchange in progress: nothing is sent.
         ExchangeGuard::Scope inProgress;
         const int writes = h.usb.writes.size();
-        QCOMPARE(h.hub->readRegisterText("2000", 1), QString());
+        QCOMPARE(h.hub->readRegisterText("2100", 1), QString());
         QCOMPARE(h.usb.writes.size(), writes);
     }
 }

@@ -11,7 +11,11 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
+#include "scope/plot.h"
 #include "scope/scopeplaceholders.h"
+
+#include <QComboBox>
+#include <QTimer>
 #include "support/recordingseam.h"
 
 #include <QAction>
@@ -75,15 +79,16 @@ const QMap<QString, Forward> &forwards()
                 [](auto *s, auto *, auto &) { QCOMPARE(s->tongxinWindow->choiceState, 2); } } },
         { "scope doors",
             { [](auto *s, auto *m, auto &) {
-                 s->oscWindow->calls.clear();
+                 s->oscWindow->channelSignalCombos[3]->setCurrentIndex(1);
+                 m->scopeSamples.channel(4)->append(0, 7);
                  m->plotScopeChannel(4);
                  QVERIFY(!m->isScopeChannelSelected(2));
+                 QVERIFY(m->isScopeChannelSelected(4));
                  m->requestScopeReplot();
              },
                 [](auto *s, auto *, auto &) {
-                    QCOMPARE(s->oscWindow->calls,
-                        (QStringList {
-                            "drawScopeChannel(4)", "isChannelSelected(2)", "replotScope()" }));
+                    QCOMPARE(s->oscWindow->m_plot->curve(3)->sample(0), QPointF(0, 7));
+                    QVERIFY(s->oscWindow->m_replotTimer->isActive());
                 } } },
         { "requestScreenshot",
             { [](auto *, auto *m, auto &) { m->requestScreenshot(); },

@@ -45,7 +45,7 @@ void TestMainWindow1Frame::constructionLeavesAHiddenReadyWindow()
     QCOMPARE(monitor.scopePointCount, 1);
     for (const QVector<QPointF> &points : monitor.scopePoints)
         QVERIFY(points.isEmpty());
-    for (const QVector<double> &samples : monitor.scopeSamples)
+    for (const ScopeChannel &samples : monitor.scopeSamples)
         QVERIFY(samples.isEmpty());
     QVERIFY(!monitor.scopePaused);
     QCOMPARE(monitor.monitorTitleText, QStringLiteral("monitor"));

@@ -1,6 +1,5 @@
 // The monitor's doors to the oscilloscope's curve-test panel, read button,
-// progress bar and record box (the oscilloscope is a placeholder holding
-// those widgets), and the reset of the scope point buffers.
+// progress bar and record box, and the reset of the scope point buffers.
 #include "app/shellfixture.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
@@ -11,6 +10,12 @@
 #include "scope/scopeplaceholders.h"
 #include "support/recordingseam.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -144,7 +149,19 @@ void TestScopeHub::waveformShapeKinds_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("1 waveform") << 1 << "12"
                                 << "waveform"
-                                << "2:三角波";
+                                << "2:Triangular wave";
+    QTest::newRow("1 table read 0023: waveform by index") << 1 << "0023"
+                                                          << "waveform"
+                                                          << "3:Trapezoidal wave";
+    QTest::newRow("1 table read 0023: cycle by index") << 1 << "0023"
+                                                       << "cycle"
+                                                       << "2";
+    QTest::newRow("1 cycle A is 10") << 1 << "12A1"
+                                     << "cycle"
+                                     << "10";
+    QTest::newRow("1 waveform digit 5 leaves it") << 1 << "0035"
+                                                  << "waveform"
+                                                  << "0:Square ";
     QTest::newRow("1 cycle") << 1 << "12"
                              << "cycle"
                              << "1";
@@ -238,7 +255,7 @@ void TestScopeHub::testWaveformFromTheTable()
     setValue(hub, "1250", "1305");
     setValue(hub, "1251", "1310");
     monitor->showTestWaveform();
-    QCOMPARE(osc->m_cure_WaveformChooseComboBox->currentText(), QStringLiteral("2:三角波"));
+    QCOMPARE(osc->m_cure_WaveformChooseComboBox->currentText(), QStringLiteral("2:Triangular wave"));
     QCOMPARE(osc->m_cure_Waveform_CycleChooseComboBox->currentText(), QStringLiteral("7"));
     QCOMPARE(osc->m_cureSampingTimeLineEdit->text(), QStringLiteral("20"));
     QCOMPARE(osc->m_curePeakLineEdit->text(), QStringLiteral("-450"));
@@ -271,7 +288,7 @@ void TestScopeHub::tableWriteMirrorsTheCurveType()
     QVERIFY(hub->prepareRowWrite(row, 2, hub->groupModels.key(model)));
     // Nothing may reach a drive: there is no link.
     hub->singleWriteTimer->stop();
-    QCOMPARE(osc->m_cure_WaveformChooseComboBox->currentText(), QStringLiteral("3:梯形波"));
+    QCOMPARE(osc->m_cure_WaveformChooseComboBox->currentText(), QStringLiteral("3:Trapezoidal wave"));
     QCOMPARE(osc->m_cure_Waveform_CycleChooseComboBox->currentText(), QStringLiteral("5"));
 }
 
@@ -282,15 +299,22 @@ void TestScopeHub::readButtonProgressAndRecordBox()
     MainWindow1 *monitor = s->mainWindow1;
     OSC_MAIN *osc = s->oscWindow;
     osc->m_readCureDataPushButton->setText(QStringLiteral("Reading..."));
-    monitor->setScopeReadButton(2);
+    monitor->setScopeReadButton(3);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Reading..."));
+    monitor->setScopeReadButton(2);
+    QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
     monitor->setScopeReadButton(1);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Read"));
 
-    osc->m_readProgressBar->show();
-    osc->m_readProgressCompanion->show();
+    osc->m_readProgressBar->setValue(50);
     monitor->updateScopeProgress(1);
     QVERIFY(!osc->m_readProgressBar->isHidden() && !osc->m_readProgressCompanion->isHidden());
+    QCOMPARE(osc->m_readProgressBar->maximum(), 399);
+    QCOMPARE(osc->m_readProgressBar->value(), 0);
+    monitor->updateScopeProgress(3);
+    monitor->updateScopeProgress(3);
+    monitor->updateScopeProgress(3);
+    QCOMPARE(osc->m_readProgressBar->value(), 2);
     monitor->updateScopeProgress(2);
     QVERIFY(osc->m_readProgressBar->isHidden() && osc->m_readProgressCompanion->isHidden());
 

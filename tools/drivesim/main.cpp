@@ -52,6 +52,9 @@ const char Usage[]
       "  --fault REG:MASK        latch fault bits MASK (hex) into fault word REG (1303,\n"
       "                          1325, 130A or 130C) until a fault reset (4 into 1024);\n"
       "                          may be repeated; turns --live on\n"
+      "  --fixture-result HEX    board fixture test: a start code (5670 or 5671) written\n"
+      "                          into 1024 puts this 32-bit word into 138C (low) and\n"
+      "                          138D (high)\n"
       "  --help                  this text\n";
 
 bool parseNumber(const char *text, int base, long min, long max, long *value)
@@ -94,6 +97,7 @@ int main(int argc, char **argv)
         Seed,
         LiveStep,
         Fault,
+        FixtureResult,
         Help
     };
     static const option longOptions[] = {
@@ -113,6 +117,7 @@ int main(int argc, char **argv)
         { "seed", required_argument, nullptr, Seed },
         { "live-step", required_argument, nullptr, LiveStep },
         { "fault", required_argument, nullptr, Fault },
+        { "fixture-result", required_argument, nullptr, FixtureResult },
         { "help", no_argument, nullptr, Help },
         { nullptr, 0, nullptr, 0 },
     };
@@ -193,6 +198,15 @@ int main(int argc, char **argv)
             if (!positive(&options.live.stepMs))
                 return usageError(bad + ", expected a positive number");
             break;
+        case FixtureResult: {
+            const std::string text = optarg ? optarg : "";
+            char *end = nullptr;
+            const unsigned long long word = std::strtoull(text.c_str(), &end, 16);
+            if (text.empty() || *end != '\0' || word > 0xFFFFFFFFull)
+                return usageError(bad + ", expected a 32-bit hex word");
+            options.fixtureResult = std::int64_t(word);
+            break;
+        }
         case Fault: {
             const std::string text = optarg ? optarg : "";
             const std::size_t colon = text.find(':');

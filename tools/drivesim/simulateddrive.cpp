@@ -1,5 +1,7 @@
 #include "simulateddrive.h"
 
+#include "scopesignals.h"
+
 #include <modbus.h>
 
 #include <algorithm>
@@ -117,7 +119,16 @@ namespace
     }
 
     // A valid request that puts the EEPROM-save command into its register.
-    bool writesSaveCommand(const std::vector<std::uint8_t> &f)
+    // A function-6 write of a board test's start code into the command register.
+bool startsFixtureTest(const std::vector<std::uint8_t> &f)
+{
+    if (f.size() < 8 || f[1] != 6 || ((f[2] << 8) | f[3]) != 0x1024)
+        return false;
+    const int code = (f[4] << 8) | f[5];
+    return code == 0x5670 || code == 0x5671;
+}
+
+bool writesSaveCommand(const std::vector<std::uint8_t> &f)
     {
         const Span s = registerSpan(f);
         if (!s.touches(EepromSaveRegister))
@@ -653,13 +664,40 @@ std::vector<std::uint8_t> SimulatedDrive::serve(const std::vector<std::uint8_t> 
         RegisterBank bank(m_registers.data());
         m_liveUpdate(bank, Clock::now());
     }
+    if (readsScopeSamples(frame)) {
+        RegisterBank bank(m_registers.data());
+        sampleScopeRegisters(bank);
+    }
     const int rc = modbus_reply(m_modbus, request.data(), int(frame.size()), m_mapping);
     std::uint8_t bytes[MODBUS_RTU_MAX_ADU_LENGTH + 16];
     for (ssize_t n; (n = ::read(m_capture[0], bytes, sizeof bytes)) > 0;)
         reply.insert(reply.end(), bytes, bytes + n);
     if (rc >= 0 && writesSaveCommand(frame) && (reply.size() < 2 || !(reply[1] & 0x80)))
         ++m_eepromSaves;
+    if (rc >= 0 && frame.size() >= 8 && frame[1] == 6 && ((frame[2] << 8) | frame[3]) == 0x1193)
+        runItemCommand((frame[4] << 8) | frame[5]);
+    if (rc >= 0 && m_options.fixtureResult >= 0 && startsFixtureTest(frame)) {
+        const auto word = std::uint32_t(m_options.fixtureResult);
+        m_registers[0x138C] = std::uint16_t(word & 0xFFFF);
+        m_registers[0x138D] = std::uint16_t(word >> 16);
+    }
     return reply;
+}
+
+void SimulatedDrive::runItemCommand(int command)
+{
+    const std::uint16_t item = m_registers[0x1165];
+    if (item > 3 || (command != 10 && command != 11))
+        return;
+    if (command == 10)
+        m_calibrationItems[item] = std::uint8_t(m_registers[0x1166] & 0xFF);
+    m_registers[0x1167] = std::uint16_t(m_calibrationItems[item] << 8);
+}
+
+void SimulatedDrive::setFixtureResult(std::int64_t word)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.fixtureResult = word;
 }
 
 void SimulatedDrive::writeReply(const std::vector<std::uint8_t> &reply, const DriveFaults &faults)

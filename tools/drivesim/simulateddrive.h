@@ -72,6 +72,10 @@ struct DriveOptions {
     // Live monitor values (speed, position, current, bus voltage,
     // temperatures, status words); off by default.
     LiveOptions live;
+    // The board fixture test: when set (0..0xFFFFFFFF), a write of a test
+    // start code (0x5670 control board, 0x5671 power board) into 0x1024 puts
+    // this word into 0x138C (low) and 0x138D (high). -1: no fixture.
+    std::int64_t fixtureResult = -1;
 };
 
 // Register access for code that runs on the server thread with the register
@@ -125,6 +129,8 @@ public:
     // request after this call is the first one hit.
     void setFaults(const DriveFaults &faults);
     void setSilent(bool silent);
+    // See DriveOptions::fixtureResult.
+    void setFixtureResult(std::int64_t word);
 
     // Replaces the live values of DriveOptions::live as well.
     void setLiveUpdate(LiveUpdate update);
@@ -180,6 +186,11 @@ private:
 
     mutable std::mutex m_mutex; // guards everything below
     std::vector<std::uint16_t> m_registers; // all 65536, served through m_mapping
+    // The calibration items behind the item protocol (0x1165 selects, 0x1166
+    // carries the value, 0x1193 takes 10 write / 11 read, 0x1167 bits 15-8
+    // answer).
+    std::uint8_t m_calibrationItems[4] = {0, 0, 0, 0};
+    void runItemCommand(int command); // with m_mutex held
     DriveFaults m_faults;
     LiveUpdate m_liveUpdate;
     std::shared_ptr<LiveModel> m_live;

@@ -14,11 +14,13 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "factory/test1dialog.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "scope/osc_main.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
@@ -36,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -129,6 +132,7 @@ public:
     // table-read progress and the first-use tip are taken on the way.
     bool waitForLinkAndTable();
     void takeToolWindows();
+    void takeScopeSampling(QWidget *frame);
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
@@ -206,6 +210,8 @@ void PictureRun::takeToolWindows()
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == OscilloscopeIndex)
+            takeScopeSampling(sub);
         if (i == AlarmIndex)
             takeAlarmMaskPages(sub);
         if (i == NoticeIndex)
@@ -213,6 +219,27 @@ void PictureRun::takeToolWindows()
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The oscilloscope with its set-up panel open, sampling the drive: short
+// sweeps of two channels (the serial line carries two).
+void PictureRun::takeScopeSampling(QWidget *frame)
+{
+    OSC_MAIN *osc = shell.oscWindow;
+    osc->m_cureButtonClick();
+    osc->channelSignalCombos[0]->setCurrentIndex(6); // electric angle
+    osc->channelSignalCombos[1]->setCurrentIndex(10); // position feedback
+    osc->m_xUpperSpinBox->setValue(100);
+    osc->m_yLowerSpinBox->setValue(-2000);
+    osc->m_yUpperSpinBox->setValue(35000);
+    osc->m_SurePushButtonClicked();
+    osc->m_cureConfigOkClicked();
+    osc->m_ReadCureDataClicked();
+    settle(1500);
+    book.take(frame, QStringLiteral("oscilloscope-sampling"));
+    if (osc->m_readCureDataPushButton->text() == QLatin1String("Stop"))
+        osc->m_ReadCureDataClicked();
+    osc->m_cureButtonClick();
 }
 
 void PictureRun::takeAlarmMaskPages(QMdiSubWindow *sub)
@@ -447,6 +474,8 @@ int main(int argc, char *argv[])
         };
         for (const auto &entry : entries)
             run.takeOpened(QString::fromLatin1(entry.name), [&entry] { entry.action->trigger(); });
+        // The motion test hangs on a hidden action of the monitor.
+        run.takeOpened(QStringLiteral("motion-test"), [hub] { hub->test1Dialog->show(); });
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });

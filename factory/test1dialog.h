@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class MainWindow;
+class QTimer;
+
+namespace Ui {
+class Test1Dialog;
+}
+
+// A repeated start/stop motion test in the speed loop: for each cycle a speed
+// for a number of ticks, then zero, then wait until the speed feedback is at
+// rest, let the motor settle 300 ticks and report the rotation pulse count.
+// The link poll is stopped while it runs, so the link carries only the
+// test's own exchanges.
+class Test1Dialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Test1Dialog(MainWindow *owner);
+    ~Test1Dialog() override;
+
+    // A speed feedback text at rest: a number within -2..2. Nothing when the
+    // text is no number (a failed read), which is never taken for rest.
+    static std::optional<bool> atRest(const QString &speedText);
+    // Failed speed reads in a row after which the test gives up.
+    static constexpr int MaxFailedReads = 3;
+
+    MainWindow *paraTableWindow = nullptr;
+    QTimer *testTimer = nullptr;
+    int step = 0;
+    int cyclesDone = 0;
+    int tickCount = 0;
+    int speedSetpoint = 0;
+    int intervalTicks = 0;
+    int cycleCount = 0;
+    int failedReads = 0;
+    Ui::Test1Dialog *ui = nullptr;
+
+public slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void set_time();
+
+private:
+    void write(const QString &address, const QString &value);
+    // Ends the test: the disable is queued whatever the link says, so it
+    // reaches the drive as soon as the link answers.
+    void endTest();
+};

@@ -1,0 +1,77 @@
+#include "scope/spectrum.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+struct SpectrumTransform::Impl {
+    double *in = nullptr;
+    fftw_complex *out = nullptr;
+    fftw_plan plan = nullptr;
+    bool planFailed = false;
+};
+
+SpectrumTransform::SpectrumTransform(int size) : m_size(std::max(2, size)), d(new Impl)
+{
+    d->in = static_cast<double *>(fftw_malloc(sizeof(double) * size_t(m_size)));
+    d->out
+        = static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * size_t(m_size / 2 + 1)));
+}
+
+bool SpectrumTransform::ensurePlan()
+{
+    // Planned at the first transform, not at construction: measuring takes
+    // about a hundred milliseconds, which a program that never samples should
+    // not pay at start-up.
+    if (!d->plan && !d->planFailed && d->in && d->out) {
+        d->plan = fftw_plan_dft_r2c_1d(m_size, d->in, d->out, FFTW_MEASURE);
+        d->planFailed = !d->plan;
+    }
+    return d->plan != nullptr;
+}
+
+SpectrumTransform::~SpectrumTransform()
+{
+    if (d->plan)
+        fftw_destroy_plan(d->plan);
+    fftw_free(d->in);
+    fftw_free(d->out);
+}
+
+bool SpectrumTransform::isValid()
+{
+    return ensurePlan();
+}
+
+QVector<double> SpectrumTransform::magnitudes(const double *input, int count)
+{
+    if (!ensurePlan())
+        return {};
+    const int used = std::clamp(count, 0, m_size);
+    if (used > 0)
+        std::memcpy(d->in, input, sizeof(double) * size_t(used));
+    std::fill(d->in + used, d->in + m_size, 0.0);
+    return transform();
+}
+
+QVector<double> SpectrumTransform::magnitudesNewestFirst(const double *oldestFirst, int count)
+{
+    if (!ensurePlan())
+        return {};
+    const int used = std::clamp(count, 0, m_size);
+    for (int i = 0; i < used; ++i)
+        d->in[i] = oldestFirst[count - 1 - i];
+    std::fill(d->in + used, d->in + m_size, 0.0);
+    return transform();
+}
+
+QVector<double> SpectrumTransform::transform()
+{
+    fftw_execute(d->plan);
+    QVector<double> result(m_size / 2);
+    for (int k = 0; k < result.size(); ++k)
+        result[k] = std::hypot(d->out[k][0], d->out[k][1]);
+    return result;
+}

@@ -1,0 +1,145 @@
+#include "factory/test1dialog.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
+#include "support/recordingseam.h"
+#include "ui_test1dialog.h"
+
+#include <QtTest>
+
+// The repeated motion test against the simulated drive with live values:
+// its frames per cycle, the rest band of the speed feedback, the report and
+// that the drive is always left disabled.
+class TestMotionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void restBand_data();
+    void restBand();
+    void threeCycles();
+    void stopDisables();
+    void silentDriveEndsTheTest();
+};
+
+namespace
+{
+
+drivesim::DriveOptions liveDrive()
+{
+    drivesim::DriveOptions options;
+    options.live.enabled = true;
+    return options;
+}
+
+QList<QPair<int, int>> writesSeen(const HubFixture &f)
+{
+    QList<QPair<int, int>> w;
+    // Function 6 carries its value at byte 4, function 16 (a 32-bit
+    // set-point, low word first) its first register at byte 7.
+    for (const QByteArray &frame : f.sim.requests()) {
+        const int at = frame.at(1) == 6 ? 4 : frame.at(1) == 16 ? 7 : -1;
+        if (at > 0)
+            w << qMakePair((std::uint8_t(frame.at(2)) << 8) | std::uint8_t(frame.at(3)),
+                (std::uint8_t(frame.at(at)) << 8) | std::uint8_t(frame.at(at + 1)));
+    }
+    return w;
+}
+
+} // namespace
+
+void TestMotionTest::restBand_data()
+{
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<int>("rest"); // 1 at rest, 0 moving, -1 no reading
+    QTest::newRow("-2") << "-2" << 1;
+    QTest::newRow("2") << "2" << 1;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("-3") << "-3" << 0;
+    QTest::newRow("3") << "3" << 0;
+    QTest::newRow("failed read") << "" << -1;
+    QTest::newRow("garbage") << "x" << -1;
+}
+
+void TestMotionTest::restBand()
+{
+    QFETCH(QString, speed);
+    QFETCH(int, rest);
+    const auto r = Test1Dialog::atRest(speed);
+    QCOMPARE(r ? int(*r) : -1, rest);
+}
+
+void TestMotionTest::threeCycles()
+{
+    RecordingSeam seam;
+    HubFixture f(liveDrive());
+    QVERIFY(startLink(f));
+    Test1Dialog *d = f.hub()->test1Dialog;
+    d->ui->spinBox->setValue(3);
+    d->ui->spinBox_2->setValue(100);
+    d->ui->spinBox_3->setValue(30);
+    f.sim.clearRequests();
+    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    QVERIFY(d->testTimer->isActive());
+    QVERIFY(!f.hub()->pollTimer->isActive());
+    // The start's five writes in their order, then the first cycle's
+    // command 3 and set-point.
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1002)), 100, 5000);
+    const QList<QPair<int, int>> start{ { 0x1000, 1 }, { 0x1024, 3 }, { 0x100A, 1 },
+        { 0x1000, 10 }, { 0x1024, 3 }, { 0x1024, 3 }, { 0x1002, 100 } };
+    QCOMPARE(writesSeen(f).mid(0, start.size()), start);
+    // A second start while it runs changes nothing.
+    d->ui->spinBox->setValue(9);
+    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->testTimer->isActive(), 60000);
+    const QString report = d->ui->textEdit->toPlainText();
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY2(report.contains(QStringLiteral("第%1次,旋转脉冲数：").arg(i)), qPrintable(report));
+    QVERIFY(!report.contains(QStringLiteral("第4次")));
+    QVERIFY(report.contains(QStringLiteral("测试完成")));
+    QVERIFY(f.hub()->pollTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 1, 5000);
+    QCOMPARE(seam.messageCount(), 0);
+}
+
+void TestMotionTest::stopDisables()
+{
+    RecordingSeam seam;
+    HubFixture f(liveDrive());
+    QVERIFY(startLink(f));
+    Test1Dialog *d = f.hub()->test1Dialog;
+    d->ui->spinBox->setValue(100);
+    d->ui->spinBox_2->setValue(100);
+    d->ui->spinBox_3->setValue(5000);
+    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 10, 5000);
+    QTest::mouseClick(d->ui->pushButton_2, Qt::LeftButton);
+    QVERIFY(!d->testTimer->isActive());
+    QVERIFY(f.hub()->pollTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 1, 5000);
+}
+
+void TestMotionTest::silentDriveEndsTheTest()
+{
+    RecordingSeam seam;
+    HubFixture f(liveDrive());
+    QVERIFY(startLink(f));
+    Test1Dialog *d = f.hub()->test1Dialog;
+    d->ui->spinBox->setValue(5);
+    d->ui->spinBox_2->setValue(100);
+    d->ui->spinBox_3->setValue(20);
+    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(d->step, 3, 10000);
+    f.sim.setSilent(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->testTimer->isActive(), 30000);
+    QVERIFY(!d->ui->textEdit->toPlainText().contains(QStringLiteral("第1次")));
+    const auto warnings = seam.ofKind(RecordingSeam::Kind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings[0].text.contains("3 times"));
+    // The disable waits in the request queue and goes out once the drive
+    // answers again.
+    f.sim.setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 1, 20000);
+}
+
+QTEST_MAIN(TestMotionTest)
+#include "tst_motiontest.moc"
