@@ -366,6 +366,9 @@ public:
     WriteSequence *canWizardSettingsSequence(int mode, const QString &nodeText,
         const QString &baudIndexText, const QString &reportTime1Text,
         const QString &reportTime2Text, const QString &reportTime3Text, QObject *parent);
+    // The writes of applyCan2WizardSettings as one write sequence, the same
+    // way.
+    WriteSequence *canFunctionSequence(int which, QObject *parent);
 
     // ---- Job timers ---------------------------------------------------------
     QTimer *pollTimer = nullptr;

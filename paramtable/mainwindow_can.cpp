@@ -114,3 +114,17 @@ WriteSequence *MainWindow::canWizardSettingsSequence(int mode, const QString &no
             sequence->addWrite(put.address, put.text);
     return sequence;
 }
+
+WriteSequence *MainWindow::canFunctionSequence(int which, QObject *parent)
+{
+    if (linkguards::checkLink(*this) != 0)
+        return nullptr;
+    const QStringList addresses = canwizard::canFunctionAddresses(which);
+    if (addresses.isEmpty() || !tableHolds(*this, addresses))
+        return nullptr;
+    auto *sequence = new WriteSequence(this, parent);
+    for (const canwizard::ParameterPut &put :
+        canwizard::canFunctionWrites(which, valueText(QStringLiteral("108C"))))
+        sequence->addWrite(put.address, put.text);
+    return sequence;
+}

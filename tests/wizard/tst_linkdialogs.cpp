@@ -7,6 +7,7 @@
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
+#include "paramtable/writesequence.h"
 #include "wizard/linkparamdialogs.h"
 
 #include "ui_comouttestdialog.h"
@@ -77,6 +78,8 @@ private slots:
     void canWrites_data();
     void canWrites();
     void can2OpensTheCanopenView();
+    void canFunctionSequence_data();
+    void canFunctionSequence();
     void timeoutWrites_data();
     void timeoutWrites();
     void silentDriveHalfway();
@@ -291,6 +294,40 @@ void tst_LinkDialogs::can2OpensTheCanopenView()
     QVERIFY(r.hub->canParaDialog->isVisible());
     QCOMPARE(r.hub->canParaDialog->mode, 1);
     QVERIFY(r.hub->canParaDialog->ui->spinBox_2->isHidden());
+}
+
+void tst_LinkDialogs::canFunctionSequence_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("CANopen") << 0 << QStringList { "6 1000 0003" };
+    QTest::newRow("custom CAN") << 1
+                                << QStringList { "6 1062 0002", "6 108c 1232", "6 10d0 0002" };
+    QTest::newRow("unknown") << 2 << QStringList();
+}
+
+// The CAN function writes as a sequence, in the writer's order.
+void tst_LinkDialogs::canFunctionSequence()
+{
+    QFETCH(int, which);
+    QFETCH(QStringList, writes);
+    Rig r;
+    QVERIFY(r.start());
+    addRow(r.hub, "1000", "Uint16", "D", "1");
+    addRow(r.hub, "1062", "Uint16", "D", "0");
+    addRow(r.hub, "108C", "Uint16", "H", "1234");
+    addRow(r.hub, "10D0", "Uint16", "D", "0");
+    r.f.sim.clearRequests();
+    WriteSequence *sequence = r.hub->canFunctionSequence(which, r.hub);
+    QCOMPARE(sequence != nullptr, !writes.isEmpty());
+    if (!sequence)
+        return;
+    QSignalSpy finished(sequence, &WriteSequence::finished);
+    QVERIFY(sequence->start());
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(driveWrites(r.f.sim), writes);
+    delete sequence;
 }
 
 void tst_LinkDialogs::timeoutWrites_data()
