@@ -92,11 +92,11 @@ void InitPataConfigMotorDialog::loadInitWorkbook()
     const QString path = cataloguePath(QDir::currentPath());
     WorkbookReader reader;
     if (!reader.open(path) || reader.sheetCount() == 0 || !reader.selectSheet(0)) {
-        catalogueProblem = QStringLiteral("The initial-configuration workbook %1 cannot be read%2.")
-                               .arg(path,
-                                   reader.errorString().isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(": ") + reader.errorString());
+        catalogueProblem
+            = QStringLiteral("The initial-configuration workbook %1 cannot be read%2.")
+                  .arg(path,
+                      reader.errorString().isEmpty() ? QString()
+                                                     : QStringLiteral(": ") + reader.errorString());
         return;
     }
     // Only the first sheet; the catalogue ends at the first empty model cell.

@@ -125,8 +125,8 @@ void RS485BaseParaDialog::on_pushButton_clicked()
     QStringList unwritten;
     const int packed = packedFormat();
     if (packed >= 0)
-        sequence->addWrite(QStringLiteral("1151"),
-            mainWindow->formatHexPadded(QString::number(packed, 16), 4));
+        sequence->addWrite(
+            QStringLiteral("1151"), mainWindow->formatHexPadded(QString::number(packed, 16), 4));
     else
         unwritten << QStringLiteral("1151");
     if (ui->comboBox->currentIndex() >= 0)
@@ -273,9 +273,9 @@ ComOutTestDialog::ComOutTestDialog(QWidget *parent)
     ui->checkBox_2->setText(QStringLiteral("Start"));
     ui->checkBox->setText(QStringLiteral("Start"));
     ui->comboBox->clear();
-    ui->comboBox->addItems({ QStringLiteral("0: serial port RS422 / 485"),
-        QStringLiteral("1: Custom can"), QStringLiteral("2: CAN 402"),
-        QStringLiteral("3: No communication detected") });
+    ui->comboBox->addItems(
+        { QStringLiteral("0: serial port RS422 / 485"), QStringLiteral("1: Custom can"),
+            QStringLiteral("2: CAN 402"), QStringLiteral("3: No communication detected") });
     // Room for the English texts: the group titles whole, each caption
     // above its control, none overlapping the next.
     ui->groupBox->setGeometry(10, 14, 480, 70);
@@ -283,9 +283,8 @@ ComOutTestDialog::ComOutTestDialog(QWidget *parent)
     ui->groupBox_2->setGeometry(10, 100, 480, 100);
     // Three columns of equal width; a caption too long for its column
     // takes a second line.
-    const std::pair<QLabel *, QWidget *> columns[]
-        = { { ui->label_2, ui->spinBox }, { ui->label_3, ui->checkBox },
-              { ui->label_4, ui->checkBox_2 } };
+    const std::pair<QLabel *, QWidget *> columns[] = { { ui->label_2, ui->spinBox },
+        { ui->label_3, ui->checkBox }, { ui->label_4, ui->checkBox_2 } };
     int x = 12;
     for (const auto &[caption, control] : columns) {
         caption->setWordWrap(true);
@@ -326,7 +325,8 @@ void ComOutTestDialog::on_pushButton_clicked()
 {
     if (!mainWindow || mainWindow->linkGate(this) != 0)
         return;
-    const int actions = (ui->checkBox->isChecked() ? 0x1 : 0) | (ui->checkBox_2->isChecked() ? 0x2 : 0);
+    const int actions
+        = (ui->checkBox->isChecked() ? 0x1 : 0) | (ui->checkBox_2->isChecked() ? 0x2 : 0);
     auto *sequence = new WriteSequence(mainWindow, this);
     sequence->addWrite(
         QStringLiteral("115C"), mainWindow->formatHexPadded(QString::number(actions, 16), 4));

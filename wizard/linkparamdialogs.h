@@ -25,8 +25,8 @@ public:
     // packed: 1151 (data bits, parity, stop bits, flow control, one hex
     // digit each from the lowest); a code without an item leaves its combo
     // without a current item, and that register is then not written.
-    void loadRs485Settings(qint16 packed, int customBaud, quint16 baudIndex, quint16 modbusMode,
-        quint16 nodeId);
+    void loadRs485Settings(
+        qint16 packed, int customBaud, quint16 baudIndex, quint16 modbusMode, quint16 nodeId);
     // The 1151 word of the four combos; -1 when one has no current item.
     int packedFormat() const;
 

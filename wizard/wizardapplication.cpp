@@ -70,8 +70,8 @@ void WizardMainWindow::on_pushButton_23_clicked()
         sequence->addWrite(QStringLiteral("1308"), QStringLiteral("0"));
     }
     // Control source after power-on: 10 enabled by software, 1 disabled.
-    sequence->addWrite(
-        QStringLiteral("1000"), ui->checkBox_4->isChecked() ? QStringLiteral("10") : QStringLiteral("1"));
+    sequence->addWrite(QStringLiteral("1000"),
+        ui->checkBox_4->isChecked() ? QStringLiteral("10") : QStringLiteral("1"));
     runApplicationStep(sequence);
 }
 

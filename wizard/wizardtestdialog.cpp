@@ -23,8 +23,8 @@ int widestRule(const QFont &font)
 {
     const QFontMetrics m(font);
     int widest = 0;
-    for (const QString &t : { kNotEnabled, kFaultWord, kSpeedNegative, kSpeedZero, kImplausible,
-             kCurrentDeviation })
+    for (const QString &t :
+        { kNotEnabled, kFaultWord, kSpeedNegative, kSpeedZero, kImplausible, kCurrentDeviation })
         widest = qMax(widest, m.horizontalAdvance(t));
     return widest;
 }

@@ -181,9 +181,8 @@ namespace
 
 QPushButton *toggleOf(Ui_WizardMainWindow *ui, int page)
 {
-    QPushButton *toggles[]
-        = { ui->pushButton_17, ui->pushButton_24, ui->pushButton_35, ui->pushButton_41,
-              ui->pushButton_47 };
+    QPushButton *toggles[] = { ui->pushButton_17, ui->pushButton_24, ui->pushButton_35,
+        ui->pushButton_41, ui->pushButton_47 };
     return toggles[qBound(0, page, 4)];
 }
 
@@ -202,8 +201,7 @@ void WizardMainWindow::toggleTestRun(int page)
         enableTestRun(page);
 }
 
-bool WizardMainWindow::addLowDigitWrite(
-    WriteSequence *sequence, const QString &address, int digit)
+bool WizardMainWindow::addLowDigitWrite(WriteSequence *sequence, const QString &address, int digit)
 {
     const std::optional<QString> text = hexword::lowDigitText(*mainWindow, address, digit);
     if (!text) {

@@ -81,8 +81,8 @@ struct Rig {
     InitPataConfigMotorDialog *chooser(const QString &sheets)
     {
         if (!sheets.isEmpty()
-            && !writeCatalogue(folder() + QStringLiteral("/Init_Parameter_Config_Motor.xlsx"),
-                sheets))
+            && !writeCatalogue(
+                folder() + QStringLiteral("/Init_Parameter_Config_Motor.xlsx"), sheets))
             return nullptr;
         delete hub->initSetDialog;
         hub->initSetDialog = new InitPataConfigMotorDialog(hub);
@@ -147,9 +147,9 @@ void tst_InitialSet::choicesGeometry_data()
     QTest::newRow("no sets") << QString() << QList<int>() << 80;
     QTest::newRow("one set") << oneSheet(R"([1, "QM37H25", 1, "Only", "a.xlsx"])")
                              << QList<int> { 20 } << 110;
-    QTest::newRow("three sets")
-        << oneSheet(R"([1, "QM37H25", "3", "A", "a.xlsx", "B", "b.xlsx", "C", "c.xlsx"])")
-        << QList<int> { 20, 50, 80 } << 170;
+    QTest::newRow("three sets") << oneSheet(
+        R"([1, "QM37H25", "3", "A", "a.xlsx", "B", "b.xlsx", "C", "c.xlsx"])")
+                                << QList<int> { 20, 50, 80 } << 170;
 }
 
 void tst_InitialSet::choicesGeometry()
@@ -196,16 +196,15 @@ void tst_InitialSet::catalogueVariants_data()
                .arg(kHeading)
         << 0 << QString() << "is not in";
     QTest::newRow("empty model cell before the model")
-        << oneSheet(R"([1, "QX10"], [2, ""], [3, "QM37H25", 1, "A", "a.xlsx"])") << 0
-        << QString() << "is not in";
+        << oneSheet(R"([1, "QX10"], [2, ""], [3, "QM37H25", 1, "A", "a.xlsx"])") << 0 << QString()
+        << "is not in";
     QTest::newRow("duplicate rows: the upper one")
         << oneSheet(R"([1, "QM37H25", 1, "Upper", "u.xlsx"], [2, "QM37H25", 1, "Lower", "l.xlsx"])")
         << 1 << "Upper" << QString();
-    QTest::newRow("count not a number")
-        << oneSheet(R"([1, "QM37H25", "many", "A", "a.xlsx"])") << 0 << QString()
-        << "no parameter set";
-    QTest::newRow("case-sensitive model") << oneSheet(R"([1, "qm37h25", 1, "A", "a.xlsx"])") << 0
-                                          << QString() << "is not in";
+    QTest::newRow("count not a number") << oneSheet(R"([1, "QM37H25", "many", "A", "a.xlsx"])") << 0
+                                        << QString() << "no parameter set";
+    QTest::newRow("case-sensitive model")
+        << oneSheet(R"([1, "qm37h25", 1, "A", "a.xlsx"])") << 0 << QString() << "is not in";
 }
 
 // A catalogue without a usable set confirms nothing: OK names the problem and
@@ -256,14 +255,14 @@ void tst_InitialSet::pathSafety()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, accepted);
-    QCOMPARE(InitPataConfigMotorDialog::setPath(QStringLiteral("/w"), fileName).isEmpty(),
-        !accepted);
+    QCOMPARE(
+        InitPataConfigMotorDialog::setPath(QStringLiteral("/w"), fileName).isEmpty(), !accepted);
     if (accepted)
         return;
     Rig r;
     QVERIFY(r.start());
-    InitPataConfigMotorDialog *d = r.chooser(
-        oneSheet(QStringLiteral(R"([1, "QM37H25", 1, "Bad", "%1"])").arg(fileName)));
+    InitPataConfigMotorDialog *d
+        = r.chooser(oneSheet(QStringLiteral(R"([1, "QM37H25", 1, "Bad", "%1"])").arg(fileName)));
     QVERIFY(d);
     const QString before = r.hub->initWorkbookPath;
     r.seam.dialogAnswers.enqueue([](QDialog *dialog) {
@@ -283,10 +282,12 @@ void tst_InitialSet::initializeRefusals_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("description mode") << "descriptions" << "警告"
+    QTest::newRow("description mode") << "descriptions"
+                                      << "警告"
                                       << "当前选中显示--设定值说明复选框，\n请取消该复选框后重试！";
     QTest::newRow("missing initial table")
-        << "missing" << "error"
+        << "missing"
+        << "error"
         << "Parameter table file for initialization does not exist,\n please check and try again";
     QTest::newRow("cancel") << "cancel" << QString() << QString();
 }

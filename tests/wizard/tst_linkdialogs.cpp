@@ -4,10 +4,10 @@
 // without an item left unwritten with a message, refused values, and a drive
 // that stops answering.
 #include "paramtable/mainwindow.h"
+#include "paramtable/writesequence.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
-#include "paramtable/writesequence.h"
 #include "wizard/linkparamdialogs.h"
 
 #include "ui_comouttestdialog.h"
@@ -90,23 +90,47 @@ void tst_LinkDialogs::forms_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("items"); // "|"-separated; for a spin box "min..max"
-    QTest::newRow("CAN node") << "can" << "spinBox" << "0..255";
-    QTest::newRow("CAN report 1") << "can" << "spinBox_2" << "0..255";
-    QTest::newRow("CAN report 3") << "can" << "spinBox_4" << "0..255";
-    QTest::newRow("CAN baud") << "can" << "comboBox"
+    QTest::newRow("CAN node") << "can"
+                              << "spinBox"
+                              << "0..255";
+    QTest::newRow("CAN report 1") << "can"
+                                  << "spinBox_2"
+                                  << "0..255";
+    QTest::newRow("CAN report 3") << "can"
+                                  << "spinBox_4"
+                                  << "0..255";
+    QTest::newRow("CAN baud") << "can"
+                              << "comboBox"
                               << "0: 1Mbps|1: 800Kbps|2: 500Kbps|3: 250Kbps|4: 125Kbps|5: "
                                  "100Kbps|6: 50Kbps|7: 20Kbps";
-    QTest::newRow("RS485 node") << "rs485" << "spinBox_2" << "1..254";
-    QTest::newRow("RS485 custom baud") << "rs485" << "spinBox" << "110..3000000";
-    QTest::newRow("RS485 baud") << "rs485" << "comboBox"
+    QTest::newRow("RS485 node") << "rs485"
+                                << "spinBox_2"
+                                << "1..254";
+    QTest::newRow("RS485 custom baud") << "rs485"
+                                       << "spinBox"
+                                       << "110..3000000";
+    QTest::newRow("RS485 baud") << "rs485"
+                                << "comboBox"
                                 << "4800bps|9600bps|14400bps|19200bps|38400bps|57600bps|"
                                    "115200bps|230400bps|460800bps|custom";
-    QTest::newRow("RS485 mode") << "rs485" << "comboBox_6" << "ASCII|RTU";
-    QTest::newRow("RS485 parity") << "rs485" << "comboBox_3" << "No|Even|Odd";
-    QTest::newRow("RS485 data bits") << "rs485" << "comboBox_2" << "8|7";
-    QTest::newRow("RS485 flow") << "rs485" << "comboBox_5" << "No";
-    QTest::newRow("RS485 stop bits") << "rs485" << "comboBox_4" << "1|1.5|2";
-    QTest::newRow("time-out test time") << "timeout" << "spinBox" << "0..30000";
+    QTest::newRow("RS485 mode") << "rs485"
+                                << "comboBox_6"
+                                << "ASCII|RTU";
+    QTest::newRow("RS485 parity") << "rs485"
+                                  << "comboBox_3"
+                                  << "No|Even|Odd";
+    QTest::newRow("RS485 data bits") << "rs485"
+                                     << "comboBox_2"
+                                     << "8|7";
+    QTest::newRow("RS485 flow") << "rs485"
+                                << "comboBox_5"
+                                << "No";
+    QTest::newRow("RS485 stop bits") << "rs485"
+                                     << "comboBox_4"
+                                     << "1|1.5|2";
+    QTest::newRow("time-out test time") << "timeout"
+                                        << "spinBox"
+                                        << "0..30000";
 }
 
 // Object names, items and ranges of the forms; a second retranslateUi keeps
@@ -231,10 +255,9 @@ void tst_LinkDialogs::canWrites_data()
     QTest::addColumn<QStringList>("writes");
     QTest::newRow("CANopen") << 0 << "2"
                              << QStringList { "6 1154 0007", "6 1156 0007", "6 1155 0001" };
-    QTest::newRow("custom CAN")
-        << 1 << "2"
-        << QStringList { "6 1154 0007", "6 1156 0007", "6 1157 000b", "6 1158 0015",
-               "6 1159 0033", "6 1155 0000" };
+    QTest::newRow("custom CAN") << 1 << "2"
+                                << QStringList { "6 1154 0007", "6 1156 0007", "6 1157 000b",
+                                       "6 1158 0015", "6 1159 0033", "6 1155 0000" };
     QTest::newRow("loaded 1156 of 9: no 1156")
         << 0 << "9" << QStringList { "6 1154 0007", "6 1155 0001" };
 }
@@ -301,8 +324,7 @@ void tst_LinkDialogs::canFunctionSequence_data()
     QTest::addColumn<int>("which");
     QTest::addColumn<QStringList>("writes");
     QTest::newRow("CANopen") << 0 << QStringList { "6 1000 0003" };
-    QTest::newRow("custom CAN") << 1
-                                << QStringList { "6 1062 0002", "6 108c 1232", "6 10d0 0002" };
+    QTest::newRow("custom CAN") << 1 << QStringList { "6 1062 0002", "6 108c 1232", "6 10d0 0002" };
     QTest::newRow("unknown") << 2 << QStringList();
 }
 

@@ -33,8 +33,8 @@ struct Rig {
         hub = f.hub();
         wizard = hub->wizardWindow;
         ui = wizard->ui;
-        for (const char *a : { "1000", "1062", "10D0", "1092", "109C", "109D", "1008", "1308",
-                 "5002", "1155" })
+        for (const char *a :
+            { "1000", "1062", "10D0", "1092", "109C", "109D", "1008", "1308", "5002", "1155" })
             addRow(hub, a, "Uint16", "D", "0");
         for (const char *a : { "1004", "1006", "10D5", "10D6", "5080", "5082" })
             addRow(hub, a, "Uint32", "D", "0");
@@ -85,10 +85,10 @@ void tst_WizardApplication::rs485Configuration_data()
     QTest::addColumn<bool>("clearPosition");
     QTest::addColumn<bool>("powerOnEnable");
     QTest::addColumn<QStringList>("writes");
-    QTest::newRow("position")
-        << 0 << false << false
-        << (QStringList { "6 100a 0000" } + rs485Common()
-               + QStringList { "16 10d5 0064 0000", "16 10d6 0005 0000", "6 1000 0001" });
+    QTest::newRow("position") << 0 << false << false
+                              << (QStringList { "6 100a 0000" } + rs485Common()
+                                     + QStringList {
+                                         "16 10d5 0064 0000", "16 10d6 0005 0000", "6 1000 0001" });
     QTest::newRow("speed, power-on enable")
         << 1 << false << true
         << (QStringList { "6 100a 0001" } + rs485Common()
@@ -142,8 +142,8 @@ void tst_WizardApplication::can402Configuration_data()
     QTest::newRow("PV on RS422/485: no 1155")
         << 1 << 0
         << (QStringList { "6 100a 0001" } + ramps
-               + QStringList { "6 1092 0002", "6 109c 0008", "6 109d 000a", "6 1000 0003",
-                   "6 5002 0003" });
+               + QStringList {
+                   "6 1092 0002", "6 109c 0008", "6 109d 000a", "6 1000 0003", "6 5002 0003" });
     QTest::newRow("TQ on Custom Can: no 1155")
         << 2 << 1
         << (QStringList { "6 100a 0002" } + ramps

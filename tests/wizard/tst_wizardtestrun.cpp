@@ -108,12 +108,10 @@ void tst_WizardTestRun::ratingsLoadAndWriteInOrder_data()
 {
     QTest::addColumn<double>("ratedAmperes"); // < 0: leave what the table loaded
     QTest::addColumn<QStringList>("currentWrites");
-    QTest::newRow("loaded 123 writes 123") << -1.0
-                                           << QStringList { "6 100f 007b", "6 100e 0050",
-                                                  "6 100d 003c", "6 1010 0003" };
-    QTest::newRow("2.5 A writes 25") << 2.5
-                                     << QStringList { "6 100f 0019", "6 100e 0050",
-                                            "6 100d 003c", "6 1010 0003" };
+    QTest::newRow("loaded 123 writes 123")
+        << -1.0 << QStringList { "6 100f 007b", "6 100e 0050", "6 100d 003c", "6 1010 0003" };
+    QTest::newRow("2.5 A writes 25")
+        << 2.5 << QStringList { "6 100f 0019", "6 100e 0050", "6 100d 003c", "6 1010 0003" };
 }
 
 void tst_WizardTestRun::ratingsLoadAndWriteInOrder()
@@ -173,12 +171,12 @@ void tst_WizardTestRun::enableSequence_data()
     QTest::addColumn<QStringList>("writes");
     QTest::newRow("test current loop")
         << 0
-        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0006",
-               "6 1001 0014", "6 1000 000a", "6 100a 0006", "6 1001 0014" };
+        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0006", "6 1001 0014",
+               "6 1000 000a", "6 100a 0006", "6 1001 0014" };
     QTest::newRow("electric angle to zero")
         << 1
-        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0007",
-               "6 1001 0014", "6 1000 000a", "6 1001 0014", "6 1001 0014" };
+        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0007", "6 1001 0014",
+               "6 1000 000a", "6 1001 0014", "6 1001 0014" };
     QTest::newRow("current loop") << 2
                                   << QStringList { "6 1062 0002", "6 1065 001f", "6 100a 0002",
                                          "6 1001 0000", "6 1000 000a" };
@@ -187,8 +185,8 @@ void tst_WizardTestRun::enableSequence_data()
                                        "6 100a 0001", "6 1001 0000", "6 1000 000a" };
     QTest::newRow("position loop")
         << 4
-        << QStringList { "6 1065 001f", "6 108d 1232", "6 108c 0122", "6 10d0 0002",
-               "6 100a 0000", "6 1001 0000", "6 1000 000a" };
+        << QStringList { "6 1065 001f", "6 108d 1232", "6 108c 0122", "6 10d0 0002", "6 100a 0000",
+               "6 1001 0000", "6 1000 000a" };
 }
 
 // "开使能" sends the page's writes, the mode, the current set value the
@@ -242,9 +240,12 @@ void tst_WizardTestRun::testCurrentRoundsHalfToEven_data()
     QTest::addColumn<QString>("rated");
     QTest::addColumn<QString>("written");
     QTest::addColumn<double>("shown");
-    QTest::newRow("40 -> 20") << "40" << "6 1001 0014" << 2.0;
-    QTest::newRow("35 -> 18") << "35" << "6 1001 0012" << 1.8;
-    QTest::newRow("25 -> 12") << "25" << "6 1001 000c" << 1.2;
+    QTest::newRow("40 -> 20") << "40"
+                              << "6 1001 0014" << 2.0;
+    QTest::newRow("35 -> 18") << "35"
+                              << "6 1001 0012" << 1.8;
+    QTest::newRow("25 -> 12") << "25"
+                              << "6 1001 000c" << 1.2;
 }
 
 void tst_WizardTestRun::testCurrentRoundsHalfToEven()
@@ -305,10 +306,14 @@ void tst_WizardTestRun::setValues_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("monitor");
-    QTest::newRow("current -2.5 A") << "pushButton_36" << -2.5 << "6 1001 ffe7" << "-25";
-    QTest::newRow("test current 1.5 A") << "pushButton_18" << 1.5 << "6 1001 000f" << "15";
-    QTest::newRow("speed") << "pushButton_49" << -1200.0 << "6 1002 fb50" << "-1200";
-    QTest::newRow("position") << "pushButton_51" << 70000.0 << "16 1008 1170 0001" << "70000";
+    QTest::newRow("current -2.5 A") << "pushButton_36" << -2.5 << "6 1001 ffe7"
+                                    << "-25";
+    QTest::newRow("test current 1.5 A") << "pushButton_18" << 1.5 << "6 1001 000f"
+                                        << "15";
+    QTest::newRow("speed") << "pushButton_49" << -1200.0 << "6 1002 fb50"
+                           << "-1200";
+    QTest::newRow("position") << "pushButton_51" << 70000.0 << "16 1008 1170 0001"
+                              << "70000";
 }
 
 // The set values go out whatever the toggle shows, and the monitor shows them.
@@ -357,31 +362,79 @@ void tst_WizardTestRun::verdict_data()
         = QStringLiteral("转速波动很大，请检查输入的电机极对数是否与电机参数匹配");
     const QString current = QStringLiteral("反馈电流波动幅度较大，请检查电机动力线是否接触良好");
 
-    QTest::newRow("disabled: only that line")
-        << 0 << "1" << "0001" << "-3" << "200" << "4" << "9" << QStringList { notEnabled };
-    QTest::newRow("all good") << 0 << "10" << "0000" << "1500.7" << "200" << "4" << "2.3"
-                              << QStringList();
-    QTest::newRow("current 2.5 A of 2.0") << 0 << "10" << "0000" << "1500.7" << "200" << "4"
+    QTest::newRow("disabled: only that line") << 0 << "1"
+                                              << "0001"
+                                              << "-3"
+                                              << "200"
+                                              << "4"
+                                              << "9" << QStringList { notEnabled };
+    QTest::newRow("all good") << 0 << "10"
+                              << "0000"
+                              << "1500.7"
+                              << "200"
+                              << "4"
+                              << "2.3" << QStringList();
+    QTest::newRow("current 2.5 A of 2.0") << 0 << "10"
+                                          << "0000"
+                                          << "1500.7"
+                                          << "200"
+                                          << "4"
                                           << "2.5" << QStringList { current };
-    QTest::newRow("exactly 20 % passes")
-        << 0 << "10" << "0000" << "1500" << "200" << "4" << "2.4" << QStringList();
-    QTest::newRow("negative speed") << 0 << "10" << "0000" << "-3" << "200" << "4" << "2.0"
-                                    << QStringList { negative, implausible };
-    QTest::newRow("x = 10") << 0 << "10" << "0000" << "1490" << "200" << "4" << "2.0"
-                            << QStringList();
-    QTest::newRow("x = -10") << 0 << "10" << "0000" << "1510" << "200" << "4" << "2.0"
-                             << QStringList();
-    QTest::newRow("x = 11") << 0 << "10" << "0000" << "1489" << "200" << "4" << "2.0"
-                            << QStringList { implausible };
-    QTest::newRow("0 pole pairs fail") << 0 << "10" << "0000" << "1500" << "200" << "0" << "2.0"
-                                       << QStringList { implausible };
+    QTest::newRow("exactly 20 % passes") << 0 << "10"
+                                         << "0000"
+                                         << "1500"
+                                         << "200"
+                                         << "4"
+                                         << "2.4" << QStringList();
+    QTest::newRow("negative speed") << 0 << "10"
+                                    << "0000"
+                                    << "-3"
+                                    << "200"
+                                    << "4"
+                                    << "2.0" << QStringList { negative, implausible };
+    QTest::newRow("x = 10") << 0 << "10"
+                            << "0000"
+                            << "1490"
+                            << "200"
+                            << "4"
+                            << "2.0" << QStringList();
+    QTest::newRow("x = -10") << 0 << "10"
+                             << "0000"
+                             << "1510"
+                             << "200"
+                             << "4"
+                             << "2.0" << QStringList();
+    QTest::newRow("x = 11") << 0 << "10"
+                            << "0000"
+                            << "1489"
+                            << "200"
+                            << "4"
+                            << "2.0" << QStringList { implausible };
+    QTest::newRow("0 pole pairs fail") << 0 << "10"
+                                       << "0000"
+                                       << "1500"
+                                       << "200"
+                                       << "0"
+                                       << "2.0" << QStringList { implausible };
     QTest::newRow("lower-case fault word, no speed")
-        << 0 << "10" << "00a0" << "" << "200" << "4" << "2.0"
-        << QStringList { fault, zero, implausible };
-    QTest::newRow("angle: current only")
-        << 1 << "10" << "0001" << "-3" << "200" << "0" << "1.0" << QStringList { current };
-    QTest::newRow("speed loop enabled: green")
-        << 3 << "10" << "0001" << "-3" << "200" << "0" << "0" << QStringList();
+        << 0 << "10"
+        << "00a0"
+        << ""
+        << "200"
+        << "4"
+        << "2.0" << QStringList { fault, zero, implausible };
+    QTest::newRow("angle: current only") << 1 << "10"
+                                         << "0001"
+                                         << "-3"
+                                         << "200"
+                                         << "0"
+                                         << "1.0" << QStringList { current };
+    QTest::newRow("speed loop enabled: green") << 3 << "10"
+                                               << "0001"
+                                               << "-3"
+                                               << "200"
+                                               << "0"
+                                               << "0" << QStringList();
 }
 
 void tst_WizardTestRun::verdict()
@@ -406,8 +459,8 @@ void tst_WizardTestRun::verdict()
     // A run before leaves nothing behind.
     r.wizard->testResultDialog->showCheckResult(55, 0, 0, QString(), 0);
 
-    QPushButton *check[] = { r.ui->pushButton_19, r.ui->pushButton_26, nullptr,
-        r.ui->pushButton_42 };
+    QPushButton *check[]
+        = { r.ui->pushButton_19, r.ui->pushButton_26, nullptr, r.ui->pushButton_42 };
     check[page]->setEnabled(true);
     check[page]->click();
     WizardTestDialog *dialog = r.wizard->testResultDialog;
