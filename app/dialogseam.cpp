@@ -37,6 +37,9 @@ QMessageBox::StandardButton WidgetDialogSeam::box(QWidget *parent, BoxKind kind,
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
+    // A box always has a button to close it.
+    if (buttons == QMessageBox::NoButton)
+        buttons = QMessageBox::Ok;
     QMessageBox box(iconOf(kind), title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -49,6 +52,8 @@ int WidgetDialogSeam::choice(QWidget *parent, BoxKind kind, const QString &title
     QList<QAbstractButton *> buttons;
     for (const QString &t : buttonTexts)
         buttons << box.addButton(t, QMessageBox::AcceptRole);
+    if (buttons.isEmpty())
+        box.addButton(QMessageBox::Ok);
     box.exec();
     return buttons.indexOf(box.clickedButton());
 }

@@ -1,5 +1,7 @@
 #include "app/firstusetip1dialog.h"
 
+#include "paramtable/datafiles.h"
+
 #include "app/dialogseam.h"
 #include "app/documents.h"
 #include "app/settings.h"
@@ -47,6 +49,11 @@ FirstUseTip1Dialog::FirstUseTip1Dialog(QWidget *parent)
     showTip = state.showTip;
     ui->checkBox->setChecked(state.ticked);
 
+    // Enter closes the tip; it must not open the installation instructions.
+    ui->pushButton->setAutoDefault(false);
+    ui->pushButton->setDefault(false);
+    ui->pushButton_2->setDefault(true);
+
     setWindowTitle(QStringLiteral("Tips 1"));
     adjustSize();
     hide();
@@ -59,14 +66,21 @@ FirstUseTip1Dialog::~FirstUseTip1Dialog()
 
 void FirstUseTip1Dialog::showFirstUseTip()
 {
-    if (showTip)
+    // Once a run: a second link opened later (the way back from USB, a new
+    // choice) is no first use.
+    if (showTip && !tipShown) {
+        tipShown = true;
         show();
+    }
 }
 
 QString FirstUseTip1Dialog::guidePath()
 {
-    return QDir::currentPath()
-        + QStringLiteral("/KELVO MOTOR-Upper Computer Commissioning Guidance.pdf");
+    const QString name = QStringLiteral("KELVO MOTOR-Upper Computer Commissioning Guidance.pdf");
+    // Beside the data folder of the working directory or of the program; the
+    // working directory's path (for the message) when it is in neither.
+    const QString found = datafiles::locateBeside(name);
+    return found.isEmpty() ? QDir::currentPath() + QLatin1Char('/') + name : found;
 }
 
 void FirstUseTip1Dialog::on_pushButton_clicked()

@@ -39,6 +39,7 @@ public:
 
     // Fixed at construction: a tick takes effect at the next start.
     bool showTip = true;
+    bool tipShown = false; // shown by showFirstUseTip in this run
     Ui::FirstUseTip1Dialog *ui = nullptr;
 
 public slots:

@@ -2,21 +2,25 @@
 
 #include "app/documents.h"
 #include "app/mainmainwindow.h"
+#include "paramtable/datafiles.h"
 
 #include "ui_helpmainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
 
+#include <algorithm>
+
 namespace
 {
 
 const char *const makerSite = "http://www.kelvo.example/";
 
-// Paths are taken at the moment of the click, from the working directory.
+// Paths are taken at the moment of the click: the working directory's data
+// folder, else the one beside the program.
 QString fileFolder()
 {
-    return QDir::currentPath() + QStringLiteral("/file/");
+    return datafiles::folder() + QLatin1Char('/');
 }
 
 } // namespace
@@ -26,6 +30,11 @@ HelpMainWindow::HelpMainWindow(QWidget *parent)
       ui(new Ui::HelpMainWindow)
 {
     ui->setupUi(this);
+    // The form's captions are a few pixels narrower than their Chinese texts
+    // in the CJK fonts found on Linux; they may take the room up to the
+    // fields beside them (x = 120).
+    for (QLabel *caption : { ui->label, ui->label_2, ui->label_5 })
+        caption->resize(std::max(caption->width(), 118 - caption->x()), caption->height());
     const QString site = QString::fromLatin1(makerSite);
     ui->label_7->setStyleSheet(QStringLiteral("color: rgb(20, 60, 225);"));
     ui->label_7->setOpenExternalLinks(true);
@@ -45,7 +54,7 @@ HelpMainWindow::~HelpMainWindow()
 
 QString HelpMainWindow::manualFolder()
 {
-    return fileFolder() + QStringLiteral("/Driver_instruction_manual/");
+    return fileFolder() + QStringLiteral("Driver_instruction_manual/");
 }
 
 QString HelpMainWindow::softwareManualPath()

@@ -8,6 +8,7 @@
 #include "app/helpmainwindow.h"
 #include "app/initloadparadialog.h"
 #include "app/popinforform.h"
+#include "app/windowfit.h"
 #include "app/shellplaceholders.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
@@ -24,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTimer>
@@ -125,8 +127,12 @@ void MainMainWindow::createToolWindows()
 
     setWindowIcon(QIcon(QStringLiteral("://images1/123.png")));
     setMinimumSize(500, 400);
-    resize(1100, 780);
-    move(100, 10);
+    // 1100 x 780 at (100, 10) where the screen has room for it; a laptop
+    // screen or a scaled desktop gets the shell shrunk and moved inside.
+    windowfit::placeTopLevel(this, QPoint(100, 10), QSize(1100, 780));
+    // The area's size is known once the frame has been laid out.
+    layout()->activate();
+    fitSubWindow(subWindow(MonitorIndex));
 
     createLinkChoiceTimer();
     linkChoiceTimer->start();

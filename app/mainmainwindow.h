@@ -148,6 +148,10 @@ public:
 
 public slots:
     void set_timer1();
+    // Opens the link the hub's linkChoice names (0 USB, 1 serial).
+    void openChosenLink(bool serialOpenTried);
+    // "Communication" over USB: the link choice again; serial leaves USB.
+    void chooseLinkAgain();
     void set_timer2();
     // "Alarm": shows the alarm window filled from the table's alarm words and
     // asks it for a fresh read of the alarm masks.
@@ -185,9 +189,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first show stretches the monitor over the area the window manager
+    // finally gave the shell.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *toolWindow(int index) const;
+    // Keeps a sub-window that is being shown inside the visible MDI area; the
+    // monitor is also stretched to fill it.
+    void fitSubWindow(QMdiSubWindow *sub);
+    bool m_monitorFitted = false;
     void routeNoticesHere();
     void closeAllWindows();
 };

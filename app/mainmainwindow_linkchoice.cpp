@@ -3,6 +3,7 @@
 #include "app/mainmainwindow.h"
 
 #include "app/dialogseam.h"
+#include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
 #include "linkwindows/comconfigdialog.h"
 #include "linkwindows/settingdialog.h"
@@ -33,12 +34,31 @@ void MainMainWindow::set_timer1()
         const int appliesBefore = hub->serialSettingsDialog->applyCount;
         dialogs::exec(hub->linkChoiceDialog);
         if (hub->linkChoice == -1) {
-            linkChoiceTimer->start();
+            // "Connect" always chooses (one of the two is checked), so the
+            // box was closed. It is modal, so it is the one window the user
+            // can close while it is up: closing it leaves the program, rather
+            // than the box coming back on the next tick for ever.
+            if (exitDialog)
+                exitDialog->exitConfirmed = true;
+            close();
             return;
         }
         serialOpenTried = hub->serialSettingsDialog->applyCount != appliesBefore;
     }
 
+    openChosenLink(serialOpenTried);
+    mainWindow1->layoutPanels();
+    // Stays stopped: the link is opened once.
+    linkChoiceTimer->stop();
+    if (hub->firstUseTipDialog)
+        hub->firstUseTipDialog->showFirstUseTip();
+}
+
+void MainMainWindow::openChosenLink(bool serialOpenTried)
+{
+    MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
+    if (!hub)
+        return;
     if (hub->linkChoice == 0) {
         hub->setSerialTimeouts(115200);
         hub->handleLinkTimeout(0);
@@ -46,9 +66,11 @@ void MainMainWindow::set_timer1()
             tongxinWindow->choiceState = 0;
         hub->connectUsb();
         hub->linkType = 2;
-        if (communicationAction)
-            communicationAction->setVisible(false);
+        // "Communication" stays: over USB it offers the link choice again,
+        // the way back to the serial line.
     } else {
+        // Coming from USB: the device is let go before the port opens.
+        hub->closeUsb();
         hub->linkType = 1;
         const bool openFailed = serialOpenTried && !hub->serialPort->isOpen();
         hub->handleLinkTimeout(0);
@@ -59,10 +81,23 @@ void MainMainWindow::set_timer1()
         if (!openFailed)
             hub->on_openSerial_clicked();
     }
+}
 
-    mainWindow1->layoutPanels();
-    // Stays stopped: the link is opened once.
-    linkChoiceTimer->stop();
-    if (hub->firstUseTipDialog)
-        hub->firstUseTipDialog->showFirstUseTip();
+void MainMainWindow::chooseLinkAgain()
+{
+    MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
+    if (!hub)
+        return;
+    const int before = hub->linkChoice;
+    const int appliesBefore = hub->serialSettingsDialog->applyCount;
+    hub->linkChoice = -1;
+    dialogs::exec(hub->linkChoiceDialog);
+    // Closed without a choice: the link stays as it was.
+    if (hub->linkChoice == -1) {
+        hub->linkChoice = before;
+        return;
+    }
+    if (hub->linkChoice == before && before == 0 && hub->usbHandle)
+        return; // USB again, and still connected
+    openChosenLink(hub->serialSettingsDialog->applyCount != appliesBefore);
 }

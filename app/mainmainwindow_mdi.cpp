@@ -7,6 +7,7 @@
 #include "app/helpmainwindow.h"
 #include "app/popinforform.h"
 #include "app/toolsubwindow.h"
+#include "app/windowfit.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "factory/factoryplaceholders.h"
 #include "fieldbus/fieldbusplaceholders.h"
@@ -20,6 +21,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace
 {
@@ -196,6 +198,7 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
             sub->move(5, 4);
     }
     if (sub->isHidden()) {
+        fitSubWindow(sub);
         sub->activateWindow();
         sub->setVisible(true);
         sub->showNormal();
@@ -204,6 +207,33 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
         sub->showNormal();
     sub->raise();
     widget->setVisible(true);
+}
+
+void MainMainWindow::fitSubWindow(QMdiSubWindow *sub)
+{
+    if (!sub || !mdiArea)
+        return;
+    if (sub->widget() == mainWindow1) {
+        // The monitor fills the area from its place at (5, 4), never below
+        // the size its panels need.
+        const QSize area = mdiArea->viewport()->size();
+        const QSize natural = sub->minimumSizeHint().expandedTo(sub->sizeHint());
+        sub->resize(natural.expandedTo(area - QSize(2 * sub->x(), 2 * sub->y())));
+    }
+    windowfit::keepInsideArea(sub, mdiArea);
+}
+
+void MainMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_monitorFitted || !mdiArea)
+        return;
+    m_monitorFitted = true;
+    QTimer::singleShot(100, this, [this] {
+        if (QMdiSubWindow *monitor = subWindow(MonitorIndex))
+            if (monitor->isVisible())
+                fitSubWindow(monitor);
+    });
 }
 
 QWidget *MainMainWindow::findSubWindow(QWidget *widget) const

@@ -204,7 +204,12 @@ void MainMainWindow::on_pushButton_3_clicked()
 void MainMainWindow::on_pushButton_4_clicked()
 {
     MainWindow *hub = mainWindow1->paraTableWindow;
-    // Over USB there are no serial settings to make.
+    // Over USB there are no serial settings to make, but the user may go
+    // back to the serial line.
+    if (hub->linkChoice == 0) {
+        chooseLinkAgain();
+        return;
+    }
     if (hub->linkChoice != 1)
         return;
     hub->serialSettingsDialog->move(x() + width() / 3, y() + height() / 3);

@@ -5,6 +5,7 @@
 #include "app/mainmainwindow.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 PoPInforForm::PoPInforForm(MainMainWindow *parent)
@@ -12,12 +13,17 @@ PoPInforForm::PoPInforForm(MainMainWindow *parent)
 {
     ui->setupUi(this);
     ui->label->setGeometry(5, 10, 395, 46);
+    // A button of its own: a notice must be closable wherever its frame has
+    // no close button (a window manager without one, a full-screen shell).
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
     timer = new QTimer(this);
     timer->setInterval(100);
     connect(timer, &QTimer::timeout, this, &PoPInforForm::set_time1);
     timer->stop();
-    ui->label->adjustSize();
-    adjustSize();
+    placeButton();
     setWindowIcon(QIcon(QStringLiteral("://images2/错误1.png")));
     setWindowTitle(QStringLiteral("Error"));
 }
@@ -36,7 +42,16 @@ void PoPInforForm::showPopup(int mode, int, const QString &title, const QString 
         timer->stop();
     setWindowTitle(title);
     ui->label->setText(text);
+    placeButton();
+}
+
+void PoPInforForm::placeButton()
+{
     ui->label->adjustSize();
+    okButton->adjustSize();
+    const QRect text = ui->label->geometry();
+    const int right = qMax(text.right(), okButton->width() + 10);
+    okButton->move(right - okButton->width(), text.bottom() + 8);
     adjustSize();
 }
 

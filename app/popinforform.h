@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class MainMainWindow;
+class QPushButton;
 class QTimer;
 
 namespace Ui
@@ -28,6 +29,7 @@ public:
     void placePopup();
 
     QTimer *timer = nullptr;
+    QPushButton *okButton = nullptr; // closes the notice
     MainMainWindow *owner = nullptr;
     Ui::PoPInforForm *ui = nullptr;
 
@@ -36,4 +38,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The text's size, then "OK" below its right end.
+    void placeButton();
 };

@@ -1,6 +1,7 @@
 #include "app/versioninfordialog.h"
 
 #include "app/drivemodels.h"
+#include "app/windowfit.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -78,7 +80,25 @@ VersionInforDialog::VersionInforDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Version information"));
     ui->groupBox->setTitle(QStringLiteral("Current drive model"));
     ui->groupBox->hide();
+    // Room for the description's lines without wrapping each one; the text
+    // box grows with the dialog.
+    setMinimumSize(600, 300);
     hide();
+}
+
+void VersionInforDialog::fitToText()
+{
+    QTextDocument *doc = ui->textEdit->document();
+    doc->setTextWidth(-1); // each paragraph on one line
+    const QSize text = doc->size().toSize();
+    const QSize frame = ui->textEdit->size() - ui->textEdit->viewport()->size();
+    // What the dialog needs around the text box: its layouts and the label.
+    const QSize around = sizeHint() - ui->textEdit->sizeHint();
+    const QRect screen = windowfit::availableArea(this);
+    const QSize wanted = (text + frame + around + QSize(8, 8))
+                             .expandedTo(minimumSize())
+                             .boundedTo(screen.size() - QSize(8, 40));
+    resize(wanted);
 }
 
 VersionInforDialog::~VersionInforDialog()
@@ -110,7 +130,8 @@ void VersionInforDialog::showDriveVersion(QString *text)
     identity.encodingDate = cellText(hub, "1340");
     *text = driveVersionText(*model, identity);
     ui->textEdit->setText(*text);
-    // An open dialog keeps the size the user gave it.
+    // An open dialog keeps the size the user gave it; a hidden one is fitted
+    // to its text: every line whole, as far as the screen allows.
     if (!isVisible())
-        adjustSize();
+        fitToText();
 }

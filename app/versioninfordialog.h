@@ -41,4 +41,7 @@ public:
 
     MainWindow *paraTableWindow = nullptr;
     Ui_VersionInforDialog *ui = nullptr;
+
+private:
+    void fitToText();
 };

@@ -12,6 +12,7 @@
 #include "summary.h"
 
 #include "app/initloadparadialog.h"
+#include "link/replyscanner.h"
 #include "app/mainmainwindow.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
@@ -38,8 +39,8 @@ constexpr int Baud = 115200;
 double wireMs(int requestBytes, int replyBytes)
 {
     const double charMs = 10.0 * 1000.0 / Baud;
-    // Both frames end with at least 3.5 characters of silence.
-    return (requestBytes + replyBytes + 2 * 3.5) * charMs;
+    // Both frames end with the inter-frame gap, counted as in every benchmark.
+    return (requestBytes + replyBytes) * charMs + 2 * modbus::interFrameGapUs(Baud) / 1000.0;
 }
 
 struct Kind {

@@ -1,6 +1,10 @@
 // A full read of the shipped parameter table against the simulated drive at
-// 115200 Bd, beside the same registers read one row at a time by mbpoll, an
-// independent Modbus master. Figures are printed only.
+// 115200 Bd, beside the same registers read one row at a time by two
+// independent Modbus masters: a one-process libmodbus master on the same
+// pseudo-terminal (the fair comparison) and mbpoll, one process per row (as
+// a user would type it; mostly process start and mbpoll's own pause after
+// opening the port). The frames' time on a real 115200 Bd line is printed
+// beside them. Figures are printed only.
 //
 //     build/bench_tableread [runs, default 3]
 
@@ -19,7 +23,10 @@
 #include <QProcess>
 #include <QStandardItemModel>
 
+#include <modbus.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +100,51 @@ double timeMbpollRead(const QList<Row> &rows)
     return double(clock.elapsed());
 }
 
+// Times the same rows read by one libmodbus master that stays connected;
+// -1 when a read failed.
+double timeLibmodbusRead(const QList<Row> &rows)
+{
+    DriveSimProcess sim;
+    if (!sim.start({ QStringLiteral("--registers"), registersFile() })) {
+        std::printf("libmodbus read: %s\n", qPrintable(sim.errorString()));
+        return -1;
+    }
+    const QByteArray port = sim.portName().toLocal8Bit();
+    modbus_t *ctx = modbus_new_rtu(port.constData(), 115200, 'N', 8, 1);
+    if (!ctx || modbus_set_slave(ctx, 1) != 0 || modbus_connect(ctx) != 0) {
+        std::printf("libmodbus read: cannot open %s\n", port.constData());
+        if (ctx)
+            modbus_free(ctx);
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    for (const Row &row : rows) {
+        uint16_t values[2];
+        if (modbus_read_registers(ctx, row.reg, row.count, values) != row.count) {
+            std::printf("libmodbus failed at register %04X: %s\n", row.reg,
+                modbus_strerror(errno));
+            ok = false;
+            break;
+        }
+    }
+    const double ms = double(clock.elapsed());
+    modbus_close(ctx);
+    modbus_free(ctx);
+    return ok ? ms : -1;
+}
+
+// The frames' own time on a 115200 Bd line (10 bits a byte) with the 3.5
+// characters of silence before each frame.
+double wireMs(const QList<Row> &rows)
+{
+    double bits = 0;
+    for (const Row &row : rows)
+        bits += 10.0 * (8 + 5 + 2 * row.count + 2 * 3.5);
+    return 1000.0 * bits / 115200.0;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -109,7 +161,7 @@ int main(int argc, char *argv[])
     QDir::setCurrent(QStringLiteral(SERVO_BUILD_DIR));
 
     QList<Row> rows;
-    std::vector<double> program, mbpoll;
+    std::vector<double> program, mbpoll, libmodbus;
     for (int i = 0; i < runs; ++i) {
         const double p = timeProgramRead(&rows);
         if (p < 0)
@@ -119,6 +171,12 @@ int main(int argc, char *argv[])
     int registers = 0;
     for (const Row &row : rows)
         registers += row.count;
+    for (int i = 0; i < runs; ++i) {
+        const double l = timeLibmodbusRead(rows);
+        if (l < 0)
+            return 1;
+        libmodbus.push_back(l);
+    }
     for (int i = 0; i < runs; ++i) {
         const double m = timeMbpollRead(rows);
         if (m < 0)
@@ -134,10 +192,14 @@ int main(int argc, char *argv[])
             median(v), *std::max_element(v.begin(), v.end()));
     };
     line("servotool table read", program);
+    line("libmodbus, one process", libmodbus);
     line("mbpoll, one call per row", mbpoll);
-    char ours[64], reference[64];
+    std::printf("  %-36s %10.0f\n", "frames on a 115200 Bd line", wireMs(rows));
+    char ours[64], reference[160];
     std::snprintf(ours, sizeof ours, "%.0f ms", median(program));
-    std::snprintf(reference, sizeof reference, "mbpoll %.0f ms", median(mbpoll));
+    std::snprintf(reference, sizeof reference,
+        "libmodbus, one process: %.0f ms; mbpoll per row: %.0f ms; line time: %.0f ms",
+        median(libmodbus), median(mbpoll), wireMs(rows));
     summaryLine("full read of the shipped table, 115200 Bd", ours, reference);
     return 0;
 }

@@ -12,8 +12,9 @@
 
 # Files of paramtable/ in the table room, by base name (.h and .cpp).
 set(SERVO_TABLE_FILES
-  canwizardwrites downloadlist grouptree jobqueue parametercells parametertable
-  parameterworkbook rowwrite tablenotes tablesave valueconversions valuedescriptions
+  canwizardwrites datafiles downloadlist grouptree jobqueue jobvalues parametercells
+  parametertable parameterworkbook readersandbox rowwrite tablenotes tablesave valueconversions
+  valuedescriptions
   workbook workbookbackend workbookwriter xlsreader xlsxreader)
 
 # Folders of the hub and windows room: a header of any of them is out of

@@ -7,6 +7,8 @@
 #include "ui_dischargeform.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <QGroupBox>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -82,9 +84,31 @@ DischargeForm::DischargeForm(MainWindow *owner) : QWidget(owner), mainWindow(own
     setWindowTitle(QStringLiteral("Discharge configuration"));
     ui->comboBox->resize(ui->comboBox->sizeHint());
     ui->pushButton->resize(ui->pushButton->sizeHint());
-    setFixedSize(490, 195);
+    fitToTexts();
 
     writes = new WriteSequence(mainWindow, this);
+}
+
+void DischargeForm::fitToTexts()
+{
+    // The form's pixel places are kept where the English titles fit; a
+    // column is widened (and the right one moved over) only as far as its
+    // longest title needs, so every text stays whole in any font.
+    const auto need = [](QGroupBox *box) {
+        return qMax(box->width(), box->fontMetrics().horizontalAdvance(box->title()) + 24);
+    };
+    const int left = std::max({need(ui->groupBox), need(ui->groupBox_2), need(ui->groupBox_3)});
+    const int right = qMax(need(ui->groupBox_4), need(ui->groupBox_5));
+    for (QGroupBox *box : {ui->groupBox, ui->groupBox_2, ui->groupBox_3})
+        box->resize(left, box->height());
+    const int rightX = qMax(240, left + 9);
+    for (QGroupBox *box : {ui->groupBox_4, ui->groupBox_5}) {
+        box->move(rightX, box->y());
+        box->resize(right, box->height());
+    }
+    ui->pushButton->move(rightX + (right - ui->pushButton->width()) / 2, 150);
+    const int width = qMax(490, qMax(rightX + right, ui->pushButton->x() + ui->pushButton->width()) + 9);
+    setFixedSize(width, 195);
 }
 
 DischargeForm::~DischargeForm()

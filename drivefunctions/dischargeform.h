@@ -53,4 +53,5 @@ protected:
 
 private:
     void createBusyAnimation();
+    void fitToTexts();
 };

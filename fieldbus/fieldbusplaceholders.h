@@ -1,19 +1,13 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "fieldbus/activecanopendialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 
-#include <QDialog>
 #include <QMainWindow>
 
-// The fieldbus mapping windows (not built yet).
-
-class CanopenMappingMainWindow : public QMainWindow, public PlaceholderCalls
-{
-    Q_OBJECT
-public:
-    explicit CanopenMappingMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
-    void loadCanopenMapping() { record(QStringLiteral("loadCanopenMapping()")); }
-};
+// The EtherCAT mapping window (not built yet); the CANopen mapping window
+// and the activation dialog are real.
 
 class ECAT_PAO_MAPMainWindow : public QMainWindow, public PlaceholderCalls
 {
@@ -22,11 +16,4 @@ public:
     explicit ECAT_PAO_MAPMainWindow(QWidget *parent = nullptr) : QMainWindow(parent) {}
     // Refreshes the mapping fields from the parameter table (no drive traffic).
     void loadEcatMapping() { record(QStringLiteral("loadEcatMapping()")); }
-};
-
-class ActiveCanopenDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit ActiveCanopenDialog(QWidget *parent = nullptr) : QDialog(parent) {}
 };

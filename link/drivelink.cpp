@@ -3,11 +3,17 @@
 #include <QCoreApplication>
 #include <QSerialPort>
 
-namespace {
+namespace
+{
 
-// libusb is asked to say much: its messages are all there is to go on when
-// a device misbehaves.
+// libusb's own tracing writes to stderr on every connect attempt (once a
+// second while the reconnect tick runs): off unless SERVOTOOL_USB_DEBUG=1
+// asks for it when a device misbehaves.
 constexpr int UsbDebugLevel = 150;
+int usbDebugLevel()
+{
+    return qEnvironmentVariableIntValue("SERVOTOOL_USB_DEBUG") == 1 ? UsbDebugLevel : 0;
+}
 
 } // namespace
 
@@ -51,7 +57,7 @@ ExchangeOutcome DriveLink::usbOutcome(int result, const ReadReply &reply)
 
 ExchangeOutcome DriveLink::readRegisters(std::uint16_t reg, int count, int serialTimeoutMs)
 {
-    ReadReply reply{};
+    ReadReply reply {};
     if (linkType == Usb) {
         if (exchangeInProgress())
             return {};
@@ -60,40 +66,40 @@ ExchangeOutcome DriveLink::readRegisters(std::uint16_t reg, int count, int seria
         // first), so no value is taken from a short or late one.
         const usblink::Transfer t = usbRead(reg, count, reply);
         const int result = usblink::readReplyOk(reply, t.read, reg, count) ? usblink::Ok
-                           : t.read < 0                                   ? t.read
-                                                                          : usblink::BadReply;
+            : t.read < 0                                                   ? t.read
+                                                                           : usblink::BadReply;
         return usbOutcome(result, reply);
     }
     if (linkType != Serial)
         return {};
     const bool ok = modbusTransact(serialStationAddress, modbus::ReadHolding, reg, 0,
-                                   std::uint16_t(count), reply, std::uint16_t(serialTimeoutMs));
+        std::uint16_t(count), reply, std::uint16_t(serialTimeoutMs));
     return serialOutcome(ok, reply);
 }
 
 ExchangeOutcome DriveLink::writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
-                                       int usbReadTimeoutMs, int serialAttempts)
+    int usbReadTimeoutMs, int serialAttempts)
 {
-    ReadReply reply{};
+    ReadReply reply {};
     if (linkType == Usb)
         return usbOutcome(usbWriteSingle(reg, value, usbReadTimeoutMs), reply);
     if (linkType != Serial)
         return {};
     const bool ok = modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-                                   std::uint16_t(serialTimeoutMs), serialAttempts);
+        std::uint16_t(serialTimeoutMs), serialAttempts);
     return serialOutcome(ok, reply);
 }
 
-ExchangeOutcome DriveLink::writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs,
-                                       int serialAttempts)
+ExchangeOutcome DriveLink::writeDouble(
+    std::uint16_t reg, std::int32_t value, int serialTimeoutMs, int serialAttempts)
 {
-    ReadReply reply{};
+    ReadReply reply {};
     if (linkType == Usb)
         return usbOutcome(usbWriteDouble(reg, value), reply);
     if (linkType != Serial)
         return {};
     const bool ok = modbusTransact(serialStationAddress, modbus::WriteMultiple, reg, value, 2,
-                                   reply, std::uint16_t(serialTimeoutMs), serialAttempts);
+        reply, std::uint16_t(serialTimeoutMs), serialAttempts);
     return serialOutcome(ok, reply);
 }
 
@@ -140,8 +146,8 @@ bool DriveLink::openSerial(const SettingsRecord &settings)
 }
 
 bool DriveLink::modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
-                               std::int32_t value, std::uint16_t count, ReadReply &reply,
-                               std::uint16_t timeoutMs, int attempts)
+    std::int32_t value, std::uint16_t count, ReadReply &reply, std::uint16_t timeoutMs,
+    int attempts)
 {
     return m_serial.transact(station, function, reg, value, count, reply, timeoutMs, attempts);
 }
@@ -150,9 +156,9 @@ bool DriveLink::serialReadOne(std::uint16_t reg, std::uint16_t &value)
 {
     if (linkType != Serial)
         return false;
-    ReadReply reply{};
+    ReadReply reply {};
     if (!modbusTransact(serialStationAddress, modbus::ReadHolding, reg, 0, 1, reply,
-                        std::uint16_t(serialTimeouts[1])))
+            std::uint16_t(serialTimeouts[1])))
         return false;
     value = readReplyRegister(reply, 0);
     return true;
@@ -162,9 +168,9 @@ bool DriveLink::serialWriteOne(std::uint16_t reg, std::uint16_t value)
 {
     if (linkType != Serial)
         return false;
-    ReadReply reply{};
+    ReadReply reply {};
     return modbusTransact(serialStationAddress, modbus::WriteSingle, reg, value, 1, reply,
-                          std::uint16_t(serialTimeouts[1]));
+        std::uint16_t(serialTimeouts[1]));
 }
 
 // ---- USB ----------------------------------------------------------------------------
@@ -183,7 +189,7 @@ bool DriveLink::openUsb()
     // A handle still open here is closed first: forgotten, it would keep
     // interface 0 claimed and every later claim of the device would fail.
     closeUsb();
-    usbBackend->setDebug(UsbDebugLevel);
+    usbBackend->setDebug(usbDebugLevel());
     usbBackend->init();
     usbBackend->findBusses();
     usbBackend->findDevices();
@@ -192,8 +198,8 @@ bool DriveLink::openUsb()
         return false;
 
     const int configured = usbBackend->setConfiguration(usbHandle, usblink::Configuration);
-    const int claimed =
-        configured >= 0 ? usbBackend->claimInterface(usbHandle, usblink::Interface) : 0;
+    const int claimed
+        = configured >= 0 ? usbBackend->claimInterface(usbHandle, usblink::Interface) : 0;
     if (configured >= 0 && claimed >= 0) {
         usbDeviceIndex = 0;
         declareUp();
@@ -223,7 +229,7 @@ usblink::Transfer DriveLink::usbRead(std::uint16_t reg, int count, ReadReply &re
     const QByteArray frame = buildReadFrame(usbStationAddress, reg, std::uint16_t(count));
     if (frame.isEmpty()) {
         reply.fill(0);
-        m_lastUsb = {usblink::Refused, usblink::Refused};
+        m_lastUsb = { usblink::Refused, usblink::Refused };
         return m_lastUsb;
     }
     m_lastUsb = usblink::transfer(*usbBackend, usbHandle, frame, reply.data());
@@ -231,8 +237,8 @@ usblink::Transfer DriveLink::usbRead(std::uint16_t reg, int count, ReadReply &re
     return m_lastUsb;
 }
 
-int DriveLink::usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
-                        int readTimeoutMs)
+int DriveLink::usbWrite(
+    const QByteArray &frame, std::uint8_t function, std::uint16_t reg, int readTimeoutMs)
 {
     if (exchangeInProgress())
         return usblink::Refused;
@@ -250,13 +256,13 @@ int DriveLink::usbWrite(const QByteArray &frame, std::uint8_t function, std::uin
 int DriveLink::usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs)
 {
     return usbWrite(buildWriteSingleFrame(usbStationAddress, reg, value), modbus::WriteSingle, reg,
-                    readTimeoutMs);
+        readTimeoutMs);
 }
 
 int DriveLink::usbWriteDouble(std::uint16_t reg, std::int32_t value)
 {
     return usbWrite(buildWriteDoubleFrame(usbStationAddress, reg, value), modbus::WriteMultiple,
-                    reg, usblink::TransferTimeoutMs);
+        reg, usblink::TransferTimeoutMs);
 }
 
 int DriveLink::usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply)

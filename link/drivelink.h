@@ -33,10 +33,9 @@ public:
     ExchangeOutcome readRegisters(std::uint16_t reg, int count, int serialTimeoutMs);
     // `serialAttempts` limits the frames on the serial line (USB sends one).
     ExchangeOutcome writeSingle(std::uint16_t reg, std::uint16_t value, int serialTimeoutMs,
-                                int usbReadTimeoutMs = usblink::TransferTimeoutMs,
-                                int serialAttempts = 3);
-    ExchangeOutcome writeDouble(std::uint16_t reg, std::int32_t value, int serialTimeoutMs,
-                                int serialAttempts = 3);
+        int usbReadTimeoutMs = usblink::TransferTimeoutMs, int serialAttempts = 3);
+    ExchangeOutcome writeDouble(
+        std::uint16_t reg, std::int32_t value, int serialTimeoutMs, int serialAttempts = 3);
     // 4 upper-case hex digits for one register, the signed decimal of two
     // (low word first); empty on any failure or a bad address/count.
     QString readRegisterText(const QString &addressText, int count);
@@ -57,8 +56,8 @@ public:
     // for its baud rate; false when the port cannot be opened.
     bool openSerial(const SettingsRecord &settings);
     bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
-                        std::int32_t value, std::uint16_t count, ReadReply &reply,
-                        std::uint16_t timeoutMs, int attempts = 3);
+        std::int32_t value, std::uint16_t count, ReadReply &reply, std::uint16_t timeoutMs,
+        int attempts = 3);
     bool serialReadOne(std::uint16_t reg, std::uint16_t &value);
     bool serialWriteOne(std::uint16_t reg, std::uint16_t value);
     // Frames written by the last serial transaction (one per attempt).
@@ -89,7 +88,7 @@ public:
     // ---- State (names the rest of the program uses) ------------------------
     QSerialPort *serialPort = nullptr;
     std::uint8_t serialStationAddress = 8;
-    SerialTimeouts serialTimeouts{};
+    SerialTimeouts serialTimeouts {};
     std::uint8_t usbStationAddress = 1;
     UsbHandle *usbHandle = nullptr;
     UsbBackend *usbBackend = libusbBackend(); // tests put a fake device here
@@ -108,12 +107,12 @@ signals:
     void usbAccessDenied();
 
 private:
-    int usbWrite(const QByteArray &frame, std::uint8_t function, std::uint16_t reg,
-                 int readTimeoutMs);
+    int usbWrite(
+        const QByteArray &frame, std::uint8_t function, std::uint16_t reg, int readTimeoutMs);
     ExchangeOutcome serialOutcome(bool ok, const ReadReply &reply);
     ExchangeOutcome usbOutcome(int result, const ReadReply &reply);
 
-    SerialTransport m_serial{nullptr};
+    SerialTransport m_serial { nullptr };
     usblink::Transfer m_lastUsb;
-    ReadReply m_lastUsbReply{};
+    ReadReply m_lastUsbReply {};
 };

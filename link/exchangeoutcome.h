@@ -2,6 +2,7 @@
 
 #include "link/modbusframes.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct ExchangeOutcome
         return result == ExchangeResult::NoAnswer || result == ExchangeResult::PortLost;
     }
 };
+
+// Carried by queued signals (the USB transfers end on a worker thread).
+Q_DECLARE_METATYPE(ExchangeOutcome)
 
 // The meaning of a Modbus exception code as the user reads it:
 // 01 illegal function, 02 illegal data address, 03 illegal data value,

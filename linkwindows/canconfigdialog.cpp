@@ -10,6 +10,9 @@ CANConfigDialog::CANConfigDialog(MainWindow *parent)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Can basic parameters"));
+    // The form's top label has no text; shown, it only leaves a gap.
+    ui->label->setVisible(!ui->label->text().isEmpty());
+    adjustSize();
 }
 
 CANConfigDialog::~CANConfigDialog()

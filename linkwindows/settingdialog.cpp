@@ -7,7 +7,9 @@
 
 #include "ui_settingdialog.h"
 
+
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QSerialPort>
 
 namespace serialchoices
@@ -91,6 +93,12 @@ settingDialog::settingDialog(MainWindow *hub, QWidget *parent)
     listPortParameters();
     listSerialPorts();
     readChosenSettings();
+
+    // Enter connects: as the default of the dialog's first button, it
+    // pressed Refresh and reset the chosen port.
+    for (QPushButton *b : { ui->pushButton, ui->pushButton_2, ui->Cancel })
+        b->setAutoDefault(false);
+    ui->applyButton->setDefault(true);
 
     resize(518, 240);
     setWindowTitle(QStringLiteral("Set parameters for connecting to the drive"));

@@ -46,3 +46,17 @@ Form::~Form()
 }
 
 void Form::mouseDoubleClickEvent(QMouseEvent *) { }
+
+void Form::setField(int field, double value)
+{
+    if (field < 0 || field > 2)
+        return;
+    m_fields[field] = value;
+    if (field == 0)
+        valueLabel->setText(QString::number(value, 'g', 12));
+}
+
+double Form::field(int field) const
+{
+    return field >= 0 && field <= 2 ? m_fields[field] : 0.0;
+}

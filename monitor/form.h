@@ -23,6 +23,12 @@ public:
 
     int type = 0;
     MainWindow1 *owner = nullptr; // not owned
+
+    // The values the panel holds for its quantity: field 0 its set value
+    // (shown by the value label), 1 and 2 its second and third values (the
+    // current's limit, the speed's maximum). Other fields are ignored.
+    void setField(int field, double value);
+    double field(int field) const;
     QLabel *captionLabel = nullptr;
     QLabel *valueLabel = nullptr;
 
@@ -32,4 +38,5 @@ protected:
 
 private:
     Ui::Form *ui = nullptr;
+    double m_fields[3] = {};
 };

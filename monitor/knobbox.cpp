@@ -32,6 +32,8 @@ KnobBox::KnobBox(QWidget *parent, int type, QWidget *owner)
     }
 
     auto *layout = new QVBoxLayout(this);
+    // The dial box around it has its own margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(knob);
 
     setNum(knob->value());

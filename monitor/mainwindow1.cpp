@@ -13,9 +13,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell)
     : QMainWindow(parent), ui(new Ui::MainWindow1), m_loadTypeWithoutShell(loadTypeWithoutShell)
@@ -107,7 +110,11 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     // Taking the form's top layout off its container lets the panels fill
     // the window and follow its size.
     ui->centralWidget->setLayout(ui->verticalLayout_10);
+    // The form's container is empty now.
+    ui->verticalLayoutWidget_10->hide();
 
+    // The natural size: every panel at what it needs.
+    measurePanelFloors();
     adjustSize();
     setWindowTitle(QString());
     hide();
@@ -192,19 +199,44 @@ void MainWindow1::initScopePoints()
     scopePointCount = 1;
 }
 
-void MainWindow1::layoutPanels()
+void MainWindow1::measurePanelFloors()
 {
-    const PanelSizes s = panelSizes(width(), height());
+    // The dials need room for their 0-360 scale, whatever their layout says.
+    const QSize dialFloor = ui->groupBox_9->minimumSizeHint()
+                                .expandedTo(ui->groupBox_10->minimumSizeHint())
+                                .expandedTo(QSize(150, 150));
+    PanelSizes f;
+    f.dialWidth = dialFloor.width();
+    f.dialHeight = dialFloor.height();
+    f.controlHeight = ui->groupBox_5->minimumSizeHint().height();
+    f.temperatureWidth = ui->groupBox_2->minimumSizeHint().width();
+    f.temperatureHeight = ui->groupBox_2->minimumSizeHint().height();
+    f.stateHeight = std::max(
+        ui->groupBox->minimumSizeHint().height(), ui->groupBox_7->minimumSizeHint().height());
+    f.state2Height = std::max(
+        ui->groupBox_11->minimumSizeHint().height(), ui->groupBox_12->minimumSizeHint().height());
+    f.enabledTimeWidth = ui->groupBox_3->minimumSizeHint().width();
+    f.enabledTimeHeight = ui->groupBox_3->minimumSizeHint().height();
+    // The temperatures and the enabled time share one column.
+    f.temperatureWidth = f.enabledTimeWidth = std::max(f.temperatureWidth, f.enabledTimeWidth);
+    m_panelFloors = f;
+    applyPanelSizes(f);
+    ui->centralWidget->layout()->activate();
+    m_naturalSize = minimumSizeHint();
+}
+
+void MainWindow1::applyPanelSizes(const PanelSizes &s)
+{
     ui->groupBox_9->setFixedHeight(s.dialHeight);
     ui->groupBox_9->setFixedWidth(s.dialWidth);
     ui->groupBox_10->setFixedHeight(s.dialHeight);
     ui->groupBox_10->setFixedWidth(s.dialWidth);
     if (electricAngleLabel)
-        electricAngleLabel->setGeometry(
-            angleLabelGeometry(ui->groupBox_10->width(), ui->groupBox_10->height()));
+        electricAngleLabel->setGeometry(angleLabelGeometry(ui->groupBox_10->width(),
+            ui->groupBox_10->height(), electricAngleLabel->sizeHint()));
     if (mechanicalAngleLabel)
-        mechanicalAngleLabel->setGeometry(
-            angleLabelGeometry(ui->groupBox_9->width(), ui->groupBox_9->height()));
+        mechanicalAngleLabel->setGeometry(angleLabelGeometry(ui->groupBox_9->width(),
+            ui->groupBox_9->height(), mechanicalAngleLabel->sizeHint()));
     ui->groupBox_5->setFixedHeight(s.controlHeight);
     ui->groupBox_2->setFixedHeight(s.temperatureHeight);
     ui->groupBox->setFixedHeight(s.stateHeight);
@@ -214,6 +246,16 @@ void MainWindow1::layoutPanels()
     ui->groupBox_2->setFixedWidth(s.temperatureWidth);
     ui->groupBox_3->setFixedWidth(s.enabledTimeWidth);
     ui->groupBox_3->setFixedHeight(s.enabledTimeHeight);
+}
+
+void MainWindow1::layoutPanels()
+{
+    if (!m_naturalSize.isValid())
+        measurePanelFloors();
+    // The proportional shares where the window has room for them; never
+    // less than what the panels need.
+    applyPanelSizes(fitPanelSizes(panelSizes(width(), height()), m_panelFloors,
+        width() - m_naturalSize.width(), height() - m_naturalSize.height()));
 }
 
 void MainWindow1::resizeEvent(QResizeEvent *)

@@ -3,6 +3,8 @@
 #include "app/placeholder.h"
 #include "paramtable/scopesamples.h"
 
+#include "monitor/panellayout.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
@@ -243,6 +245,12 @@ protected:
 private:
     void initStatusLamps();
     void buildDashboard();
+    // What each panel needs to be read whole, and the window's size with
+    // every panel at that floor (its natural size).
+    void measurePanelFloors();
+    void applyPanelSizes(const PanelSizes &sizes);
+    PanelSizes m_panelFloors {};
+    QSize m_naturalSize;
     void buildMonitorToolBar();
     void connectMonitorSignals();
     // The monitor's signals that load the operation-mode and DI/DO dialogs.

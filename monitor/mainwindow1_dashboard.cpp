@@ -9,6 +9,7 @@
 #include "monitor/wheelbox.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,11 @@ void MainWindow1::buildDashboard()
         QWidget *frame = frames[type];
         frame->resize(frameGeometry[type].size());
         frame->move(frameGeometry[type].topLeft());
+        // In the monitor's layout the frame grows with the window. Its
+        // starting width, and a height at which the dial's figures still
+        // read well while the whole monitor fits the shell on a 1366 x 768
+        // screen, are the least it gets.
+        frame->setMinimumSize(frameGeometry[type].width(), 165);
 
         forms[type] = new Form(frame, type, this);
         if (type > 0) {
@@ -161,6 +167,7 @@ void MainWindow1::buildDashboard()
     for (const Dial &dial : dials) {
         *dial.knob = new KnobBox(dial.box, dial.type, this);
         auto *layout = new QVBoxLayout(dial.box);
+        layout->setContentsMargins(2, 2, 2, 2);
         layout->addWidget(*dial.knob);
         // Over the dial, outside the layout: layoutPanels keeps it centred.
         auto *label = new QLabel(dial.box);
@@ -173,25 +180,39 @@ void MainWindow1::buildDashboard()
 
     cpuTemperatureWheel = new WheelBox(Qt::Vertical, 0, ui->widget_6);
     driveTemperatureWheel = new WheelBox(Qt::Vertical, 1, ui->widget_5);
-    ui->widget_5->setGeometry(85, 30, 80, 151);
-    ui->widget_6->setGeometry(3, 30, 80, 151);
     for (WheelBox *wheel : { cpuTemperatureWheel, driveTemperatureWheel }) {
-        wheel->setGeometry(1, 0, 79, 151);
         QWidget *container = wheel->parentWidget();
         auto *layout = new QVBoxLayout(container);
+        layout->setContentsMargins(1, 0, 1, 0);
         layout->addWidget(wheel);
         container->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+        // Room for the scale's figures beside the column.
+        container->setMinimumSize(80, 151);
     }
     const QString temperatureStyle
         = QStringLiteral("color:rgb(0, 0, 255);background-color:rgb(255, 228, 181);");
-    ui->lineEdit->setGeometry(11, 186, 61, 31);
-    ui->lineEdit->setStyleSheet(temperatureStyle);
-    ui->lineEdit_2->setGeometry(90, 186, 61, 31);
-    ui->lineEdit_2->setStyleSheet(temperatureStyle);
-    ui->label_34->setGeometry(3, 12, 73, 21);
+    for (QLineEdit *edit : { ui->lineEdit, ui->lineEdit_2 }) {
+        edit->setStyleSheet(temperatureStyle);
+        edit->setMinimumSize(61, 31);
+    }
     ui->label_34->setText(QStringLiteral("CPU"));
-    ui->label_35->setGeometry(88, 12, 73, 21);
     ui->label_35->setText(QStringLiteral("Driver"));
+    // Each temperature in its own column: caption, thermometer, value.
+    auto *temperatures = new QGridLayout(ui->groupBox_2);
+    temperatures->setContentsMargins(4, 4, 4, 4);
+    temperatures->setSpacing(4);
+    const struct {
+        QLabel *caption;
+        QWidget *column;
+        QLineEdit *value;
+    } columns[2] = { { ui->label_34, ui->widget_6, ui->lineEdit },
+        { ui->label_35, ui->widget_5, ui->lineEdit_2 } };
+    for (int c = 0; c < 2; ++c) {
+        temperatures->addWidget(columns[c].caption, 0, c, Qt::AlignHCenter);
+        temperatures->addWidget(columns[c].column, 1, c);
+        temperatures->addWidget(columns[c].value, 2, c, Qt::AlignHCenter);
+    }
+    temperatures->setRowStretch(1, 1);
 
     ui->groupBox_9->setTitle(QStringLiteral("Mechanical angle"));
     ui->groupBox_10->setTitle(QStringLiteral("Electric angle"));

@@ -12,6 +12,8 @@
 #include "monitor/statuslamps.h"
 #include "paramtable/mainwindow.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLCDNumber>
 #include <QLabel>
@@ -27,14 +29,27 @@ void makeLamp(QPushButton *lamp, const char *icon)
 {
     lamp->setFixedSize(16, 16);
     lamp->setFlat(true);
-    lamp->setIcon(QIcon(QString::fromLatin1(icon)));
+    lamp->setIcon(statuslamps::lampIcon(icon));
 }
+
+} // namespace
+
+void statuslamps::showLcdWord(QLCDNumber *lcd, quint16 word)
+{
+    // As text: a number in hex mode drops the leading zeros ("42" for 0042).
+    if (lcd)
+        lcd->display(QStringLiteral("%1").arg(word, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+namespace
+{
 
 void formatLcd(QLCDNumber *lcd)
 {
     lcd->setDigitCount(4);
     lcd->setMode(QLCDNumber::Hex);
     lcd->setSegmentStyle(QLCDNumber::Flat);
+    statuslamps::showLcdWord(lcd, 0);
 }
 
 // A lamp row built in code: one lamp and label per bit, the LCD below; the
@@ -43,6 +58,8 @@ void buildLampColumn(QWidget *box, QLCDNumber *lcd, const char *icon, const char
     QMap<int, QPushButton *> &lamps, QMap<int, QLabel *> &labels)
 {
     auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->setContentsMargins(4, 2, 4, 4);
     for (int bit = 0; bit < 16; ++bit) {
         auto *lamp = new QPushButton(box);
         auto *label = new QLabel(box);
@@ -138,6 +155,46 @@ void MainWindow1::initStatusLamps()
     buildLampColumn(ui->groupBox_11, ui->stateNumberLcdNumber_3, greenLamp, realState2Names,
         stateWord2Lamps, stateWord2Labels);
 
+    // Sixteen rows close together, so a whole word is seen at once; the
+    // boxes of the second words are as wide as their names need.
+    for (QGroupBox *box : { ui->groupBox, ui->groupBox_7 }) {
+        if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+            grid->setVerticalSpacing(0);
+            grid->setContentsMargins(4, 2, 4, 4);
+        }
+    }
+    for (QGroupBox *box : { ui->groupBox_11, ui->groupBox_12 })
+        box->setMinimumSize(0, 0);
+    // Each lamp and its caption say which signal they show.
+    const struct {
+        const QMap<int, QPushButton *> *lamps;
+        const QMap<int, QLabel *> *labels;
+        Word word;
+    } words[4] = { { &statusWordLamps, &statusWordLabels, Word::Status },
+        { &faultWord1Lamps, &faultWord1Labels, Word::Fault1 },
+        { &faultWord2Lamps, &faultWord2Labels, Word::Fault2 },
+        { &stateWord2Lamps, &stateWord2Labels, Word::State2 } };
+    for (const auto &w : words) {
+        for (int bit = 0; bit < 16; ++bit) {
+            const QString tip = lampToolTip(w.word, bit);
+            if (QPushButton *lamp = w.lamps->value(bit, nullptr))
+                lamp->setToolTip(tip);
+            if (QLabel *label = w.labels->value(bit, nullptr))
+                label->setToolTip(tip);
+        }
+    }
+
+    // Captions a little smaller than the window's text: a row is as tall as
+    // its lamp, and all four words fit beside the dials.
+    for (const QMap<int, QLabel *> *labels :
+        { &statusWordLabels, &faultWord1Labels, &faultWord2Labels, &stateWord2Labels }) {
+        for (QLabel *label : *labels) {
+            QFont captionFont = label->font();
+            captionFont.setPointSize(8);
+            label->setFont(captionFont);
+        }
+    }
+
     for (int bit = 0; bit < 16; ++bit)
         statusLabels[bit]->setText(QString::fromLatin1(statusWordNames[bit]));
 
@@ -153,7 +210,7 @@ void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
     using namespace statuslamps;
     const quint16 value = blockdecoder::hexWord(word);
     if (kind == 0) {
-        ui->stateNumberLcdNumber_3->display(int(value));
+        statuslamps::showLcdWord(ui->stateNumberLcdNumber_3, value);
         for (int bit = 0; bit < 16; ++bit) {
             const bool set = value & (1u << bit);
             setLamp(stateWord2Lamps.value(bit, nullptr), set);
@@ -162,7 +219,7 @@ void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
             setLabelStyle(stateWord2Labels.value(bit, nullptr), set ? greenText : blackText);
         }
     } else if (kind == 1) {
-        ui->stateNumberLcdNumber_4->display(int(value));
+        statuslamps::showLcdWord(ui->stateNumberLcdNumber_4, value);
         if (mainMainWindow && mainMainWindow->alarmWindow)
             mainMainWindow->alarmWindow->showFaultLamps(word, 3);
         showWord(faultWord2Lamps, faultWord2Labels, value, [](int) { return redText; });

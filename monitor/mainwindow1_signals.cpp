@@ -43,7 +43,7 @@ void MainWindow1::recSignals(const QString &text, int kind)
     switch (kind) {
     case 1: {
         const quint16 word = blockdecoder::hexWord(text);
-        ui->stateNumberLcdNumber->display(int(word));
+        showLcdWord(ui->stateNumberLcdNumber, word);
         for (int bit = 0; bit < 16; ++bit) {
             const bool set = word & (1u << bit);
             // Bit 1 (SON): the control-source label shows the servo-on state.
@@ -83,7 +83,7 @@ void MainWindow1::recSignals(const QString &text, int kind)
         }
         break;
     case 9: {
-        ui->stateNumberLcdNumber_2->display(int(blockdecoder::hexWord(text)));
+        showLcdWord(ui->stateNumberLcdNumber_2, blockdecoder::hexWord(text));
         if (alarms) {
             alarms->showFaultLamps(text, 0);
             alarms->onTroubleCode(text);

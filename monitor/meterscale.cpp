@@ -1,5 +1,7 @@
 #include "monitor/meterscale.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace meterscale
@@ -120,3 +122,12 @@ LabelPlacement labelPlacement(int type, int i)
 }
 
 } // namespace meterscale
+
+QRect meterscale::viewportFor(const QSize &size)
+{
+    const double unit
+        = std::min(size.width() / double(windowWidth), size.height() / double(windowHeight));
+    const int w = int(windowWidth * unit);
+    const int h = int(windowHeight * unit);
+    return QRect((size.width() - w) / 2, (size.height() - h) / 2, w, h);
+}

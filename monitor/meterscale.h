@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QRect>
 #include <QStringList>
 
 #include <optional>
@@ -52,5 +53,25 @@ struct LabelPlacement {
     int x = 0;
 };
 LabelPlacement labelPlacement(int type, int i);
+
+// The gauge's logical window: the dial of radius 48 round (0, 0) and its
+// title above it.
+inline constexpr int windowLeft = -50;
+inline constexpr int windowTop = -63;
+inline constexpr int windowWidth = 100;
+inline constexpr int windowHeight = 113;
+
+// The device rectangle onto which that window is mapped in a widget of
+// `size`: one scale on both axes, as large as fits, centred, so the dial is
+// always round whatever the shape of its cell.
+QRect viewportFor(const QSize &size);
+
+// Text sizes in logical units of that window, so the figures grow and shrink
+// with the gauge.
+inline constexpr int titlePixels = 9;
+inline constexpr int unitsPixels = 7;
+inline constexpr int figurePixels = 7;
+inline constexpr int longFigurePixels = 5; // the position scale's 7-digit figures
+inline constexpr int indicatorPixels = 10;
 
 } // namespace meterscale

@@ -18,6 +18,16 @@ struct PanelSizes {
 
 PanelSizes panelSizes(int width, int height);
 
+// The shares above are starting sizes; a panel never gets less than its
+// floor (what its contents need to be read whole). extraWidth and
+// extraHeight are what the window has beyond its natural size (every panel
+// at its floor): the growth of the panels towards their shares is scaled
+// down to fit in it, row by row and column by column, so the panels never
+// ask for more than the window has.
+PanelSizes fitPanelSizes(
+    const PanelSizes &shares, const PanelSizes &floors, int extraWidth, int extraHeight);
+
 // The angle text sits in the middle of its dial box, a fifth of its height
-// tall and half its width wide.
-QRect angleLabelGeometry(int boxWidth, int boxHeight);
+// tall and half its width wide, but never smaller than its text (`text`,
+// kept centred on the same point).
+QRect angleLabelGeometry(int boxWidth, int boxHeight, const QSize &text = QSize());

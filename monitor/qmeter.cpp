@@ -265,14 +265,12 @@ void QMeter::mouseDoubleClickEvent(QMouseEvent *event)
 void QMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    // The viewport overhangs the widget a little on every side, so the dial
-    // fills its slot; the aspect ratio is not kept.
-    const int vw = int(w * 1.03);
-    const int vh = int(h * 1.2);
-    painter.setViewport((w - vw) / 2, (h - vh) / 2, vw, vh);
-    painter.setWindow(-50, -65, 100, 130);
+    // One scale on both axes: the dial stays round in a cell of any shape.
+    const QRect viewport = meterscale::viewportFor(size());
+    painter.setViewport(viewport);
+    m_unit = std::max(0.01, double(viewport.width()) / meterscale::windowWidth);
+    painter.setWindow(meterscale::windowLeft, meterscale::windowTop, meterscale::windowWidth,
+        meterscale::windowHeight);
     painter.setRenderHint(QPainter::Antialiasing);
 
     drawBackground(painter);
@@ -320,54 +318,68 @@ void QMeter::drawTicks(QPainter &painter)
     painter.setPen(QPen(m_foreground, 1));
     painter.rotate(-m_startAngle);
     const double stepAngle = (m_startAngle - m_endAngle) / m_steps;
+    // Ticks and arcs sit further in than a stretched dial needed, leaving
+    // the outer ring to the figures.
     for (int i = 0; i <= m_steps; ++i) {
-        painter.drawLine(27, 0, 30, 0);
+        painter.drawLine(22, 0, 25, 0);
         painter.rotate(stepAngle);
     }
     painter.restore();
     painter.setPen(QPen(m_foreground, 1));
     painter.drawArc(
-        -27, -27, 54, 54, sixteenths(m_startAngle), sixteenths(m_endAngle - m_startAngle));
+        -22, -22, 44, 44, sixteenths(m_startAngle), sixteenths(m_endAngle - m_startAngle));
 }
 
 void QMeter::drawScaleLabels(QPainter &painter)
 {
     painter.save();
     painter.setPen(m_foreground);
-    if (meterType >= meterscale::Current && meterType <= meterscale::Position) {
-        // The longer numbers of these scales get a smaller font; their
-        // placement below still measures with the widget's own font.
-        QFont small;
-        const QFont own = font();
-        const int reduction = meterType + 1;
-        if (own.pointSize() > 0)
-            small.setPointSize(std::max(minimumPointSize, own.pointSize() - reduction));
-        else
-            small.setPixelSize(std::max(minimumPointSize, own.pixelSize() - reduction));
-        painter.setFont(small);
-    }
+    // Sized in the dial's own units, so the figures grow with the gauge; the
+    // position scale's long figures a little smaller.
+    if (meterType == meterscale::Position)
+        painter.setFont(logicalFont(meterscale::longFigurePixels, 7));
+    else
+        painter.setFont(logicalFont(meterscale::figurePixels, 8));
     const double a0 = m_startAngle * 3.1415926535 / 180 + 1.57079632675;
     const double da = (m_endAngle - m_startAngle) / m_steps * 0.017453292519444445;
     const QStringList texts
         = meterscale::scaleLabelTexts(meterType, m_minValue, m_maxValue, m_steps);
-    const QFontMetrics metrics = fontMetrics();
+    // Measured in the font they are drawn with, each figure is centred on
+    // its point of the ring inside the ticks.
+    // The ring between the ticks and the rim; each figure's outer edge
+    // touches the rim's inside, so long figures reach in towards the ticks.
+    const QFontMetricsF metrics(painter.font());
+    const double outer = 44;
     for (int i = 0; i < texts.size(); ++i) {
         const double a = a0 + i * da;
-        const int tw = metrics.horizontalAdvance(texts[i]);
-        const int th = metrics.height();
-        const meterscale::LabelPlacement place = meterscale::labelPlacement(meterType, i);
-        const int x = place.fixedX ? place.x : int(place.rx * std::sin(a) - tw / 2);
-        const int y = int(place.ry * std::cos(a) + th / 4);
-        painter.drawText(x, y, texts[i]);
+        const double halfWidth = metrics.horizontalAdvance(texts[i]) / 2;
+        const double halfHeight = metrics.capHeight() / 2;
+        const double radius
+            = outer - halfWidth * std::fabs(std::sin(a)) - halfHeight * std::fabs(std::cos(a));
+        const double cx = radius * std::sin(a);
+        const double cy = radius * std::cos(a);
+        painter.drawText(QPointF(cx - halfWidth, cy + halfHeight), texts[i]);
     }
     painter.restore();
+}
+
+QFont QMeter::logicalFont(int pixels, int leastScreenPixels) const
+{
+    // On a small gauge the text keeps a size that can still be read.
+    const int least = int(std::ceil(leastScreenPixels / m_unit));
+    QFont f = font();
+    f.setPixelSize(std::max(pixels, least));
+    return f;
 }
 
 void QMeter::drawUnits(QPainter &painter)
 {
     painter.setPen(m_foreground);
     painter.setBrush(QBrush(m_foreground, Qt::SolidPattern));
-    painter.drawText(QRectF(-15, -20, 30, 10), Qt::AlignCenter, m_units);
+    painter.save();
+    painter.setFont(logicalFont(meterscale::unitsPixels, 8));
+    painter.drawText(QRectF(-20, -17, 40, 8), Qt::AlignCenter, m_units);
+    painter.restore();
 }
 
 void QMeter::drawThresholdArcs(QPainter &painter)
@@ -375,9 +387,9 @@ void QMeter::drawThresholdArcs(QPainter &painter)
     painter.save();
     const double t = angleOf(m_threshold);
     painter.setPen(QPen(Qt::green, 3));
-    painter.drawArc(-25, -25, 50, 50, int(m_startAngle) * 16, int(t - m_startAngle) * 16);
+    painter.drawArc(-20, -20, 40, 40, int(m_startAngle) * 16, int(t - m_startAngle) * 16);
     painter.setPen(QPen(Qt::red, 3));
-    painter.drawArc(-25, -25, 50, 50, int(t) * 16, int(m_endAngle - t) * 16);
+    painter.drawArc(-20, -20, 40, 40, int(t) * 16, int(m_endAngle - t) * 16);
     painter.restore();
 }
 
@@ -386,7 +398,7 @@ void QMeter::drawWarningWindow(QPainter &painter)
     const double a1 = angleOf(m_beginWarningValue);
     const double a2 = angleOf(m_endWarningValue);
     painter.setPen(QPen(Qt::yellow, 2));
-    painter.drawArc(-25, -25, 50, 50, int(std::min(a1, a2)) * 16, int(std::fabs(a1 - a2)) * 16);
+    painter.drawArc(-20, -20, 40, 40, int(std::min(a1, a2)) * 16, int(std::fabs(a1 - a2)) * 16);
 }
 
 void QMeter::drawValidWindow(QPainter &painter)
@@ -394,7 +406,7 @@ void QMeter::drawValidWindow(QPainter &painter)
     const double a1 = angleOf(m_beginValidValue);
     const double a2 = angleOf(m_endValidValue);
     painter.setPen(QPen(Qt::green, 2));
-    painter.drawArc(-25, -25, 50, 50, int(std::min(a1, a2)) * 16, int(std::fabs(a1 - a2)) * 16);
+    painter.drawArc(-20, -20, 40, 40, int(std::min(a1, a2)) * 16, int(std::fabs(a1 - a2)) * 16);
 }
 
 void QMeter::drawNeedle(QPainter &painter)
@@ -411,11 +423,11 @@ void QMeter::drawNeedle(QPainter &painter)
     outerFill.setColorAt(0, QColor(255, 120, 120));
     outerFill.setColorAt(1, QColor(200, 20, 20));
     painter.setBrush(outerFill);
-    const QPointF outer[] = { QPointF(-2, 0), QPointF(2, 0), QPointF(0, 30) };
+    const QPointF outer[] = { QPointF(-2, 0), QPointF(2, 0), QPointF(0, 25) };
     painter.drawConvexPolygon(outer, 3);
 
     painter.setBrush(QColor(255, 120, 120));
-    const QPointF inner[] = { QPointF(-1, 0), QPointF(1, 0), QPointF(0, 29) };
+    const QPointF inner[] = { QPointF(-1, 0), QPointF(1, 0), QPointF(0, 24) };
     painter.drawConvexPolygon(inner, 3);
     painter.restore();
 
@@ -433,9 +445,10 @@ void QMeter::drawNumericIndicator(QPainter &painter)
     const QString text
         = QString::number(signedValue, 'f', meterscale::indicatorDecimals(meterType));
     painter.setPen(overThreshold ? Qt::red : Qt::white);
-    const int delta = meterType == meterscale::Position ? -1 : 1;
-    painter.setFont(resizedFont(painter.font(), delta, minimumPointSize));
-    painter.drawText(QRectF(-45, 20, 90, 20), Qt::AlignCenter, text);
+    QFont f = logicalFont(meterscale::indicatorPixels, 12);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.drawText(QRectF(-40, 18, 80, 16), Qt::AlignCenter, text);
     painter.restore();
 }
 
@@ -450,7 +463,17 @@ void QMeter::drawTitle(QPainter &painter)
     if (fontMetrics().horizontalAdvance(m_label) > 40
         && fontSize(painter.font()) > minimumTitlePointSize)
         setFont(resizedFont(painter.font(), -1, minimumTitlePointSize));
-    painter.drawText(QRectF(-20, 15, 40, 10), Qt::AlignCenter, m_label);
+    // Above the scale, clear of the bezel; a long title is drawn smaller
+    // until it fits the width of the dial.
+    QFont title = logicalFont(meterscale::titlePixels, 11);
+    title.setBold(true);
+    for (int pixels = title.pixelSize(); pixels > 4; --pixels) {
+        title.setPixelSize(pixels);
+        if (QFontMetricsF(title).horizontalAdvance(m_label) <= 96)
+            break;
+    }
+    painter.setFont(title);
+    painter.drawText(QRectF(-50, -63, 100, 13), Qt::AlignCenter, m_label);
     painter.restore();
 }
 

@@ -46,6 +46,9 @@ public:
     // The title never shrinks the gauge's font below this size while it tries
     // to fit.
     static constexpr int minimumTitlePointSize = 6;
+    // A font of the widget's family, `pixels` tall in the dial's units but
+    // at least `leastScreenPixels` on the screen.
+    QFont logicalFont(int pixels, int leastScreenPixels) const;
     // No font the gauge derives from its own goes below this size.
     static constexpr int minimumPointSize = 1;
 
@@ -119,6 +122,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    double m_unit = 1.0; // screen pixels per unit of the dial, set by each paint
     void setThresholdValue(double value);
     void checkThreshold();
     double angleOf(double u) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMap>
 #include <QString>
 
@@ -9,6 +10,8 @@ class QPushButton;
 // The lamp rows of the monitor: one flat icon button per bit of a drive word,
 // lit (enabled) when the bit is set, greyed when it is clear, with a name
 // label whose colour follows the bit.
+class QLCDNumber;
+
 namespace statuslamps
 {
 
@@ -34,7 +37,20 @@ void showWord(const QMap<int, QPushButton *> &lamps, const QMap<int, QLabel *> &
     quint16 word, SetStyle setStyle);
 
 void setLamp(QPushButton *lamp, bool lit);
+
+// The icon of a lamp: a saturated disc when lit (red for a fault lamp, green
+// for a state lamp, as the lamp's resource says), a dark one when greyed, so
+// that on and off tell apart at a glance.
+QIcon lampIcon(const char *resource);
+
+// What a lamp shows, for its tool tip: its name, what it means and where it
+// comes from ("SRDY: servo ready\nReal State 1 (1304), bit 0").
+enum class Word { Status, Fault1, Fault2, State2 };
+QString lampToolTip(Word word, int bit);
 void setLabelStyle(QLabel *label, const char *style);
+
+// A word on its 4-digit hexadecimal LCD, leading zeros kept ("0042").
+void showLcdWord(QLCDNumber *lcd, quint16 word);
 
 } // namespace statuslamps
 

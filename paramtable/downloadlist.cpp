@@ -4,6 +4,7 @@
 #include "paramtable/workbook.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +103,7 @@ LoadResult loadWorkbook(const QString &path, int downloadMode)
                            .arg(QDir::toNativeSeparators(path));
         return result;
     }
+    bool lastHasHeaders = false;
     for (int sheet = 0; sheet < reader.sheetCount(); ++sheet) {
         // Each worksheet starts the list afresh: the last one is downloaded.
         result.rows.clear();
@@ -112,6 +114,11 @@ LoadResult loadWorkbook(const QString &path, int downloadMode)
             result.error = reader.errorString();
             return result;
         }
+        // The headers the start-up table is checked for, but for column 13
+        // (the tree's), which a saved table does not carry.
+        lastHasHeaders = reader.cellText(1, AddressColumn) == QLatin1String("Address")
+            && reader.cellText(1, 2) == QLatin1String("Name")
+            && reader.cellText(1, 11) == QLatin1String("Decimal place");
         for (int r = 2; r <= reader.lastRow(); ++r) {
             Row row;
             row.sheetRow = r;
@@ -134,6 +141,16 @@ LoadResult loadWorkbook(const QString &path, int downloadMode)
                 continue;
             result.rows << row;
         }
+    }
+    // Columns are taken by position, so a sheet laid out otherwise (another
+    // program's export, a shifted column) would write the wrong cells.
+    if (!lastHasHeaders) {
+        result.rows.clear();
+        result.error = QStringLiteral("The last worksheet of \"%1\" is not a parameter table: "
+                                      "its row 1 does not hold the table's headers (\"Address\", "
+                                      "\"Name\", ..., \"Decimal place\").")
+                           .arg(QDir::toNativeSeparators(path));
+        return result;
     }
     if (result.rowsRead == 0) {
         result.error = QStringLiteral("The last worksheet of \"%1\" holds no parameter row "
@@ -202,12 +219,25 @@ PlannedWrite planWrite(const Row &row)
 QStringList rejectedRows(const QVector<Row> &rows)
 {
     QStringList lines;
+    // A second row of one address would overwrite the first in the drive:
+    // which value was meant cannot be known.
+    QHash<QString, int> firstRow;
     for (const Row &row : rows) {
         const PlannedWrite plan = planWrite(row);
-        if (!plan.ok)
+        if (!plan.ok) {
             lines << QStringLiteral("row %1, address %2: %3")
                          .arg(row.sheetRow)
                          .arg(row.address, plan.error);
+            continue;
+        }
+        const auto earlier = firstRow.constFind(row.address);
+        if (earlier != firstRow.constEnd())
+            lines << QStringLiteral("row %1, address %2: the address is already in row %3")
+                         .arg(row.sheetRow)
+                         .arg(row.address)
+                         .arg(earlier.value());
+        else
+            firstRow.insert(row.address, row.sheetRow);
     }
     return lines;
 }

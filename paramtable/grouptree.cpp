@@ -43,18 +43,30 @@ GroupEntry parseClassification(const QString &code)
     return e;
 }
 
-QVector<GroupEntry> readGroupEntries(const WorkbookReader &sheet)
+QVector<GroupEntry> readGroupEntries(const WorkbookReader &sheet, bool *cut)
 {
     QVector<GroupEntry> entries;
+    if (cut)
+        *cut = false;
     for (int row = 2;; ++row) {
         const QString code = sheet.cellText(row, ClassificationColumn);
         if (code.isEmpty())
             break;
+        if (entries.size() == MaxGroups) {
+            if (cut)
+                *cut = true;
+            break;
+        }
         GroupEntry e = parseClassification(code);
         for (int c = FirstChildColumn;; ++c) {
             const QString child = sheet.cellText(row, c);
             if (child.isEmpty())
                 break;
+            if (e.children.size() == MaxChildren) {
+                if (cut)
+                    *cut = true;
+                break;
+            }
             e.children << child;
         }
         entries << e;

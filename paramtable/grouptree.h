@@ -54,8 +54,15 @@ struct GroupEntry {
     QStringList children; // columns 14.. up to the first empty cell
 };
 
-// One entry per row from row 2 to the first row whose column 13 is empty.
-QVector<GroupEntry> readGroupEntries(const WorkbookReader &sheet);
+// A drive family has a few dozen groups; a tree of more is a damaged or
+// crafted workbook, and every group costs a table model.
+constexpr int MaxGroups = 256;
+constexpr int MaxChildren = 64;
+
+// One entry per row from row 2 to the first row whose column 13 is empty, at
+// most MaxGroups entries of at most MaxChildren children; `cut` (when given)
+// tells whether the sheet had more.
+QVector<GroupEntry> readGroupEntries(const WorkbookReader &sheet, bool *cut = nullptr);
 GroupEntry parseClassification(const QString &code);
 
 // The part of a code kept in the login-only list: the digits and the next

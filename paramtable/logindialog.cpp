@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 loginDialog::loginDialog(QWidget *parent)
     : QDialog(parent), owner(qobject_cast<MainWindow *>(parent)), ui(new Ui::loginDialog)
@@ -49,6 +50,10 @@ loginDialog::~loginDialog()
 
 void loginDialog::on_pushButton_clicked()
 {
+    // Enter reaches here through the event filter even while the button is
+    // held back.
+    if (!ui->pushButton->isEnabled())
+        return;
     const QString account = ui->lineEdit->text();
     const QString password = ui->lineEdit_2->text();
     if (account.isEmpty() || password.isEmpty()) {
@@ -64,8 +69,17 @@ void loginDialog::on_pushButton_clicked()
         hide();
         return;
     }
+    // A short pause before the next try makes guessing slow; the window
+    // stays responsive (no sleep), only the sign-in is held back.
+    holdBackSignIn();
     dialogs::critical(this, QStringLiteral("error"),
         QStringLiteral("Wrong account or password, please re-enter"));
+}
+
+void loginDialog::holdBackSignIn()
+{
+    ui->pushButton->setEnabled(false);
+    QTimer::singleShot(wrongPasswordPauseMs, this, [this] { ui->pushButton->setEnabled(true); });
 }
 
 void loginDialog::lineEdit_2ReturnPressed() { }

@@ -23,6 +23,8 @@ public:
 
     MainWindow *owner = nullptr;
     bool signedInFlag = false;
+    // After a wrong pair the sign-in button rests this long (ms).
+    int wrongPasswordPauseMs = 1000;
     Ui::loginDialog *ui = nullptr;
 
 signals:
@@ -35,4 +37,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void holdBackSignIn();
 };

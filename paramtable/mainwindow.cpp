@@ -15,8 +15,14 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/commandjob.h"
 #include "paramtable/paramtableplaceholders.h"
+#include "paramtable/polljob.h"
+#include "paramtable/requestjobs.h"
+#include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
+
+#include "paramtable/datafiles.h"
 
 #include <QDir>
 #include <QSerialPort>
@@ -29,9 +35,12 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     uiReady = false;
 
     const unsigned loadType = owner ? owner->startupLoadType() : 0;
-    tableWorkbookPath = QDir::currentPath() + QStringLiteral("/file/") +
-                        (loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
-                                       : QStringLiteral("QM37H25_English.xlsx"));
+    const QString tableName = loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
+                                            : QStringLiteral("QM37H25_English.xlsx");
+    tableWorkbookPath = datafiles::locate(tableName);
+    tableMissing = tableWorkbookPath.isEmpty();
+    if (tableMissing)
+        tableWorkbookPath = datafiles::folder() + QLatin1Char('/') + tableName;
 
     createDialogs();
 
@@ -53,14 +62,17 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
                                          .at(i));
 
     buildParaToolBar();
+    // A table that is nowhere gives one box naming it and the places looked;
+    // the checks that need the table then stay silent.
+    if (tableMissing)
+        dialogs::critical(
+            this, QStringLiteral("Open parameter table"), datafiles::missingText(tableName));
     setupTreeView();
     ui->m_tableView->setColumnWidth(2, 200);
     loadStartupTable();
     highlightTreeItem();
     applyEnglishFormTexts();
 
-    downloadListModel = new QStandardItemModel(this);
-    readOnlyModel = new QStandardItemModel(this);
     rebuildReadOnlyModel();
 
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
@@ -127,6 +139,16 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
+    // The buttons fit their texts; the group tree reads in 11 points and
+    // keeps three quarters of its natural width, the rest going to the table.
+    ui->pushButton->adjustSize();
+    ui->pushButton_19->adjustSize();
+    QFont treeFont = ui->m_treeView->font();
+    treeFont.setPointSize(11);
+    ui->m_treeView->setFont(treeFont);
+    ui->m_treeView->adjustSize();
+    const int treeWidth = ui->m_treeView->width();
+    ui->m_treeView->setFixedWidth(treeWidth - treeWidth / 4);
     uiReady = true;
 
     rs485ParaDialog = new RS485BaseParaDialog(this);
@@ -151,7 +173,8 @@ void MainWindow::createDialogs()
 {
     initModelDialog = new InitParaDialog(this);
     signInDialog = new loginDialog(this);
-    serialSettingsDialog = new settingDialog(this, parentWidget());
+    // Owned by the hub: made for a hub without a parent it was never freed.
+    serialSettingsDialog = new settingDialog(this, this);
     hexEditDelegate = new EditDelegate(this);
     spinDelegate = new SpinDelegate(this);
     canopenMappingWindow = new CanopenMappingMainWindow(this);
@@ -213,8 +236,40 @@ void MainWindow::createJobTimers()
     readingTable = downloadingTable = false;
     linkQuietTicks = 0;
     connectJobTimers();
+    createJobs();
     scopeTimer = makeTimer(1);
     connect(scopeTimer, &QTimer::timeout, this, &MainWindow::set_time12);
+}
+
+void MainWindow::createJobs()
+{
+    const JobParts parts{m_driveLink, m_table, *this, *this, *this, *this};
+    auto restartPollAndReport = [this] {
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        reportLinkError();
+    };
+    pollJob = new PollJob(parts, this);
+    connect(pollJob, &PollJob::blockRead, this, &MainWindow::decodeMonitorBlock);
+    connect(pollJob, &PollJob::usbReadFailed, this,
+            [this](const QString &text) { reportToUser(1, 0, QStringLiteral("error"), text); });
+    connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
+    connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
+    connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
+    singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
+    requestJob = new RequestJob(parts, requestQueue, this);
+    diDoJob = new DiDoJob(parts, this, this);
+    alarmMaskJob = new AlarmMaskJob(parts, this);
+    commandJob = new CommandJob(parts, commandQueue, this);
+    for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,
+                                                           alarmMaskJob, commandJob}) {
+        connect(job, &DriveJob::gaveUp, this, restartPollAndReport);
+        connect(job, &DriveJob::linkError, this, &MainWindow::reportLinkError);
+    }
+    connect(requestJob, &RequestJob::eepromSaved, this, &MainWindow::showEepromSaved);
+    connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);
+    connect(alarmMaskJob, &AlarmMaskJob::finished, this, &MainWindow::emitSignals);
+    connect(commandJob, &CommandJob::calibrationRead, this, &MainWindow::calibrationRead);
 }
 
 void MainWindow::connectJobTimers()
@@ -232,19 +287,6 @@ void MainWindow::connectJobTimers()
     connect(alarmMaskTimer, &QTimer::timeout, this, &MainWindow::set_time9);
     connect(scopeSetupTimer, &QTimer::timeout, this, &MainWindow::set_time10);
     requestCode = 0;
-}
-
-QStandardItem *MainWindow::valueItem(const QString &address, int column) const
-{
-    QStandardItemModel *model = modelOf(address);
-    const int row = rowOf(address);
-    return model && row >= 0 ? model->item(row, column) : nullptr;
-}
-
-QString MainWindow::valueText(const QString &address) const
-{
-    const QStandardItem *item = valueItem(address);
-    return item ? item->text() : QString();
 }
 
 // Job ticks whose jobs are built in their own classes later; until then a

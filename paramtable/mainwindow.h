@@ -1,15 +1,9 @@
 #pragma once
 
-#include "link/canadapter.h"
-#include "link/drivelink.h"
-#include "link/modbusframes.h"
-#include "link/pendingwrite.h"
-#include "link/serialtransport.h"
-#include "link/usblink.h"
 #include "link/writequeue.h"
-#include "paramtable/grouptree.h"
+#include "paramtable/hubdoors.h"
+#include "paramtable/hubparts.h"
 #include "paramtable/jobqueue.h"
-#include "paramtable/valuedescriptions.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -21,46 +15,8 @@
 #include <optional>
 
 class QAction;
-class QSerialPort;
-class QStandardItem;
-class QTimer;
 class QToolBar;
-class QAction;
-
-class MainWindow1;
-class WizardMainWindow;
-class Wizard_CAN_Dialog;
-class Wizard_can2Dialog;
-class ComOutTestDialog;
-class RS485BaseParaDialog;
-class InitPataConfigMotorDialog;
-class InitParaDialog;
-class loginDialog;
-class settingDialog;
-class EditDelegate;
-class SpinDelegate;
-class CanopenMappingMainWindow;
-class ECAT_PAO_MAPMainWindow;
-class ActiveCanopenDialog;
-class DischargeForm;
-class IntelligenttoolMainWindow;
-class VersionNumberWriteMainWindow;
-class Test1Dialog;
-class NJ_ProductDialog;
-class ain0_1configDialog;
-class Directi_pulseDialog;
-class PwmInputDialog;
-class SetUSB_RS422_485Dialog;
-class VoltageDetectConfigDialog;
-class DownloadTipsDialog;
-class VersionInforDialog;
-class InformationDialog;
-class FirstUseTip1Dialog;
-class ComConfigForm;
-class ComConfigDialog;
 class WriteSequence;
-class CANConfigDialog;
-class CanThread;
 class ScopeSampling;
 
 namespace Ui {
@@ -73,7 +29,23 @@ class MainWindow;
 // the job timers, and the dialogs it creates. Other windows read and write
 // its fields by name; the logic lives in the link/ and paramtable/ classes
 // these members forward to.
-class MainWindow : public QMainWindow
+class PollJob;
+class SingleWriteJob;
+class RequestJob;
+class DiDoJob;
+class AlarmMaskJob;
+class CommandJob;
+
+class MainWindow : public QMainWindow,
+                   public HubLinkDoors,
+                   public HubTableDoors,
+                   public HubBusyFlags,
+                   public HubLinkState,
+                   public HubRequestFields,
+                   public HubJobTimers,
+                   public HubDialogs,
+                   public HubTableView,
+                   public HubCanState
 {
     Q_OBJECT
 
@@ -81,67 +53,15 @@ public:
     MainWindow(MainWindow1 *owner, QWidget *parent, const QString &text = QString());
     ~MainWindow() override;
 
-    // ---- Drive link (link/drivelink.h) ---------------------------------------
-    DriveLink &link() { return m_driveLink; }
-    const DriveLink &link() const { return m_driveLink; }
-    void setSerialTimeouts(int baudRate) { m_driveLink.setSerialTimeouts(baudRate); }
-    bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
-                        std::int32_t value, std::uint16_t count, ReadReply &reply,
-                        std::uint16_t timeoutMs)
-    {
-        return m_driveLink.modbusTransact(station, function, reg, value, count, reply, timeoutMs);
-    }
-    bool serialReadOne(std::uint16_t reg, std::uint16_t &value)
-    {
-        return m_driveLink.serialReadOne(reg, value);
-    }
-    bool serialWriteOne(std::uint16_t reg, std::uint16_t value)
-    {
-        return m_driveLink.serialWriteOne(reg, value);
-    }
-    QString readRegisterText(const QString &addressText, int count)
-    {
-        return m_driveLink.readRegisterText(addressText, count);
-    }
-    int lastSerialAttempts() const { return m_driveLink.lastSerialAttempts(); }
-    static bool exchangeInProgress() { return DriveLink::exchangeInProgress(); }
-    UsbHandle *findUsbDevice() { return m_driveLink.findUsbDevice(); }
+    // ---- Polling cycle and link health --------------------------------------
     // Stops the poll, claims the device and starts the 80 ms poll, or starts
     // the reconnect tick when it cannot.
     void connectUsb();
-    void closeUsb() { m_driveLink.closeUsb(); }
-    int usbWriteSingle(std::uint16_t reg, std::uint16_t value, int readTimeoutMs)
-    {
-        return m_driveLink.usbWriteSingle(reg, value, readTimeoutMs);
-    }
-    int usbWriteDouble(std::uint16_t reg, std::int32_t value)
-    {
-        return m_driveLink.usbWriteDouble(reg, value);
-    }
-    int usbReadRegisters(std::uint16_t reg, std::uint8_t count, ReadReply &reply)
-    {
-        return m_driveLink.usbReadRegisters(reg, count, reply);
-    }
-    static inline int &usbIoErrorCount = DriveLink::usbIoErrorCount;
-    // A device the user may not open is named (with its udev rule) once per run.
-    static inline bool usbAccessNoticeShown = false;
-
-private:
-    DriveLink m_driveLink;
-
-public:
-    // The link's state under the names the windows and tests use.
-    QSerialPort *&serialPort = m_driveLink.serialPort;
-    std::uint8_t &serialStationAddress = m_driveLink.serialStationAddress;
-    std::uint8_t &usbStationAddress = m_driveLink.usbStationAddress;
-    UsbHandle *&usbHandle = m_driveLink.usbHandle;
-    UsbBackend *&usbBackend = m_driveLink.usbBackend; // tests put a fake device here
-    int &usbDeviceIndex = m_driveLink.usbDeviceIndex;
-    qint32 &linkType = m_driveLink.linkType; // 1 serial, 2 USB
-    SerialTimeouts &serialTimeouts = m_driveLink.serialTimeouts;
-
-    // ---- Polling cycle and link health --------------------------------------
     void pollMonitorBlock();
+    // What the poll job's count says, shown (status label, flags, the
+    // automatic table read).
+    void showPollLinkDown();
+    void showPollLinkHealthy();
     // Declares the link lost. Mode 0 also interrupts a running table read or
     // download; mode 1 is the USB I/O-error case.
     void handleLinkTimeout(int mode);
@@ -163,10 +83,6 @@ public:
     // the other end steps run on what was read.
     void finishTableRead(ReadEnd end = ReadEnd::Completed);
     int countTableRegisters() const;
-    int tableReadGroup = 0;
-    int tableReadRow = 0;
-    int progressCount = 0;
-    int progressMaximum = 0;
 
     // ---- Single-parameter writes -------------------------------------------
     // The one entry point of every single-parameter write: queued in call
@@ -189,143 +105,9 @@ public:
     QString rowWriteText;
     int clickedGroup = 0;
 
-    // ---- Value conversions by data type (see paramtable/valueconversions.h) --
-    QString upperHexText(const QString &text) const;
-    QString formatHexPadded(const QString &text, int n) const;
-    QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;
-    QString hexTextToDecimal(const QString &registerText, int q) const;
-    QString decimalTextToHex(const QString &type, const QString &decimal, bool *ok) const;
-    QString rowDecimalToHex(QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;
-    QString signedDecimalToHex(const QString &decimal, int q, bool *ok) const;
-    void rebuildReadOnlyModel();
-
-    // Address maps are looked up without inserting; a missing address gives
-    // nullptr / -1 / an empty text.
-    QStandardItemModel *modelOf(const QString &address) const { return addrToModel.value(address, nullptr); }
-    int rowOf(const QString &address) const { return addrToRow.value(address, -1); }
-    QStandardItem *valueItem(const QString &address, int column = 2) const;
-    QString valueText(const QString &address) const;
-
     // ---- Links to other objects --------------------------------------------
     MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
-    WizardMainWindow *wizardWindow = nullptr;
-    bool wizardActive = false;
-    bool wizardBusy = false;
-
-    InitParaDialog *initModelDialog = nullptr;
-    loginDialog *signInDialog = nullptr;
-    settingDialog *serialSettingsDialog = nullptr;
-    EditDelegate *hexEditDelegate = nullptr;
-    SpinDelegate *spinDelegate = nullptr;
-    CanopenMappingMainWindow *canopenMappingWindow = nullptr;
-    DischargeForm *dischargeForm = nullptr;
-    IntelligenttoolMainWindow *fixtureTestWindow = nullptr;
-    VersionNumberWriteMainWindow *versionWriteWindow = nullptr;
-    ECAT_PAO_MAPMainWindow *ecatMappingWindow = nullptr;
-    ain0_1configDialog *analogInputDialog = nullptr;
-    Directi_pulseDialog *directPulseDialog = nullptr;
-    PwmInputDialog *pwmInputDialog = nullptr;
-    SetUSB_RS422_485Dialog *commandSourceDialog = nullptr;
-    ActiveCanopenDialog *activeCanopenDialog = nullptr;
-    VoltageDetectConfigDialog *voltageDetectDialog = nullptr;
-    DownloadTipsDialog *downloadTipsDialog = nullptr;
-    Test1Dialog *test1Dialog = nullptr;
-    NJ_ProductDialog *productTestDialog = nullptr;
-    VersionInforDialog *versionInfoDialog = nullptr;
-    InformationDialog *informationDialog = nullptr;
-    ComConfigForm *linkChoiceForm = nullptr;
-    ComConfigDialog *linkChoiceDialog = nullptr;
-    Wizard_CAN_Dialog *canParaDialog = nullptr;
-    CANConfigDialog *canSettingsDialog = nullptr;
-    CanThread *canThread = nullptr;
-    Wizard_can2Dialog *canFunctionDialog = nullptr;
-    ComOutTestDialog *comTimeoutDialog = nullptr;
-    InitPataConfigMotorDialog *initSetDialog = nullptr;
-    FirstUseTip1Dialog *firstUseTipDialog = nullptr;
-    RS485BaseParaDialog *rs485ParaDialog = nullptr;
-
-    // ---- Link state ---------------------------------------------------------
-    qint32 linkChoice = -1;      // -1 none, 0 USB, 1 serial
-    qint32 linkFailureCount = 1000;
-    bool linkOk = false;
-    qint32 linkQuietTicks = 0;
-    bool usbNoticeArmed = false;
-    bool modeResetArmed = true;
-    qint32 pollBlockIndex = 0;
-    PendingWrite pendingWrite;
-    qint32 writeRetryCount = 0;
-    qint32 linkJobCode = 0;
-
-    // ---- Request mailbox and jobs ------------------------------------------
-    int requestCode = 0;
-    int requestValue = 0;
-    QString requestText;
-    int requestRetryCount = 0;
-    int operationModeValue = 0;
-    int eepromRequester = 0;
-    int diDoKind = 0;
-    QString diDoAddresses; // four hex digits per channel: the value to write
-    QString diDoValues; // one flag per channel: "1" write it, "0" skip it
-    int diDoIndex = 0;
-    int diDoRetryCount = 0;
-    int commandStep = 0;
-    std::uint16_t commandRegister = 0;
-    int commandValue = 0;
-    QString commandWordText;
-    int commandRetryCount = 0;
-    int alarmMaskMode = 0;
-    int alarmMaskRetryCount = 0;
-    int downloadMode = 0;
-
-    // ---- Busy flags ---------------------------------------------------------
-    bool readingTable = false;
-    bool downloadingTable = false;
-    bool readingScopeData = false;
-
-    // ---- Parameter models and maps -----------------------------------------
-    QMap<int, QStandardItemModel *> groupModels;   // keyed by group number - 1
-    int groupCount = 0;
-    QMap<QString, QStandardItemModel *> addrToModel;
-    QMap<QString, int> addrToRow;
-    QMap<QString, QString> addrToGroup;
-    QMap<QString, QString> addrToType;
-    QMap<QString, QString> addrToFormat;
-    QStandardItemModel *downloadListModel = nullptr;
-    QStandardItemModel *readOnlyModel = nullptr;
-    QMap<QString, int> readOnlyAddrToRow;
-    QString tableWorkbookPath;
-    // The drive model whose initial parameter sets "&Initialize" offers, and
-    // the initial workbook it loads (the last one chosen).
-    QString modelCode;
-    QString initWorkbookPath;
-    QMap<int, QColor> rowColours;
-    QMap<int, QString> rowStyleSheets;
-    QMap<int, QString> operationModeNames;
-    QMap<int, QString> uiCheckAddresses;
-    QMap<int, QString> uiCheckNames;
-
-    // ---- Value descriptions -------------------------------------------------
-    int opModeRecordIndex = -1;
-    bool descriptionMode = false;
-
-    // ---- Editing state ------------------------------------------------------
-    int currentIndex = 0;
-    int currentRow = 0;
-    int currentColumn = 0;
-    int lastClickedGroup = 0;
-    QString editedAddress;
-    bool editPending = false;
-    bool editorActive = false;
-    bool tableTouched = true;
-    bool uiReady = false;
-
-    // ---- Notes and display --------------------------------------------------
-    QString factoryNoteText;
-    QString customNoteText;
-    QString driveModelText;
-    int lastWidth = -1;
-    int lastHeight = -1;
 
     // ---- Scope sampling -----------------------------------------------------
     int scopeSetupStep = 0;
@@ -346,10 +128,10 @@ public:
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
 
-    // ---- CAN adapter settings (stored only; no CAN link) --------------------
-    qint32 canOpen = 0;
-    CanSettings canSettings;
-    CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
+    // The drive model whose initial parameter sets "&Initialize" offers, and
+    // the initial workbook it loads (the last one chosen).
+    QString modelCode;
+    QString initWorkbookPath;
 
     // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
@@ -370,20 +152,6 @@ public:
     // way.
     WriteSequence *canFunctionSequence(int which, QObject *parent);
 
-    // ---- Job timers ---------------------------------------------------------
-    QTimer *pollTimer = nullptr;
-    QTimer *reconnectTimer = nullptr;
-    QTimer *tableReadTimer = nullptr;
-    QTimer *transferTimer = nullptr;
-    QTimer *requestTimer = nullptr;
-    QTimer *singleWriteTimer = nullptr;
-    QTimer *diDoTimer = nullptr;
-    QTimer *commandTimer = nullptr;
-    QTimer *alarmMaskTimer = nullptr;
-    QTimer *scopeSetupTimer = nullptr;
-    QTimer *housekeepingTimer = nullptr;
-    QTimer *scopeTimer = nullptr;
-
     // ---- Workbook, group tree, descriptions, services ----
 public:
     // Group tree (left pane): one top-level entry per parameter group.
@@ -398,20 +166,7 @@ public:
     void loadStartupTable();
     void loadParameterTables(const WorkbookReader &sheet);
 
-    QMap<QString, QString> addrToEditMark;
-    QString highestAddress = QStringLiteral("0");
-    QMap<int, int> groupNextRow;
-    QMap<int, int> groupNextColumn;
-    QMap<QString, QIcon> treeIcons;
-    QMap<int, QStandardItemModel *> treeModels;
-    QMap<int, QStandardItem *> treeItems;
-    QMap<int, grouptree::GroupChildren> treeChildren;
-    QString loginOnlyCodes;
-    QVector<ValueDescription> valueDescriptions;
     int valueDescriptionCount() const { return valueDescriptions.size(); }
-    QMap<QString, QString> addrToStarBits;
-    QMap<QString, QString> addrToHashBits;
-    QMap<QString, QString> addrToAmpBits;
 
     // Services for other windows.
     QRect toolWindowRect(int index);
@@ -419,7 +174,10 @@ public:
     void closeLinkWindow();
     void sendMonitorCommand(int kind);
     void setMonitorSetValue(int which, const QString &text);
-    void startCommandJob();
+    // The monitor's set-value box `which` (0 current, 1 speed, 2 position)
+    // and its dial form; false, with nothing changed, for a value outside
+    // the box's range.
+    bool showMonitorSetValue(int which, qint64 value, double formValue);
     void openLinkSetupDialog(int which);
     void openRs485Dialog();
     void openCanParaDialog(int kind);
@@ -429,9 +187,6 @@ public:
     void showDriveModel();
     void checkUiAddresses();
     void syncMonitorFromRow(int row, int column, int group);
-    // The value of a parameter as its type reads it (signed, unsigned or
-    // fixed point), from the register value kept beside the value text.
-    std::optional<double> parameterValue(const QString &address) const;
     // Calls toward monitor-window members that do not exist yet, in order.
     QStringList monitorCalls;
 
@@ -498,6 +253,13 @@ public:
                        const QString &wordText = QString());
     JobQueue *requestQueue = nullptr;
     JobQueue *commandQueue = nullptr;
+    // The drive jobs (paramtable/*job*.h); the set_time slots forward to them.
+    PollJob *pollJob = nullptr;
+    SingleWriteJob *singleWriteJob = nullptr;
+    RequestJob *requestJob = nullptr;
+    DiDoJob *diDoJob = nullptr;
+    AlarmMaskJob *alarmMaskJob = nullptr;
+    CommandJob *commandJob = nullptr;
     // When the link is lost, nothing asked before the outage may reach the
     // drive by surprise when it comes back: queued requests and commands are
     // dropped, except software disables, which are served as soon as the
@@ -590,8 +352,9 @@ public:
 
 private:
     bool readTableRow(const QString &address, int count, ReadReply &reply);
-    bool sendPendingWrite(const PendingWrite &write);
     void createDialogs();
+    void createJobs();
+    void showEepromSaved(int requester);
     void connectLinkSignals();
     void createJobTimers();
     void connectJobTimers();

@@ -73,6 +73,9 @@ void MainWindow::startDownload()
     if (linkguards::checkLinkAndTableBusy(*this) != 0)
         return;
     downloadingTable = true;
+    // The download drives the command job at its own 20 ms tick (60 ms at
+    // creation for the other commands).
+    commandTimer->setInterval(20);
     // The drive's calibration value comes back through confirmDownload.
     enqueueCommand(5);
 }

@@ -8,7 +8,8 @@
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // On Linux a drive the user may not open is a matter of a udev rule; the
 // reconnect tick tries once a second, so this is said once per run.
@@ -17,13 +18,13 @@ void reportUsbAccess(MainWindow &hub)
     if (MainWindow::usbAccessNoticeShown)
         return;
     MainWindow::usbAccessNoticeShown = true;
-    hub.reportToUser(
-        1, 1, QStringLiteral("USB access"),
-        QStringLiteral("The drive's USB device (1898:1000) is connected but this user may not "
-                       "open it.\nInstall the udev rule (see the README, \"USB access on Linux\"):\n"
-                       "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"1898\", ATTR{idProduct}==\"1000\", "
-                       "MODE=\"0660\", TAG+=\"uaccess\"\n"
-                       "in /etc/udev/rules.d/70-servotool.rules, then plug the drive in again."));
+    hub.reportToUser(1, 1, QStringLiteral("USB access"),
+        QStringLiteral(
+            "The drive's USB device (1898:1000) is connected but this user may not "
+            "open it.\nInstall the udev rule (see the README, \"USB access on Linux\"):\n"
+            "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"1898\", ATTR{idProduct}==\"1000\", "
+            "MODE=\"0660\", TAG+=\"uaccess\"\n"
+            "in /etc/udev/rules.d/70-servotool.rules, then plug the drive in again."));
 }
 
 } // namespace
@@ -36,8 +37,8 @@ void MainWindow::connectLinkSignals()
 void MainWindow::on_openSerial_clicked()
 {
     if (!m_driveLink.openSerial(serialSettingsDialog->currentSettings())) {
-        dialogs::critical(nullptr, QStringLiteral("error"),
-                          QStringLiteral("当前打开端口失败,请重试！"));
+        dialogs::critical(
+            nullptr, QStringLiteral("error"), QStringLiteral("当前打开端口失败,请重试！"));
         return;
     }
     if (reconnectTimer->isActive())

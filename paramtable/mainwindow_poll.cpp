@@ -10,6 +10,7 @@
 #include "monitor/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/paramtableplaceholders.h"
+#include "paramtable/polljob.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,7 +18,7 @@
 namespace {
 
 // Above this the status shows the link as down.
-constexpr int LinkDownAbove = 10;
+constexpr int LinkDownAbove = PollJob::LinkDownAbove;
 constexpr int LinkLostCount = 1000;
 constexpr int ReconnectCountCap = 2000;
 
@@ -52,26 +53,22 @@ void MainWindow::showLinkStatus(LinkStatus status)
 
 void MainWindow::set_time()
 {
-    if (exchangeInProgress())
-        return;
-    QCoreApplication::processEvents();
-    if (exchangeInProgress())
-        return;
+    pollJob->tick();
+}
 
-    ++linkFailureCount;
-    pollMonitorBlock();
-
-    if (linkFailureCount > LinkDownAbove) {
-        linkOk = false;
-        showLinkStatus(LinkStatus::Error);
-        emit emitFlag1(3);
-        if (modeResetArmed) {
-            resetOperationModeTexts(owner);
-            modeResetArmed = false;
-        }
-        return;
+void MainWindow::showPollLinkDown()
+{
+    linkOk = false;
+    showLinkStatus(LinkStatus::Error);
+    emit emitFlag1(3);
+    if (modeResetArmed) {
+        resetOperationModeTexts(owner);
+        modeResetArmed = false;
     }
+}
 
+void MainWindow::showPollLinkHealthy()
+{
     // A software disable kept through an outage goes out first thing.
     if (!linkOk)
         resumeRequests();
@@ -86,36 +83,22 @@ void MainWindow::set_time()
     // tick would show the busy notice ten times a second.
     if (owner && owner->tableReadRequest == 2 && !linkguards::tableBusy(*this)) {
         recTableModle();
-        if (QWidget *progress = owner->initReadTableWindow) {
+        // Shown only for a read that started: a refused one (an empty table)
+        // would leave the window up with nothing to close it.
+        QWidget *progress = owner->initReadTableWindow;
+        if (progress && readingTable) {
             progress->move(owner->width() / 2 - 200, owner->height() / 2 - 140);
             progress->raise();
             progress->show();
+        } else if (progress) {
+            progress->hide();
         }
     }
 }
 
 void MainWindow::pollMonitorBlock()
 {
-    const int index = qBound(0, pollBlockIndex, int(monitorBlocks.size()) - 1);
-    const MonitorBlock &block = monitorBlocks[index];
-    const ExchangeOutcome out = m_driveLink.readRegisters(block.start, block.count, serialTimeouts[6]);
-    if (out.answered()) {
-        linkFailureCount = 0;
-        decodeMonitorBlock(out.reply, index);
-        pollBlockIndex = (index + 1) % int(monitorBlocks.size());
-    } else if (linkOk && m_driveLink.isUsb()) {
-        // Only the USB poll says so at once; the serial line's silence shows
-        // in the status label.
-        const usblink::Transfer t = m_driveLink.lastUsbTransfer();
-        reportToUser(1, 0, QStringLiteral("error"),
-                     QStringLiteral("USB data not read correctly, error number: %1,%2,%3,%4")
-                         .arg(index)
-                         .arg(t.written)
-                         .arg(t.read)
-                         .arg(QString::number(usblink::echoedRegister(m_driveLink.lastUsbReply()), 16)));
-    }
-    if (m_driveLink.countPollIoErrors())
-        handleLinkTimeout(1);
+    pollJob->pollBlock();
 }
 
 // decodeMonitorBlock: mainwindow_decode.cpp.
@@ -149,6 +132,7 @@ void MainWindow::handleLinkTimeout(int mode)
     ui->pushButton_21->hide();
 
     linkFailureCount = LinkLostCount;
+    m_driveLink.declareLost();
     showLinkStatus(LinkStatus::TimedOut);
     emit emitFlag1(3);
     resetOperationModeTexts(owner);

@@ -6,6 +6,8 @@
 #include "paramtable/tablesave.h"
 #include "paramtable/workbook.h"
 
+#include <QFileInfo>
+
 void MainWindow::saveActionClick()
 {
     if (linkguards::checkTableBusy(*this) != 0)
@@ -15,10 +17,14 @@ void MainWindow::saveActionClick()
 
 void MainWindow::saveTableWorkbook()
 {
-    const QString path = dialogs::saveFileName(nullptr, QStringLiteral("Save as xlsx/xlx 文件"),
+    QString path = dialogs::saveFileName(nullptr, QStringLiteral("Save as xlsx/xlx 文件"),
         QString(), QStringLiteral("Excel Files(*.xlsx);; Excel Files (*.xls)"));
     if (path.isEmpty())
         return;
+    // The file dialog does not add the filter's extension on every desktop;
+    // without one the saved table would not be offered again as a workbook.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
 
     WorkbookWriter workbook;
     tablesave::writeTable(groupModels, groupCount, rowColours, workbook);

@@ -15,6 +15,7 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
+#include "monitor/form.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/parametercells.h"
 #include "wizard/wizardplaceholders.h"
@@ -110,17 +111,7 @@ constexpr int CurrentForm = 1;
 constexpr int SpeedForm = 2;
 constexpr int PositionForm = 3;
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 12);
-}
-
 } // namespace
-
-std::optional<double> MainWindow::parameterValue(const QString &address) const
-{
-    return paramcells::rowValue(modelOf(address), rowOf(address));
-}
 
 QRect MainWindow::toolWindowRect(int index)
 {
@@ -174,29 +165,47 @@ void MainWindow::sendMonitorCommand(int kind)
     }
 }
 
+namespace
+{
+
+// The set-value boxes' ranges (current, speed, position), for a monitor
+// whose dashboard is not built.
+constexpr qint64 SetValueRange[3][2]
+    = { { -32768, 32767 }, { -1000000, 1000000 }, { -2147483648LL, 2147483647LL } };
+
+} // namespace
+
+bool MainWindow::showMonitorSetValue(int which, qint64 value, double formValue)
+{
+    if (!owner || which < 0 || which > 2)
+        return false;
+    QSpinBox *box = owner->setValueBoxes[which];
+    const qint64 low = box ? box->minimum() : SetValueRange[which][0];
+    const qint64 high = box ? box->maximum() : SetValueRange[which][1];
+    // Checked before anything changes: a value the box cannot hold would be
+    // cut there while the (hidden) dial form kept the whole of it.
+    if (value < low || value > high)
+        return false;
+    if (box)
+        box->setValue(int(value));
+    const int form = which == 0 ? CurrentForm : which == 1 ? SpeedForm : PositionForm;
+    if (Form *panel = owner->forms[form])
+        panel->setField(0, formValue);
+    return true;
+}
+
 void MainWindow::setMonitorSetValue(int which, const QString &text)
 {
     if (!owner || which < 0 || which > 2)
         return;
     // A text that is not a number leaves the set values as they are rather
-    // than putting 0 where the user would send it from.
+    // than putting 0 where the user would send it from. Shown only: nothing
+    // goes to the drive.
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
         return;
-    if (QSpinBox *box = owner->setValueBoxes[which])
-        box->setValue(value);
-    else
-        monitorCalls << QStringLiteral("setValueBoxes[%1]=%2").arg(which).arg(value);
-    const int form = which == 0 ? CurrentForm : which == 1 ? SpeedForm : PositionForm;
-    const double formValue = which == 0 ? value / 10.0 : double(value);
-    monitorCalls << QStringLiteral("formValue(%1,0,%2)").arg(form).arg(number(formValue));
-}
-
-void MainWindow::startCommandJob()
-{
-    if (commandTimer && !commandTimer->isActive())
-        commandTimer->start();
+    showMonitorSetValue(which, value, which == 0 ? value / 10.0 : double(value));
 }
 
 void MainWindow::openLinkSetupDialog(int which)
@@ -322,7 +331,7 @@ void MainWindow::checkUiAddresses()
         uiCheckNames.insert(i, QString::fromUtf8(UiAddresses[i].name));
         uiCheckAddresses.insert(i, QString::fromLatin1(UiAddresses[i].address));
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !tableMissing; ++i) {
         const QString address = uiCheckAddresses.value(i);
         if (!modelOf(address)) {
             dialogs::critical(this, QStringLiteral("检测UI配置"),
@@ -345,31 +354,22 @@ void MainWindow::syncMonitorFromRow(int row, int, int group)
     if (!value)
         return;
     const QString address = addressItem->text();
-    const int whole = int(std::trunc(*value));
-
-    auto setBox = [this, whole](int which) {
-        if (QSpinBox *box = owner->setValueBoxes[which])
-            box->setValue(whole);
-        else
-            monitorCalls << QStringLiteral("setValueBoxes[%1]=%2").arg(which).arg(whole);
-    };
+    const qint64 whole = qint64(std::trunc(*value));
     auto setForm = [this](int form, int field, double v) {
-        monitorCalls << QStringLiteral("formValue(%1,%2,%3)").arg(form).arg(field).arg(number(v));
+        if (Form *panel = owner->forms[form])
+            panel->setField(field, v);
     };
 
     if (address == QLatin1String("1001")) {
-        setBox(0);
-        setForm(CurrentForm, 0, whole);
+        showMonitorSetValue(0, whole, double(whole));
     } else if (address == QLatin1String("1002")) {
-        setBox(1);
-        setForm(SpeedForm, 0, whole);
+        showMonitorSetValue(1, whole, double(whole));
     } else if (address == QLatin1String("1008")) {
-        setBox(2);
-        setForm(PositionForm, 0, whole);
+        showMonitorSetValue(2, whole, double(whole));
     } else if (address == QLatin1String("100E")) {
-        setForm(CurrentForm, 1, whole / 10);
+        setForm(CurrentForm, 1, double(whole / 10));
     } else if (address == QLatin1String("1182")) {
-        setForm(SpeedForm, 2, whole);
+        setForm(SpeedForm, 2, double(whole));
     } else if (address == QLatin1String("1000")) {
         if (owner->dixDoxConfigDialog)
             owner->dixDoxConfigDialog->showDiEnableActive(*value == 0);

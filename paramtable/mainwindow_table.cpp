@@ -44,7 +44,8 @@ void MainWindow::setupTreeView()
     }
     treeModels.insert(0, new QStandardItemModel(ui->m_treeView));
     ui->m_treeView->setHeaderHidden(true);
-    openInitWorkbook(tableWorkbookPath);
+    if (!tableMissing) // already reported
+        openInitWorkbook(tableWorkbookPath);
 }
 
 bool MainWindow::openInitWorkbook(const QString &path)
@@ -73,7 +74,15 @@ void MainWindow::loadParameterTree(const WorkbookReader &sheet)
     QStringList codes;
     if (!loginOnlyCodes.isEmpty())
         codes << loginOnlyCodes;
-    for (const grouptree::GroupEntry &entry : grouptree::readGroupEntries(sheet)) {
+    bool cut = false;
+    const QVector<grouptree::GroupEntry> entries = grouptree::readGroupEntries(sheet, &cut);
+    if (cut)
+        dialogs::critical(this, paramworkbook::problemTitle(),
+            QStringLiteral("The parameter table lists more than %1 groups or more than %2 parts "
+                           "of a group; only the first ones are shown.")
+                .arg(grouptree::MaxGroups)
+                .arg(grouptree::MaxChildren));
+    for (const grouptree::GroupEntry &entry : entries) {
         QStandardItem *item = grouptree::makeTreeItem(icon, entry.name, true);
         treeItems.insert(groupCount, item);
         model->appendRow(item);
@@ -145,42 +154,21 @@ void MainWindow::loadStartupTable()
 
 void MainWindow::loadParameterTables(const WorkbookReader &sheet)
 {
-    paramworkbook::ParameterTable table
-        = paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this);
-
-    // Models of an earlier load are replaced; the table must not keep one.
-    const QMap<int, QStandardItemModel *> oldModels = groupModels;
-    ui->m_tableView->setModel(table.groupModels.value(0, nullptr));
-    for (QStandardItemModel *old : oldModels)
-        if (old)
-            old->deleteLater();
-
-    groupModels = table.groupModels;
-    addrToModel = table.addrToModel;
-    addrToRow = table.addrToRow;
-    addrToGroup = table.addrToGroup;
-    addrToType = table.addrToType;
-    addrToFormat = table.addrToFormat;
-    addrToEditMark = table.addrToEditMark;
-    highestAddress = table.highestAddress;
-    groupNextRow = table.groupNextRow;
-    groupNextColumn = table.groupNextColumn;
-    valueDescriptions = table.descriptions.records;
-    addrToStarBits = table.descriptions.addrToStarBits;
-    addrToHashBits = table.descriptions.addrToHashBits;
-    addrToAmpBits = table.descriptions.addrToAmpBits;
-    opModeRecordIndex = table.descriptions.opModeRecordIndex;
-
-    for (const QString &problem : qAsConst(table.problems))
-        dialogs::critical(this, paramworkbook::problemTitle(), problem);
+    const QString problems = m_table.load(sheet, rowColours);
+    ui->m_tableView->setModel(groupModels.value(0, nullptr));
+    // One box per load, however many rows are wrong.
+    if (!problems.isEmpty())
+        dialogs::critical(this, paramworkbook::problemTitle(), problems);
 
     setTableFonts();
 
     ui->m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = FirstHiddenColumn; c < paramworkbook::ModelColumns; ++c)
         ui->m_tableView->setColumnHidden(c, true);
+    // Never narrower than the column's header text ("Address").
+    QHeaderView *header = ui->m_tableView->horizontalHeader();
     for (int c = 0; c < int(std::size(TableColumnWidths)); ++c)
-        ui->m_tableView->setColumnWidth(c, TableColumnWidths[c]);
+        ui->m_tableView->setColumnWidth(c, std::max(TableColumnWidths[c], header->sectionSizeHint(c)));
     highlightTreeItem();
     connectTableSignals();
 }

@@ -13,10 +13,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QStandardItem>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace
 {
@@ -91,8 +95,33 @@ void MainWindow::buildParaToolBar()
     paraToolBar->setStyleSheet(QStringLiteral("background-color:rgb(220, 220, 220);"));
 }
 
+namespace
+{
+
+// Lines of text a text box shows, with its frame.
+int textBoxHeight(const QWidget *box, int lines)
+{
+    return lines * box->fontMetrics().lineSpacing() + 2 * 4 + 2;
+}
+
+} // namespace
+
 void MainWindow::applyEnglishFormTexts()
 {
+    // The table takes the height the window has: rows as tall as their text,
+    // the hints and the legend no taller than they need.
+    ui->verticalLayout_8->setStretchFactor(ui->m_tableView, 1);
+    QFont cellFont;
+    cellFont.setPointSize(11);
+    cellFont.setWeight(60);
+    const int rowHeight = QFontMetrics(cellFont).height() + 1;
+    ui->m_tableView->verticalHeader()->setMinimumSectionSize(rowHeight);
+    ui->m_tableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ui->textEdit->setMaximumHeight(textBoxHeight(ui->textEdit, 2));
+    for (QLabel *legend :
+        { ui->label_6, ui->label_7, ui->label_8, ui->label_9, ui->label_10, ui->label_11 })
+        legend->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
     ui->label_5->setText(QStringLiteral("Communication timeout"));
     ui->textEdit->setPlainText(QString::fromLatin1(HintText));
@@ -239,9 +268,11 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     for (int c = 0; c < 5; ++c)
         ui->m_tableView->setColumnWidth(c, ui->m_tableView->columnWidth(c) + dw / 5);
     ui->m_tableView->resize(ui->m_tableView->width() + dw, ui->m_tableView->height() + dh);
+    // A seventh of the window, but no more than two lines (they scroll):
+    // the rest is the table's.
     for (QWidget *w : { static_cast<QWidget *>(ui->textEdit_2),
              static_cast<QWidget *>(ui->textEdit_3), static_cast<QWidget *>(ui->textEdit) })
-        w->setFixedHeight(height() / 7);
+        w->setFixedHeight(std::min(height() / 7, textBoxHeight(w, 2)));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

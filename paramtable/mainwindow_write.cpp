@@ -9,14 +9,12 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
+#include "paramtable/singlewritejob.h"
 #include "paramtable/valueconversions.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
-
-constexpr int WriteTries = 3;
 
 // Curve-test parameters the monitor's curve-test panel mirrors, by register.
 int curveMirrorKind(std::uint16_t reg)
@@ -52,16 +50,7 @@ void MainWindow::reportLinkError()
 
 int MainWindow::enqueueWrite(const PendingWrite &write, const SingleWriteQueue::CellSnapshot &before)
 {
-    const bool wasIdle = writeQueue->isEmpty();
-    const int id = writeQueue->enqueue(write, before);
-    if (wasIdle) {
-        writeRetryCount = 0;
-        pendingWrite = write;
-        singleWriteTimer->setInterval(write.kind == 2 ? serialTimeouts[1] : serialTimeouts[0]);
-    }
-    if (!singleWriteTimer->isActive())
-        singleWriteTimer->start();
-    return id;
+    return singleWriteJob->enqueue(write, before);
 }
 
 void MainWindow::requestSingleWrite(std::uint16_t reg, std::int32_t value)
@@ -69,64 +58,9 @@ void MainWindow::requestSingleWrite(std::uint16_t reg, std::int32_t value)
     enqueueWrite(PendingWrite{1, reg, value});
 }
 
-bool MainWindow::sendPendingWrite(const PendingWrite &write)
-{
-    const int attempts = write.oneShot ? 1 : 3;
-    switch (write.kind) {
-    case 1:
-        return m_driveLink
-            .writeSingle(write.reg, std::uint16_t(write.value), serialTimeouts[0],
-                         usblink::TransferTimeoutMs, attempts)
-            .answered();
-    case 2:
-        return m_driveLink.writeDouble(write.reg, write.value, serialTimeouts[1], attempts)
-            .answered();
-    default:
-        return false;
-    }
-}
-
 void MainWindow::set_time6()
 {
-    if (exchangeInProgress())
-        return;
-    QCoreApplication::processEvents();
-    if (exchangeInProgress())
-        return;
-    // A direct run with nothing queued sends nothing: it never re-sends an
-    // earlier write.
-    if (writeQueue->isEmpty()) {
-        singleWriteTimer->stop();
-        return;
-    }
-
-    // A one-shot write that failed is never tried again.
-    const bool giveUp = ++writeRetryCount > WriteTries
-        || (writeRetryCount > 1 && writeQueue->head().write.oneShot);
-    if (giveUp) {
-        singleWriteTimer->stop();
-        if (!pollTimer->isActive())
-            pollTimer->start();
-        writeRetryCount = 0;
-        reportLinkError();
-        writeQueue->abandonAll();
-        return;
-    }
-
-    pendingWrite = writeQueue->head().write;
-    if (!sendPendingWrite(pendingWrite))
-        return;
-
-    writeRetryCount = 0;
-    writeQueue->acknowledgeHead();
-    if (writeQueue->isEmpty()) {
-        singleWriteTimer->stop();
-        return;
-    }
-    pendingWrite = writeQueue->head().write;
-    singleWriteTimer->setInterval(pendingWrite.kind == 2 ? serialTimeouts[1] : serialTimeouts[0]);
-    if (!singleWriteTimer->isActive())
-        singleWriteTimer->start();
+    singleWriteJob->tick();
 }
 
 bool MainWindow::prepareRowWrite(int row, int column, int group,

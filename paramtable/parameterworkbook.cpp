@@ -37,6 +37,21 @@ namespace
 
 } // namespace
 
+void ParameterTable::addProblem(const QString &text, qint64 times)
+{
+    for (qint64 i = 0; i < times && problems.size() < ListedProblems; ++i)
+        problems << text;
+    problemCount += times;
+}
+
+QString problemsText(const ParameterTable &table)
+{
+    QString text = table.problems.join(QLatin1Char('\n'));
+    if (table.problemCount > table.problems.size())
+        text += QStringLiteral("\n... and %1 more").arg(table.problemCount - table.problems.size());
+    return text;
+}
+
 ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     const QMap<int, QColor> &rowColours, QObject *modelParent)
 {
@@ -51,6 +66,17 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
         t.groupModels.insert(g, model);
     }
 
+    int dataRows = 0;
+    while (dataRows <= MaxParameterRows && !sheet.cellText(dataRows + 2, AddressCell).isEmpty())
+        ++dataRows;
+    if (dataRows > MaxParameterRows) {
+        t.addProblem(QStringLiteral("The parameter table has more than %1 rows (%2 are in the "
+                                    "workbook); no parameter was loaded.")
+                         .arg(MaxParameterRows)
+                         .arg(qMax(sheet.lastRow() - 1, dataRows)));
+        return t;
+    }
+
     // Rows already loaded per address, for the duplicate report.
     QHash<QString, int> loadedRows;
     for (int row = 2;; ++row) {
@@ -58,10 +84,10 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
         if (address.isEmpty())
             break;
 
-        for (int i = loadedRows.value(address, 0); i > 0; --i)
-            t.problems << QStringLiteral("参数表内包含相同的地址，不符合规则！") + address;
+        if (const int earlier = loadedRows.value(address, 0))
+            t.addProblem(QStringLiteral("参数表内包含相同的地址，不符合规则！") + address, earlier);
         if (address.size() != 4)
-            t.problems << QStringLiteral("参数表地址不符合规则！") + address;
+            t.addProblem(QStringLiteral("参数表地址不符合规则！") + address);
 
         const QString groupText = sheet.cellText(row, GroupCell);
         bool groupOk = false;
@@ -70,7 +96,7 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
             // No model exists for this group: the row cannot be shown or
             // reached, so it is left out rather than stored under a model
             // that does not exist.
-            t.problems << QStringLiteral("参数表类别过大，不符合规则！") + address;
+            t.addProblem(QStringLiteral("参数表类别过大，不符合规则！") + address);
             continue;
         }
         const int g = n - 1;
@@ -120,7 +146,7 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
         loadedRows[address] += 1;
 
         if (!isKnownType(type))
-            t.problems << QStringLiteral("参数表的数据类型不正确，不符合规则！") + address;
+            t.addProblem(QStringLiteral("参数表的数据类型不正确，不符合规则！") + address);
     }
     return t;
 }

@@ -48,6 +48,13 @@ inline QString editableAccess()
     return QStringLiteral("读写");
 }
 
+// A drive's table has a few thousand parameters at most; a sheet with more
+// rows is refused before any model is built.
+constexpr int MaxParameterRows = 10000;
+
+// How many problems of one load the box lists by name.
+constexpr int ListedProblems = 10;
+
 // What one sheet gives: one model per group (keys 0..groupCount-1), the
 // address maps, the parsed descriptions, and the content errors found, in
 // the order met, as the texts of their boxes. The models are children of
@@ -64,8 +71,15 @@ struct ParameterTable {
     QMap<int, int> groupNextRow;
     QMap<int, int> groupNextColumn;
     ValueDescriptionSet descriptions;
-    QStringList problems;
+    QStringList problems; // the first ListedProblems, in the order met
+    qint64 problemCount = 0; // all of them
+
+    void addProblem(const QString &text, qint64 times = 1);
 };
+
+// The text of the one box that reports a load's problems: the listed ones,
+// one a line, and how many more there were; "" when there were none.
+QString problemsText(const ParameterTable &table);
 
 // Builds the group models of the selected sheet of `sheet`.
 //
@@ -73,6 +87,8 @@ struct ParameterTable {
 // (one text per earlier row holding it; both rows are loaded), an address not
 // 4 characters long, an unknown data type, and a group number that is not a
 // number in 1..groupCount, whose row is skipped (there is no model for it).
+// A sheet of more than MaxParameterRows data rows gives empty group models
+// and that one problem.
 ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     const QMap<int, QColor> &rowColours, QObject *modelParent);
 

@@ -49,8 +49,10 @@ void ReadOnlyParaTableMainWindow::formatReadOnlyColumns()
     for (int c = 4; c <= 11; ++c)
         tableView->setColumnHidden(c, true);
     const int widths[] = {70, 160, 220, 260, 220};
+    // Never narrower than the column's header text.
     for (int c = 0; c < 5; ++c)
-        tableView->setColumnWidth(c, widths[c]);
+        tableView->setColumnWidth(
+            c, std::max(widths[c], tableView->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void ReadOnlyParaTableMainWindow::closeEvent(QCloseEvent *event)

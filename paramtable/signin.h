@@ -15,21 +15,31 @@ namespace signin
 
 // Account name accepted; default "Tolbe Drive".
 extern const settings::Key AccountKey;
-// Digest of the accepted password; the default is the digest of "402157".
+// Digest of the accepted password; the default is the digest of the
+// maker's service password.
 extern const settings::Key PasswordDigestKey;
+
+// Rounds of a digest written today (the OWASP figure for PBKDF2-HMAC-SHA256).
+// Digests of fewer rounds still verify and are rewritten at the next good
+// sign-in.
+constexpr int Iterations = 600000;
+
+// The rounds a stored digest text names; 0 when it names none.
+int iterationsOf(const QString &stored);
 
 QByteArray pbkdf2Sha256(
     const QByteArray &password, const QByteArray &salt, int iterations, int length = 32);
 
 // A stored digest text for `password` with the given salt.
-QString digestText(const QString &password, const QByteArray &salt, int iterations = 10000);
+QString digestText(const QString &password, const QByteArray &salt, int iterations = Iterations);
 
 // True when `password` derives the digest of `stored`; a malformed stored
 // text accepts nothing.
 bool passwordMatches(const QString &password, const QString &stored);
 
 QString acceptedAccount();
-// Account compared exactly (case-sensitive), password by digest.
+// Account compared exactly (case-sensitive), password by digest. A good pair
+// whose stored digest has fewer than Iterations rounds rewrites it.
 bool credentialsMatch(const QString &account, const QString &password);
 
 } // namespace signin

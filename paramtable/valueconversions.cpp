@@ -225,8 +225,21 @@ QString storeReadValue(const QStandardItemModel *model, int row, const QString &
 QString hexTextToDecimal(const QString &registerText, int q)
 {
     const std::optional<qint64> v = signedFromHex(registerText);
-    const double r = std::ldexp(double(v ? *v : 0), -q);
-    return QString::number(r, 'g', q == 15 ? 6 : 4);
+    const qint64 raw = v ? *v : 0;
+    // Q0 is a whole number: every digit, never an exponent ("12345", not
+    // "1.234e+04", which a saved table would download as 12340).
+    if (q == 0)
+        return QString::number(raw);
+    // The table's usual 6 (Q15) or 4 significant digits, or as many more as
+    // it takes for the text to stand for this register and no other, so a
+    // value read, saved and downloaded reaches the drive unchanged.
+    const double r = std::ldexp(double(raw), -q);
+    for (int digits = q == 15 ? 6 : 4; digits < 17; ++digits) {
+        const QString text = QString::number(r, 'g', digits);
+        if (std::round(std::ldexp(text.toDouble(), q)) == double(raw))
+            return text;
+    }
+    return QString::number(r, 'g', 17);
 }
 
 QString decimalTextToHex(const QString &type, const QString &decimal, bool *ok)
@@ -254,7 +267,7 @@ QString signedDecimalToHex(const QString &decimal, int q, bool *ok)
     if (!parsed || !std::isfinite(x))
         return QString();
     // Nearest step rather than toward zero: the table shows Q values with 6
-    // (Q15) or 4 significant digits, and truncating such a text lost one step
+    // (Q15) or 4 significant digits at least, and truncating such a text lost one step
     // on about half the values read from the drive and written back (a saved
     // and downloaded table changed the drive). Everything accepted before is
     // still accepted; a value just past the end takes the end.

@@ -212,6 +212,19 @@ QString WorkbookWriter::errorString() const
     return m_error;
 }
 
+namespace
+{
+
+QString systemReason(int error)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full (%1)").arg(text);
+    return text;
+}
+
+} // namespace
+
 bool WorkbookWriter::saveAs(const QString &path)
 {
     auto failSave = [&](const QString &text) {
@@ -225,7 +238,16 @@ bool WorkbookWriter::saveAs(const QString &path)
         return failSave(QStringLiteral("no file name given"));
     currentSheet(); // a workbook needs at least one sheet
 
-    const QFileInfo target(path);
+    // Saving onto a symbolic link updates the file it points to, as QSaveFile
+    // does; renaming over the link itself would leave that file old.
+    QString targetPath = path;
+    const QFileInfo asGiven(path);
+    if (asGiven.isSymLink()) {
+        targetPath = asGiven.canonicalFilePath();
+        if (targetPath.isEmpty()) // a dangling link: create what it names
+            targetPath = asGiven.symLinkTarget();
+    }
+    const QFileInfo target(targetPath);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         return failSave(QStringLiteral("the folder does not exist"));
@@ -253,7 +275,7 @@ bool WorkbookWriter::saveAs(const QString &path)
         return failSave(QStringLiteral("no temporary file can be created beside it"));
     temporary.close();
     if (target.exists())
-        QFile::setPermissions(temporaryPath, QFile::permissions(path));
+        QFile::setPermissions(temporaryPath, QFile::permissions(targetPath));
 
     const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);
     lxw_workbook *book = workbook_new(nativeTemporary.constData());
@@ -310,14 +332,19 @@ bool WorkbookWriter::saveAs(const QString &path)
             break;
     }
 
-    // The workbook is freed by workbook_close whether or not it wrote.
+    // The workbook is freed by workbook_close whether or not it wrote. Its
+    // own texts for a failed write ("Zip generic error ZIP_ERRNO") do not say
+    // why; the system's error number does.
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeErrno = errno;
     if (problem.isEmpty() && closed != LXW_NO_ERROR)
-        problem = QString::fromUtf8(lxw_strerror(closed));
+        problem = closeErrno != 0 ? systemReason(closeErrno)
+                                  : QString::fromUtf8(lxw_strerror(closed));
     if (problem.isEmpty() && std::rename(nativeTemporary.constData(),
-                                         QFile::encodeName(path).constData())
+                                         QFile::encodeName(targetPath).constData())
                 != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+        problem = systemReason(errno);
     if (!problem.isEmpty()) {
         QFile::remove(temporaryPath);
         return failSave(problem);

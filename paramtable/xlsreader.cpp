@@ -2,11 +2,14 @@
 
 #include "paramtable/workbookbackend.h"
 
+#include "paramtable/readersandbox.h"
+
 #include <QFile>
 #include <QVector>
 
 #include <freexl.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +68,21 @@ QString freexlErrorText(int code)
 // file is reported as damaged and the program goes on.
 //
 // The child runs only FreeXL, plain memory and write(2); it touches no Qt
-// object, so forking a threaded Qt process is safe for it.
+// object, so forking a threaded Qt process is safe for it. Since a crafted
+// file can take over the child, the child is confined before it opens the
+// file (readersandbox.h): no other descriptor, no new file once the workbook
+// is open, no writes but to its pipe, bounded memory.
+
+// Room the child may map beyond what it inherits; FreeXL keeps a sheet's
+// cells in memory (a full 65536 x 256 sheet of numbers is about 400 MB).
+constexpr std::size_t kChildAddressSpaceBudget = std::size_t(1) << 30;
+
+// The most the parent takes from the child: far more than any parameter
+// workbook's cells, and bounded so a crafted file cannot fill our memory.
+constexpr int kMaxChildStream = 256 * 1024 * 1024;
+
+XlsChildProbe g_childProbe = nullptr;
+
 namespace wire
 {
 
@@ -127,9 +144,14 @@ namespace wire
         // A file that keeps the reader looping is as damaged as one that crashes
         // it; no parameter workbook takes anywhere near this long.
         alarm(30);
-        Writer out(fd);
+        readersandbox::preloadConverters();
+        if (!readersandbox::enter(fd, kChildAddressSpaceBudget))
+            _exit(4);
+        Writer out(0);
         const void *handle = nullptr;
         const int opened = freexl_open(path, &handle);
+        if (g_childProbe)
+            g_childProbe();
         if (opened != FREEXL_OK) {
             out.put(OpenFailed);
             out.put(std::int32_t(opened));
@@ -227,7 +249,8 @@ namespace wire
                 }
             }
         }
-        freexl_close(handle);
+        // No freexl_close: closing descriptors is not allowed in here, and the
+        // process ends anyway.
         out.put(Done);
         out.flush();
         _exit(0);
@@ -303,17 +326,27 @@ bool XlsBackend::open(const QString &path, QString *error)
     ::close(fds[1]);
     QByteArray data;
     char buffer[65536];
+    bool tooLarge = false;
     for (;;) {
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
+        if (data.size() + n > kMaxChildStream) {
+            tooLarge = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
         data.append(buffer, int(n));
     }
     ::close(fds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (tooLarge) {
+        *error = QStringLiteral("the .xls workbook holds more cells than a parameter workbook can");
+        return false;
+    }
     const bool finished
         = WIFEXITED(status) && WEXITSTATUS(status) == 0 && data.endsWith(wire::Done);
     if (!parse(data, error))
@@ -383,7 +416,12 @@ bool XlsBackend::parse(const QByteArray &data, QString *error)
             } else if (!in.get(&length) || !in.text(length, &text)) {
                 return true;
             }
-            sheet->cells.set(int(a) + 1, int(b) + 1, text);
+            if (sheet->error.isEmpty() && sheet->cells.cells.size() >= kMaxSheetCells) {
+                sheet->error = QStringLiteral("the sheet holds more than %1 cells").arg(kMaxSheetCells);
+                sheet->cells = SheetCells();
+            }
+            if (sheet->error.isEmpty())
+                sheet->cells.set(int(a) + 1, int(b) + 1, text);
             break;
         }
         case wire::Done:
@@ -411,6 +449,11 @@ bool XlsBackend::loadSheet(int index, SheetCells *cells, QString *error)
 }
 
 } // namespace
+
+void setXlsChildProbe(XlsChildProbe probe)
+{
+    g_childProbe = probe;
+}
 
 std::unique_ptr<WorkbookReaderBackend> openXlsWorkbook(const QString &path, QString *error)
 {

@@ -348,8 +348,13 @@ bool XlsxBackend::readSharedStrings(const QString &part, QString *error)
     // with the items actually present.
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            if (m_sharedStrings.size() == kMaxSharedStrings) {
+                *error = QStringLiteral("it holds more than %1 shared strings").arg(kMaxSharedStrings);
+                return false;
+            }
             m_sharedStrings.append(readStringItem(xml));
+        }
     }
     if (xml.hasError()) {
         *error = xmlErrorText(xml, part);
@@ -500,6 +505,10 @@ bool XlsxBackend::parseSheet(const QByteArray &data, const QString &part, SheetC
                     text = value;
                 } else if (!cellValue(QStringRef(&type), value, &text, &cellError)) {
                     refuse(QStringLiteral("cell %1: %2").arg(cellName(cellRow, column), cellError));
+                    break;
+                }
+                if (cells->cells.size() >= kMaxSheetCells && !text.isEmpty()) {
+                    refuse(QStringLiteral("more than %1 cells").arg(kMaxSheetCells));
                     break;
                 }
                 cells->set(cellRow, column, text);

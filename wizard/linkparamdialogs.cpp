@@ -285,15 +285,22 @@ ComOutTestDialog::ComOutTestDialog(QWidget *parent)
     // takes a second line.
     const std::pair<QLabel *, QWidget *> columns[] = { { ui->label_2, ui->spinBox },
         { ui->label_3, ui->checkBox }, { ui->label_4, ui->checkBox_2 } };
+    int captionHeight = 0;
+    for (const auto &column : columns) {
+        column.first->setWordWrap(true);
+        column.first->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        captionHeight = qMax(captionHeight, column.first->heightForWidth(148) + 2);
+    }
     int x = 12;
+    int bottom = 0;
     for (const auto &[caption, control] : columns) {
-        caption->setWordWrap(true);
-        caption->setGeometry(x, 18, 148, 40);
-        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->setGeometry(x, 18, 148, captionHeight);
         control->adjustSize();
-        control->move(x + 10, 64);
+        control->move(x + 10, 18 + captionHeight + 4);
+        bottom = qMax(bottom, control->y() + qMax(control->height(), 21));
         x += 154;
     }
+    ui->groupBox_2->resize(480, bottom + 8);
     ui->spinBox->resize(81, 21);
     ui->pushButton_2->hide();
     setFixedSize(500, 270);

@@ -76,6 +76,10 @@ void TestFirstUseTip::storedSetting()
     QVERIFY(dialog.isHidden());
     dialog.showFirstUseTip();
     QCOMPARE(dialog.isVisible(), shown);
+    // Once a run: a later link opening does not bring it back.
+    dialog.hide();
+    dialog.showFirstUseTip();
+    QVERIFY(dialog.isHidden());
 }
 
 void TestFirstUseTip::tickingWritesAtOnce()
@@ -102,9 +106,19 @@ void TestFirstUseTip::tickingWritesAtOnce()
     next.show();
     QVERIFY(next.isVisible());
 
-    // "Ok" hides.
-    dialog.findChild<QPushButton *>("pushButton_2")->click();
+    // "Ok" hides, and it is the default: Enter closes the tip without
+    // opening the instructions.
+    QStringList opened;
+    documents::setViewerHook([&](const QString &path) {
+        opened << path;
+        return true;
+    });
+    QVERIFY(dialog.findChild<QPushButton *>("pushButton_2")->isDefault());
+    QVERIFY(!dialog.findChild<QPushButton *>("pushButton")->isDefault());
+    dialog.activateWindow();
+    QTest::keyClick(&dialog, Qt::Key_Return);
     QVERIFY(dialog.isHidden());
+    QCOMPARE(opened, QStringList());
 }
 
 void TestFirstUseTip::formTexts()

@@ -98,15 +98,15 @@ void tst_HelpWindow::buttonOpens_data()
     QTest::newRow("software manual") << "pushButton_2"
                                      << "/file/通用伺服控制器v1.0.A用户手册.pdf";
     QTest::newRow("manual folder") << "pushButton_3"
-                                   << "/file//Driver_instruction_manual/";
+                                   << "/file/Driver_instruction_manual/";
     QTest::newRow("CANopen manual")
         << "pushButton_6"
-        << "/file//Driver_instruction_manual/Kelvo伺服驱动器CANOPEN说明.pdf";
+        << "/file/Driver_instruction_manual/Kelvo伺服驱动器CANOPEN说明.pdf";
     QTest::newRow("custom CAN (hidden)") << "pushButton_5"
-                                         << "/file//Driver_instruction_manual/";
+                                         << "/file/Driver_instruction_manual/";
     QTest::newRow("simple custom CAN (hidden)")
         << "pushButton_7"
-        << "/file//Driver_instruction_manual/单轴简易版自定义CAN协议.pdf";
+        << "/file/Driver_instruction_manual/单轴简易版自定义CAN协议.pdf";
 }
 
 void tst_HelpWindow::buttonOpens()

@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
 #include "app/settings.h"
 #include "linkwindows/comconfigdialog.h"
@@ -33,7 +34,8 @@ private slots:
     void serialChosen_data();
     void serialChosen();
     void usbChosen();
-    void closedDialogComesBackButNeverTwice();
+    void closedChoiceLeavesTheProgram();
+    void usbThenBackToSerial();
     void failedOpenGivesOneBox_data();
     void failedOpenGivesOneBox();
     void tipSwitchedOffStaysHidden();
@@ -143,7 +145,7 @@ void TestLinkChoice::serialChosen()
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     serialports::addExtraPorts({ sim.portName() });
 
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     MainWindow *hub = hubOf(shell);
     shell->mainWindow1->tableReadRequest = 10;
@@ -185,7 +187,7 @@ void TestLinkChoice::usbChosen()
 {
     DriveSimFixture sim;
     FakeUsbDevice usb(&sim.drive()); // outlives the shell
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     MainWindow *hub = hubOf(shell);
     shell->mainWindow1->tableReadRequest = 10;
@@ -213,7 +215,8 @@ void TestLinkChoice::usbChosen()
     QCOMPARE(shell->tongxinWindow->choiceState, 0);
     QVERIFY(shell->communicationAction);
     QCOMPARE(shell->communicationAction->text(), QStringLiteral("&通讯配置"));
-    QVERIFY(!shell->communicationAction->isVisible());
+    // Stays: over USB it is the way back to the serial line.
+    QVERIFY(shell->communicationAction->isVisible());
     QVERIFY(hub->firstUseTipDialog->isVisible());
     QCOMPARE(s.seam->messageCount(), 0);
 
@@ -223,16 +226,17 @@ void TestLinkChoice::usbChosen()
     QCOMPARE(choiceDialogsAsked(*s.seam), 1);
 }
 
-void TestLinkChoice::closedDialogComesBackButNeverTwice()
+void TestLinkChoice::closedChoiceLeavesTheProgram()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     MainWindow *hub = hubOf(shell);
+    QVERIFY(shell->isVisible());
     int askedWhileOpen = -1;
     bool timerRanWhileOpen = true;
     RecordingSeam *seam = s.seam.get();
     // The user leaves the dialog open a while, then closes it by its title
-    // bar.
+    // bar: the modal box is all there is to close while it is up.
     seam->dialogAnswers.enqueue([&](QDialog *) {
         QTest::qWait(400);
         askedWhileOpen = choiceDialogsAsked(*seam);
@@ -243,11 +247,56 @@ void TestLinkChoice::closedDialogComesBackButNeverTwice()
     QCOMPARE(askedWhileOpen, 1);
     QVERIFY(!timerRanWhileOpen);
     QCOMPARE(hub->linkChoice, -1);
-    // Nothing chosen: the question comes back on a later tick.
-    QVERIFY(shell->linkChoiceTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(choiceDialogsAsked(*seam) >= 2, 5000);
-    QVERIFY(hub->firstUseTipDialog->isHidden());
+    // The program ends: the shell closed without the exit question, and the
+    // question is never asked again.
+    QTRY_VERIFY_WITH_TIMEOUT(!shell->isVisible(), 5000);
+    QVERIFY(!shell->linkChoiceTimer->isActive());
+    QVERIFY(!shell->exitDialog->isVisible());
+    QCOMPARE(choiceDialogsAsked(*seam), 1);
     QVERIFY(!hub->serialPort->isOpen());
+}
+
+// Once USB is chosen, "Communication" asks the link choice again; choosing
+// the serial line lets the device go and opens the port.
+void TestLinkChoice::usbThenBackToSerial()
+{
+    DriveSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    serialports::addExtraPorts({ sim.portName() });
+    FakeUsbDevice usb(&sim.drive());
+    StartedShell s(0, true);
+    MainMainWindow *shell = s.shell.get();
+    MainWindow *hub = hubOf(shell);
+    shell->mainWindow1->tableReadRequest = 10;
+    hub->usbBackend = &usb;
+    s.seam->dialogAnswers.enqueue([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        return int(QDialog::Rejected);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!shell->linkChoiceTimer->isActive(), 5000);
+    QVERIFY(hub->usbHandle);
+    QCOMPARE(hub->linkType, 2);
+
+    // Closed without a choice: USB stays.
+    s.seam->dialogAnswers.enqueue([](QDialog *) { return int(QDialog::Rejected); });
+    shell->communicationAction->trigger();
+    QCOMPARE(choiceDialogsAsked(*s.seam), 2);
+    QCOMPARE(hub->linkChoice, 0);
+    QVERIFY(hub->usbHandle);
+    QVERIFY(shell->isVisible());
+
+    chooseSerial(*s.seam, sim.portName(), QStringLiteral("01"), QStringLiteral("applyButton"));
+    shell->communicationAction->trigger();
+    QCOMPARE(choiceDialogsAsked(*s.seam), 3);
+    QCOMPARE(hub->linkChoice, 1);
+    QCOMPARE(hub->linkType, 1);
+    QVERIFY(!hub->usbHandle);
+    QVERIFY(hub->serialPort->isOpen());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        statusLabel(hub)->text(), QStringLiteral("Normal communication"), 5000);
+    hub->pollTimer->stop();
+    QVERIFY(!sim.requests().isEmpty());
+    QCOMPARE(s.seam->ofKind(RecordingSeam::Kind::Critical).size(), 0);
 }
 
 void TestLinkChoice::failedOpenGivesOneBox_data()
@@ -263,7 +312,7 @@ void TestLinkChoice::failedOpenGivesOneBox()
     const QString missing = QStringLiteral("/nonexistent/ttyNothing");
     serialports::addExtraPorts({ missing });
 
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     MainWindow *hub = hubOf(shell);
     SpinningSeam seam; // replaces the shell's seam from here on
@@ -294,7 +343,7 @@ void TestLinkChoice::tipSwitchedOffStaysHidden()
     settings::write(settings::FirstUseTip, QStringLiteral("12345678"));
     DriveSimFixture sim;
     FakeUsbDevice usb(&sim.drive());
-    StartedShell s;
+    StartedShell s(0, true);
     MainWindow *hub = hubOf(s.shell.get());
     hub->usbBackend = &usb;
     s.seam->dialogAnswers.enqueue([](QDialog *dialog) {
@@ -309,7 +358,7 @@ void TestLinkChoice::tipSwitchedOffStaysHidden()
 
 void TestLinkChoice::choiceDialogForm()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     ComConfigDialog *d = hubOf(s.shell.get())->linkChoiceDialog;
     QCOMPARE(d->paraTableWindow, hubOf(s.shell.get()));
     QCOMPARE(d->parent(), hubOf(s.shell.get()));
@@ -330,7 +379,7 @@ void TestLinkChoice::choiceDialogForm()
 
 void TestLinkChoice::linkChoiceWindows()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     const auto subs = shell->mdiArea->subWindowList(QMdiArea::CreationOrder);
 

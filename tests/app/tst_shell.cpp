@@ -17,11 +17,13 @@
 #include "wizard/wizardplaceholders.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,6 +36,11 @@ private slots:
     void startupWaitsForFamily_data();
     void startupWaitsForFamily();
     void frameAfterStart();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
+    void tableWindowShowsFifteenRows();
+    void monitorFillsTheArea_data();
+    void monitorFillsTheArea();
     void subWindowTable_data();
     void subWindowTable();
     void showPlacesHiddenWindowsOnly();
@@ -126,7 +133,7 @@ void TestShell::startupWaitsForFamily()
 
 void TestShell::frameAfterStart()
 {
-    StartedShell s;
+    StartedShell s(0, true);
     MainMainWindow *shell = s.shell.get();
     QVERIFY(shell->isVisible());
     QCOMPARE(shell->windowTitle(), QStringLiteral("Servo driver debugging software v2.3.6"));
@@ -160,6 +167,72 @@ void TestShell::frameAfterStart()
     // The frame cannot be made smaller than its minimum.
     shell->resize(200, 100);
     QCOMPARE(shell->size(), QSize(500, 400));
+}
+
+void TestShell::fitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected"); // the shell's place (pos()) and size
+    // Where 1100 x 780 at (100, 10) fits, it is kept (a frame allowance of
+    // 30 above and 4 around is kept free).
+    QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QRect(100, 10, 1100, 780);
+    QTest::newRow("1366 x 768: shorter, from the top")
+        << QRect(0, 0, 1366, 768) << QRect(100, 0, 1100, 734);
+    QTest::newRow("910 x 512 (1366 x 768 at 150 %)")
+        << QRect(0, 0, 910, 512) << QRect(0, 0, 902, 478);
+    QTest::newRow("a panel at the left")
+        << QRect(1300, 0, 620, 1080) << QRect(1300, 10, 612, 780);
+}
+
+void TestShell::fitsTheScreen()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    StartedShell s(0, false, area);
+    QCOMPARE(QRect(s->pos(), s->size()), expected);
+}
+
+void TestShell::tableWindowShowsFifteenRows()
+{
+    StartedShell s;
+    MainWindow *hub = s->mainWindow1->paraTableWindow;
+    s->showSubWindow(1, hub);
+    QVERIFY(QTest::qWaitForWindowExposed(s.shell.get()));
+    QTableView *table = hub->findChild<QTableView *>(QStringLiteral("m_tableView"));
+    QVERIFY(table);
+    QVERIFY(table->isVisible());
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    QVERIFY2(table->viewport()->height() >= 15 * rowHeight,
+        qPrintable(QStringLiteral("%1 px for rows of %2").arg(table->viewport()->height()).arg(rowHeight)));
+    // The rows are as tall as their text needs.
+    QVERIFY(rowHeight >= QFontMetrics(table->model()->index(0, 1).data(Qt::FontRole).value<QFont>()).height());
+}
+
+void TestShell::monitorFillsTheArea_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768);
+}
+
+void TestShell::monitorFillsTheArea()
+{
+    QFETCH(QRect, area);
+    StartedShell s(0, false, area);
+    QVERIFY(QTest::qWaitForWindowExposed(s.shell.get()));
+    QMdiSubWindow *monitor = s->subWindow(MonitorIndex);
+    const QSize room = s->mdiArea->viewport()->size();
+    // At its place (5, 4), as wide and tall as the area leaves, all of it
+    // seen without scrolling.
+    QTRY_COMPARE(monitor->width(), room.width() - 10);
+    QCOMPARE(monitor->pos(), QPoint(5, 4));
+    QVERIFY2(QRect(QPoint(0, 0), room).contains(monitor->geometry()),
+        qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                       .arg(monitor->width())
+                       .arg(monitor->height())
+                       .arg(room.width())
+                       .arg(room.height())));
+    QVERIFY(monitor->height() >= room.height() - 8);
 }
 
 void TestShell::subWindowTable_data()
@@ -373,6 +446,14 @@ void TestShell::noticeOfEachKind()
     QCOMPARE(shell->popInforForm->findChild<QLabel *>("label")->text(),
         QStringLiteral("Currently reading parameter table, \nplease try again later!"));
     QVERIFY(shell->popInforForm->timer->isActive());
+    // Its own button closes it, frame or no frame.
+    auto *ok = shell->popInforForm->findChild<QPushButton *>("okButton");
+    QVERIFY(ok && ok->isVisible());
+    QVERIFY(shell->popInforForm->rect().contains(ok->geometry()));
+    ok->click();
+    QVERIFY(sub->isHidden());
+    QVERIFY(!shell->popInforForm->timer->isActive());
+    shell->showNoticeForm(1, kind, QStringLiteral("warning"), QStringLiteral("again"));
 
     // An unknown kind keeps the icon.
     shell->showNoticeForm(1, 7, QStringLiteral("other"), QStringLiteral("text"));

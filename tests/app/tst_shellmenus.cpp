@@ -173,10 +173,6 @@ void tst_ShellMenus::toolBarButtonsByLink()
             shownButtons += button->isVisible();
     QCOMPARE(shownButtons, 7);
 
-    // The USB link choice hides the communication entry; the rest stay.
-    shell->communicationAction->setVisible(false);
-    QCOMPARE(visibleButtons(shell->toolBar),
-        (QStringList { "Monitor", "Parameter", "Alarm", "Osc", "Guide", "Exit" }));
 }
 
 void tst_ShellMenus::hiddenEntriesStayHidden()
@@ -423,15 +419,17 @@ void tst_ShellMenus::communicationPlacesSerialSettings_data()
 {
     QTest::addColumn<int>("linkChoice");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("serial") << 1 << true;
-    QTest::newRow("USB") << 0 << false;
-    QTest::newRow("not chosen yet") << -1 << false;
+    QTest::addColumn<QString>("asked"); // the dialog asked, when one is
+    QTest::newRow("serial") << 1 << true << "settingDialog";
+    QTest::newRow("USB: the link choice again") << 0 << true << "ComConfigDialog";
+    QTest::newRow("not chosen yet") << -1 << false << "";
 }
 
 void tst_ShellMenus::communicationPlacesSerialSettings()
 {
     QFETCH(int, linkChoice);
     QFETCH(bool, opens);
+    QFETCH(QString, asked);
     StartedShell s;
     MainMainWindow *shell = s.shell.get();
     MainWindow *hub = shell->mainWindow1->paraTableWindow;
@@ -441,16 +439,17 @@ void tst_ShellMenus::communicationPlacesSerialSettings()
         placed = dialog->pos();
         return int(QDialog::Rejected);
     });
-    const int asked = s.seam->ofKind(RecordingSeam::Kind::Dialog).size();
+    const int before = s.seam->ofKind(RecordingSeam::Kind::Dialog).size();
     shell->communicationAction->trigger();
     const QList<RecordingSeam::Entry> dialogs = s.seam->ofKind(RecordingSeam::Kind::Dialog);
     if (opens) {
-        QCOMPARE(dialogs.size(), asked + 1);
-        QCOMPARE(dialogs.last().dialogClass, QStringLiteral("settingDialog"));
+        QCOMPARE(dialogs.size(), before + 1);
+        QCOMPARE(dialogs.last().dialogClass, asked);
         // Frame at (100, 10), client 1100 x 780: a third of each added.
-        QCOMPARE(placed, QPoint(466, 270));
+        if (linkChoice == 1)
+            QCOMPARE(placed, QPoint(466, 270));
     } else {
-        QCOMPARE(dialogs.size(), asked);
+        QCOMPARE(dialogs.size(), before);
     }
     QCOMPARE(s.seam->messageCount(), 0);
 }
@@ -480,7 +479,7 @@ void tst_ShellMenus::manualEntriesOpenTheManuals()
     actionAt(s.shell.get(), QStringLiteral("Help(H)/Software operation manual"))->trigger();
     const QString cwd = QDir::currentPath();
     QCOMPARE(opened,
-        (QStringList { cwd + "/file//Driver_instruction_manual/Kelvo伺服驱动器CANOPEN说明.pdf",
+        (QStringList { cwd + "/file/Driver_instruction_manual/Kelvo伺服驱动器CANOPEN说明.pdf",
             cwd + "/file/通用伺服控制器v1.0.A用户手册.pdf" }));
 }
 

@@ -52,13 +52,19 @@ void TestStartOptions::extraPortsJoinThePortList()
 void TestStartOptions::programAnswersHelpAndVersion()
 {
     const QString program = QStringLiteral(SERVO_BUILD_DIR "/servotool");
+    // No display of any kind: help and version must not need one.
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        headless.remove(QString::fromLatin1(name));
     QProcess version;
+    version.setProcessEnvironment(headless);
     version.start(program, { "--version" });
     QVERIFY(version.waitForFinished(30000));
     QCOMPARE(version.exitCode(), 0);
     QVERIFY(version.readAllStandardOutput().contains("2.3.6"));
 
     QProcess help;
+    help.setProcessEnvironment(headless);
     help.start(program, { "--help" });
     QVERIFY(help.waitForFinished(30000));
     QCOMPARE(help.exitCode(), 0);

@@ -242,9 +242,22 @@ void tst_VersionInfo::sizeFollowsOnlyWhileHidden()
 {
     storeIdentity();
     store("133E", "00001000");
-    m_dialog->resize(900, 700);
+    // Hidden, the dialog is fitted to its text: at least 600 x 300, every
+    // line on one line and all of them seen.
+    auto textWhole = [this] {
+        m_dialog->show();
+        QCoreApplication::processEvents();
+        QTextEdit *box = m_dialog->ui->textEdit;
+        const bool whole = m_dialog->width() >= 600 && m_dialog->height() >= 300
+            && box->document()->size().height() <= box->viewport()->height()
+            && box->document()->size().width() <= box->viewport()->width() + 1
+            && box->document()->blockCount() == box->document()->lineCount();
+        m_dialog->hide();
+        return whole;
+    };
+    m_dialog->resize(300, 200);
     refresh();
-    QCOMPARE(m_dialog->size(), m_dialog->sizeHint());
+    QVERIFY(textWhole());
 
     m_dialog->show();
     m_dialog->resize(900, 700);
@@ -255,7 +268,7 @@ void tst_VersionInfo::sizeFollowsOnlyWhileHidden()
     m_dialog->hide();
     store("133E", "00001000");
     refresh();
-    QCOMPARE(m_dialog->size(), m_dialog->sizeHint());
+    QVERIFY(textWhole());
 }
 
 void tst_VersionInfo::hubRefreshNamesTheModel()

@@ -311,7 +311,13 @@ void TestUsbLink::goodConnectStartsThePoll()
     QCOMPARE(hub->pollTimer->interval(), 80);
     QVERIFY(!hub->reconnectTimer->isActive());
     QCOMPARE(hub->linkQuietTicks, 10);
+    // libusb's tracing stays off unless asked for.
+    QCOMPARE(h.usb.debugLevel, 0);
+    qputenv("SERVOTOOL_USB_DEBUG", "1");
+    hub->connectUsb();
+    qunsetenv("SERVOTOOL_USB_DEBUG");
     QCOMPARE(h.usb.debugLevel, 150);
+    QVERIFY(hub->usbHandle);
     // Until the first good poll the status says the link is being opened.
     QCOMPARE(status(hub)->text(), QStringLiteral("Communication timeout"));
     hub->pollTimer->stop();

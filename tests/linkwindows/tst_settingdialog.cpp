@@ -7,10 +7,12 @@
 #include "support/recordingseam.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTimer>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +34,8 @@ private slots:
     void busyRefusals_data();
     void busyRefusals();
     void titleBarCloseClosesTheLinkWindow();
+    void enterConnectsWithTheChosenPort();
+    void dialogGoesWithItsHub();
 
 private:
     QComboBox *combo(const char *name) const
@@ -286,6 +290,31 @@ void TestSettingDialog::busyRefusals()
     QCOMPARE(stationAddressText, QStringLiteral("01"));
     QVERIFY(!m_hub->serialPort->isOpen());
     QVERIFY(!m_hub->pollTimer->isActive());
+}
+
+void TestSettingDialog::enterConnectsWithTheChosenPort()
+{
+    serialports::addExtraPorts({ QStringLiteral("/dev/pts/9998"), QStringLiteral("/dev/pts/9999") });
+    button("pushButton_2")->click(); // Refresh: the extra ports are listed
+    QComboBox *ports = combo("serialPortInfoListBox");
+    ports->setCurrentText(QStringLiteral("/dev/pts/9999"));
+    QVERIFY(button("applyButton")->isDefault());
+    m_dialog->show();
+    m_dialog->activateWindow();
+    QTest::keyClick(m_dialog, Qt::Key_Return);
+    // Connect ran with the port chosen (opening it fails: there is none).
+    QCOMPARE(m_dialog->applyCount, 1);
+    QCOMPARE(m_dialog->settings.portName, QStringLiteral("/dev/pts/9999"));
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/pts/9999"));
+}
+
+void TestSettingDialog::dialogGoesWithItsHub()
+{
+    auto *hub = new MainWindow(nullptr, nullptr, QString());
+    QPointer<settingDialog> dialog = hub->serialSettingsDialog;
+    QVERIFY(dialog);
+    delete hub;
+    QVERIFY(dialog.isNull());
 }
 
 void TestSettingDialog::titleBarCloseClosesTheLinkWindow()

@@ -5,6 +5,7 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
+#include "support/lcdtext.h"
 #include "support/drivesimfixture.h"
 
 #include "ui_mainwindow1.h"
@@ -136,7 +137,7 @@ void TestLiveMonitor::driveValuesReachTheMonitor()
     QVERIFY(monitor->faultWord1Lamps.value(3)->isEnabled());
     QCOMPARE(
         monitor->faultWord1Labels.value(3)->styleSheet(), QStringLiteral("color: rgb(255,0,0);"));
-    QCOMPARE(monitor->ui->stateNumberLcdNumber_2->intValue(), 0x0008);
+    QVERIFY(lcdShows(monitor->ui->stateNumberLcdNumber_2, "0008"));
     QVERIFY(monitor->statusWordLamps.value(6)->isEnabled()); // ALRM
     QCOMPARE(alarms->historyModel->rowCount(), historyRows + 1);
     QCOMPARE(alarms->historyModel->item(historyRows, 1)->text(), QStringLiteral("0008"));

@@ -4,6 +4,7 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
 #include "paramtable/mainwindow.h"
+#include "support/lcdtext.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"
@@ -30,6 +31,9 @@ private slots:
     void panelSizes_data();
     void panelSizes();
     void layoutFollowsTheWindowSize();
+    void fitPanelSizes_data();
+    void fitPanelSizes();
+    void lampsTellOnFromOffAndNameTheirSignal();
     void closeOnlyHides();
     void informationPanelClosesItself();
 };
@@ -128,7 +132,8 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
     QCOMPARE(
         monitor.windowTitle(), QStringLiteral("monitor    ------->> Lost connection to drive"));
     emit monitor.paraTableWindow->emitSignals(QStringLiteral("0002"), 1);
-    QCOMPARE(monitor.ui->stateNumberLcdNumber->intValue(), 2);
+    QVERIFY(lcdShows(monitor.ui->stateNumberLcdNumber, "0002"));
+    QVERIFY(!lcdShows(monitor.ui->stateNumberLcdNumber, "2"));
 
     // The operation-mode dialog's request reaches the request job, the DI/DO
     // dialog's lists the DI/DO job.
@@ -256,7 +261,8 @@ void TestMainWindow1Frame::layoutFollowsTheWindowSize()
 {
     RecordingSeam seam;
     MainWindow1 monitor(nullptr, QString());
-    monitor.resize(1300, 900);
+    // Roomy enough for every share; smaller windows are the next test's.
+    monitor.resize(1800, 1100);
     monitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&monitor));
     const int w = monitor.width();
@@ -272,9 +278,96 @@ void TestMainWindow1Frame::layoutFollowsTheWindowSize()
     QCOMPARE(ui->groupBox_12->height(), h / 4);
     QCOMPARE(ui->groupBox_3->size(), QSize(w / 4, h / 10));
 
-    monitor.resize(1500, 1000);
+    monitor.resize(1900, 1200);
     QTRY_COMPARE(ui->groupBox_9->width(), monitor.width() / 6);
     QCOMPARE(ui->groupBox->height(), monitor.height() / 2);
+
+    // At its natural size and below every panel keeps what it needs, and
+    // nothing sticks out of the window.
+    for (const QSize size : { monitor.minimumSizeHint(), QSize(600, 400) }) {
+        monitor.resize(size);
+        QCoreApplication::processEvents();
+        for (QGroupBox *box : monitor.findChildren<QGroupBox *>()) {
+            if (!box->isVisibleTo(&monitor))
+                continue;
+            QVERIFY2(box->height() >= box->minimumSizeHint().height(), qPrintable(box->objectName()));
+            QVERIFY2(box->width() >= box->minimumSizeHint().width(), qPrintable(box->objectName()));
+        }
+    }
+}
+
+void TestMainWindow1Frame::fitPanelSizes_data()
+{
+    QTest::addColumn<int>("extraWidth");
+    QTest::addColumn<int>("extraHeight");
+    QTest::addColumn<QList<int>>("expected"); // as panelSizes_data
+    // Shares of 1100 x 780 over floors of 100 (widths) and 50 (heights).
+    QTest::newRow("room for every share")
+        << 1000 << 1000 << QList<int> { 183, 260, 156, 275, 260, 390, 195, 275, 78 };
+    QTest::newRow("no room: the floors")
+        << 0 << 0 << QList<int> { 100, 50, 50, 100, 50, 50, 50, 100, 50 };
+    QTest::newRow("smaller than natural: the floors")
+        << -50 << -50 << QList<int> { 100, 50, 50, 100, 50, 50, 50, 100, 50 };
+    // Width growth 83 + 83 + 175 = 341 scaled into 100; the first column's
+    // height growth 210 + 106 = 316 into 158 (half), the other columns theirs.
+    QTest::newRow("part of the room")
+        << 100 << 158 << QList<int> { 124, 155, 103, 151, 189, 208, 129, 151, 68 };
+}
+
+void TestMainWindow1Frame::fitPanelSizes()
+{
+    QFETCH(int, extraWidth);
+    QFETCH(int, extraHeight);
+    QFETCH(QList<int>, expected);
+    PanelSizes floors;
+    floors.dialWidth = floors.temperatureWidth = floors.enabledTimeWidth = 100;
+    floors.dialHeight = floors.controlHeight = floors.temperatureHeight = floors.stateHeight
+        = floors.state2Height = floors.enabledTimeHeight = 50;
+    const PanelSizes s
+        = ::fitPanelSizes(::panelSizes(1100, 780), floors, extraWidth, extraHeight);
+    QCOMPARE((QList<int> { s.dialWidth, s.dialHeight, s.controlHeight, s.temperatureWidth,
+                 s.temperatureHeight, s.stateHeight, s.state2Height, s.enabledTimeWidth,
+                 s.enabledTimeHeight }),
+        expected);
+}
+
+void TestMainWindow1Frame::lampsTellOnFromOffAndNameTheirSignal()
+{
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    const struct {
+        const QMap<int, QPushButton *> *lamps;
+        const QMap<int, QLabel *> *labels;
+        bool fault;
+    } words[4] = { { &monitor.statusWordLamps, &monitor.statusWordLabels, false },
+        { &monitor.faultWord1Lamps, &monitor.faultWord1Labels, true },
+        { &monitor.faultWord2Lamps, &monitor.faultWord2Labels, true },
+        { &monitor.stateWord2Lamps, &monitor.stateWord2Labels, false } };
+    int named = 0;
+    for (const auto &w : words) {
+        for (int bit = 0; bit < 16; ++bit) {
+            QPushButton *lamp = w.lamps->value(bit);
+            QLabel *label = w.labels->value(bit);
+            if (lamp->isHidden())
+                continue;
+            const QString name = label->text();
+            QVERIFY2(lamp->toolTip().startsWith(name + QStringLiteral(": ")), qPrintable(name));
+            QVERIFY2(lamp->toolTip().contains(QStringLiteral("bit %1").arg(bit)), qPrintable(name));
+            QCOMPARE(label->toolTip(), lamp->toolTip());
+            // The centre of the lit disc is saturated (red for faults, green
+            // for states, bit 10 of the status word red); the greyed one dark.
+            const QImage on = lamp->icon().pixmap(16, 16, QIcon::Normal).toImage();
+            const QImage off = lamp->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+            const QColor lit = on.pixelColor(8, 9);
+            const QColor dark = off.pixelColor(8, 9);
+            const bool red = w.fault || (w.lamps == &monitor.statusWordLamps && bit == 10);
+            QVERIFY2(lit.hsvSaturation() > 150, qPrintable(name));
+            QCOMPARE(red ? lit.red() > lit.green() : lit.green() > lit.red(), true);
+            QVERIFY2(dark.value() < 110 && lit.value() - dark.value() > 100, qPrintable(name));
+            ++named;
+        }
+    }
+    QCOMPARE(named, 16 + 16 + 4 + 2);
 }
 
 void TestMainWindow1Frame::closeOnlyHides()

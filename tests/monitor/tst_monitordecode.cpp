@@ -5,6 +5,7 @@
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
+#include "support/lcdtext.h"
 #include "support/recordingseam.h"
 #include "support/replybuilder.h"
 #include "ui_wizardmainwindow.h"
@@ -129,8 +130,8 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
 
     // The signals reached the monitor at once.
     Ui::MainWindow1 *ui = m_monitor->ui;
-    QCOMPARE(ui->stateNumberLcdNumber->intValue(), 0x0402);
-    QCOMPARE(ui->stateNumberLcdNumber_2->intValue(), 0x0008);
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber, "0402"));
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber_2, "0008"));
     QVERIFY(m_monitor->faultWord1Lamps.value(3)->isEnabled());
     QCOMPARE(style(m_monitor->faultWord1Labels, 3), QStringLiteral("color: rgb(255,0,0);"));
     QCOMPARE(ui->lineEdit_2->text(), QStringLiteral("45"));
@@ -225,8 +226,8 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
     // pop-up loop.
     QVERIFY(hub()->dischargeForm->refreshTimer->isActive());
     hub()->dischargeForm->controlDischargeView(0);
-    QCOMPARE(ui->stateNumberLcdNumber_3->intValue(), 1);
-    QCOMPARE(ui->stateNumberLcdNumber_4->intValue(), 0x000F);
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber_3, "0001"));
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber_4, "000F"));
     QVERIFY(m_monitor->stateWord2Lamps.value(0)->isEnabled());
     QCOMPARE(style(m_monitor->stateWord2Labels, 0), QStringLiteral("color: rgb(0,255,0);"));
     QCOMPARE(m_monitor->stateWord2Labels.value(0)->text(), QStringLiteral("UnknownDischarge"));
@@ -347,8 +348,8 @@ void TestMonitorDecode::unknownKindsAndFlagsChangeNothing()
     for (int flag : { 0, 1, 4, 8 })
         m_monitor->recSignal(flag);
     QCOMPARE(m_monitor->windowTitle(), QStringLiteral("before"));
-    QCOMPARE(ui->stateNumberLcdNumber->intValue(), 0);
-    QCOMPARE(ui->stateNumberLcdNumber_2->intValue(), 0);
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber, "0000"));
+    QVERIFY(lcdShows(ui->stateNumberLcdNumber_2, "0000"));
     for (int bit = 0; bit < 16; ++bit)
         QVERIFY(!m_monitor->statusWordLamps.value(bit)->isEnabled());
 

@@ -27,6 +27,8 @@ private slots:
     void scaleLabelTexts();
     void rendersWithoutWarnings_data();
     void rendersWithoutWarnings();
+    void dialIsRoundAndCentred_data();
+    void dialIsRoundAndCentred();
     void needleFollowsTheValue_data();
     void needleFollowsTheValue();
     void titleShrinksOnePointPerPaintToAFloor();
@@ -90,11 +92,9 @@ QSize dashboardSize(int type)
 // Device pixel of a logical point of the gauge's 100 x 130 frame.
 QPoint devicePoint(const QSize &size, double lx, double ly)
 {
-    const int vw = int(size.width() * 1.03);
-    const int vh = int(size.height() * 1.2);
-    const int vx = (size.width() - vw) / 2;
-    const int vy = (size.height() - vh) / 2;
-    return QPoint(int(vx + (lx + 50) * vw / 100.0), int(vy + (ly + 65) * vh / 130.0));
+    const QRect v = meterscale::viewportFor(size);
+    return QPoint(int(v.x() + (lx - meterscale::windowLeft) * v.width() / meterscale::windowWidth),
+        int(v.y() + (ly - meterscale::windowTop) * v.height() / meterscale::windowHeight));
 }
 
 bool isNeedleRed(QRgb c)
@@ -108,7 +108,8 @@ bool isNeedleRed(QRgb c)
 bool needleAlong(const QImage &image, double degrees)
 {
     const double a = qDegreesToRadians(degrees);
-    for (double r = 9; r <= 20; r += 1) {
+    // Between the hub (radius 7) and the threshold arcs (radius 20).
+    for (double r = 9; r <= 16; r += 1) {
         const QPoint p = devicePoint(image.size(), r * std::cos(a), -r * std::sin(a));
         if (isNeedleRed(image.pixel(p)))
             return true;
@@ -384,6 +385,48 @@ void TestQMeter::rendersWithoutWarnings()
         }
     }
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+}
+
+void TestQMeter::dialIsRoundAndCentred_data()
+{
+    QTest::addColumn<QSize>("cell");
+    QTest::newRow("dashboard") << QSize(229, 191);
+    QTest::newRow("tall") << QSize(120, 400);
+    QTest::newRow("wide") << QSize(500, 120);
+    QTest::newRow("minimum") << QSize(80, 80);
+}
+
+void TestQMeter::dialIsRoundAndCentred()
+{
+    QFETCH(QSize, cell);
+    const QRect v = meterscale::viewportFor(cell);
+    // One device pixel per logical unit on both axes (within rounding).
+    const double sx = double(v.width()) / meterscale::windowWidth;
+    const double sy = double(v.height()) / meterscale::windowHeight;
+    QVERIFY2(std::fabs(sx - sy) * meterscale::windowHeight < 1.5, qPrintable(QString::number(sx - sy)));
+    // Inside the cell, touching it on one side, centred on the other.
+    QVERIFY(QRect(QPoint(0, 0), cell).contains(v));
+    QVERIFY(v.width() >= cell.width() - 1 || v.height() >= cell.height() - 1);
+    QVERIFY(std::abs((cell.width() - v.right() - 1) - v.left()) <= 1);
+    QVERIFY(std::abs((cell.height() - v.bottom() - 1) - v.top()) <= 1);
+
+    // Painted on black, the dial reaches as far across as up and down.
+    QMeter meter(nullptr, 2);
+    meter.resize(cell);
+    QImage image(cell, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    meter.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QPoint c = devicePoint(cell, 0, 0);
+    auto reach = [&](int dx, int dy) {
+        int n = 0;
+        for (QPoint p = c + QPoint(dx, dy); image.rect().contains(p) && qGray(image.pixel(p)) > 20;
+             p += QPoint(dx, dy))
+            ++n;
+        return n;
+    };
+    const int across = reach(1, 0) + reach(-1, 0);
+    const int down = reach(0, 1) + reach(0, -1);
+    QVERIFY2(std::abs(across - down) <= 3, qPrintable(QStringLiteral("%1 %2").arg(across).arg(down)));
 }
 
 void TestQMeter::needleFollowsTheValue_data()

@@ -55,6 +55,9 @@ inline bool startDownload(MainWindow *hub, RecordingSeam &seam, const QString &p
     QTest::mouseClick(dialog->ui->pushButton, Qt::LeftButton);
     if (!hub->downloadingTable)
         return false;
+    // The download's command tick.
+    if (hub->commandTimer->interval() != 20)
+        return false;
     for (const JobQueue::Entry &e : hub->commandQueue->entries())
         if (e.code == 5)
             return true;

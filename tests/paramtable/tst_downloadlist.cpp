@@ -301,11 +301,23 @@ void TestDownloadList::unusableFilesGiveNoList()
                  allProtected, { { "Sheet1", { tablefixtures::headerRow(), row("1342", "0") } } }),
         QString());
 
-    for (const QString &path : { text, emptyLast, dir.filePath("missing.xlsx") }) {
+    // A sheet laid out otherwise: the same cells one column to the right.
+    const QString shifted = dir.filePath("shifted.xlsx");
+    tablefixtures::Rows shiftedRows = { tablefixtures::headerRow(), row("1000", "1") };
+    for (QStringList &r : shiftedRows)
+        r.prepend(QString());
+    QCOMPARE(writeSheets(shifted,
+                 { { "good", { tablefixtures::headerRow(), row("1000", "1") } },
+                     { "other", shiftedRows } }),
+        QString());
+
+    for (const QString &path : { text, emptyLast, dir.filePath("missing.xlsx"), shifted }) {
         const downloadlist::LoadResult list = downloadlist::loadWorkbook(path, 0);
         QVERIFY2(!list.ok, qPrintable(path));
+        QVERIFY(list.rows.isEmpty());
         QVERIFY(list.error.contains(QDir::toNativeSeparators(path)));
     }
+    QVERIFY(downloadlist::loadWorkbook(shifted, 0).error.contains("not a parameter table"));
     // Rows that are all left out are a list, an empty one.
     const downloadlist::LoadResult list = downloadlist::loadWorkbook(allProtected, 0);
     QVERIFY(list.ok);
@@ -320,13 +332,16 @@ void TestDownloadList::rejectionNamesEveryRow()
     for (int i = 0; i < 25; ++i)
         rows << downloadlist::Row { i + 2, QString("20%1").arg(i, 2, 10, QLatin1Char('0')),
             i % 2 ? "1" : "x", "Uint16", "D" };
+    // The same address twice: the second row is refused, naming the first.
+    rows << downloadlist::Row { 40, "2001", "7", "Uint16", "D" };
     const QStringList lines = downloadlist::rejectedRows(rows);
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines.last(), QStringLiteral("row 40, address 2001: the address is already in row 3"));
     QCOMPARE(lines.first(), QStringLiteral("row 2, address 2000: \"x\" is not a Uint16 value"));
     const QString message = downloadlist::rejectionMessage(lines, 10);
-    QVERIFY(message.startsWith("13 rows of the download list cannot be written, so nothing was "
+    QVERIFY(message.startsWith("14 rows of the download list cannot be written, so nothing was "
                                "written to the drive:\nrow 2, address 2000"));
-    QVERIFY(message.endsWith("\n... and 3 more."));
+    QVERIFY(message.endsWith("\n... and 4 more."));
     QCOMPARE(message.count('\n'), 11);
 }
 

@@ -88,13 +88,24 @@ void TestDownloadRoundTrip::savedTableDownloadsBack()
     hub->housekeepingTimer->stop();
     const QList<Parameter> rows = writableRows(hub);
     QVERIFY(rows.size() > 100);
-    const QMap<quint16, quint16> values = newValues(hub, rows);
+    QMap<quint16, quint16> values = newValues(hub, rows);
+    // Fixed-point rows whose texts need every digit: 12345 as Q0 (once shown
+    // "1.234e+04" and downloaded as 12340), and Q13/Q10 values that four
+    // digits do not tell from their neighbours.
+    const QList<QPair<QString, quint16>> fixedPoint
+        = { { "Q0", 12345 }, { "Q13", 0x2F13 }, { "Q10", 0x7ABC }, { "Q10", 0x8001 } };
+    for (int i = 0; i < fixedPoint.size(); ++i) {
+        const quint16 reg = quint16(0x2F00 + i);
+        addRow(hub, hex4(reg), fixedPoint[i].first, "D", "0");
+        values[reg] = fixedPoint[i].second;
+    }
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         f.sim.setReg(it.key(), it.value());
 
     RecordingSeam seam;
     hub->recTableModle();
     QTRY_VERIFY_WITH_TIMEOUT(!hub->readingTable, 60000);
+    QCOMPARE(hub->valueText("2F00"), QStringLiteral("12345"));
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.xlsx");
     seam.fileAnswers.enqueue(path);
@@ -113,12 +124,15 @@ void TestDownloadRoundTrip::savedTableDownloadsBack()
         protectedRegisters += motor;
     for (quint16 r : protectedRegisters)
         f.sim.setReg(r, Sentinel);
+    for (int i = 0; i < fixedPoint.size(); ++i)
+        f.sim.setReg(quint16(0x2F00 + i), 0);
     f.sim.setReg(0x1296, values.value(0x1296));
     // The poll runs beside the download, as in the program.
     hub->pollTimer->start();
 
     seam.clear();
-    QVERIFY(startDownload(hub, seam, path, mode));
+    QVERIFY2(startDownload(hub, seam, path, mode),
+        qPrintable(seam.last() ? seam.last()->text : QString()));
     deliverCalibration(f);
     QVERIFY(waitForDownloadEnd(hub));
     hub->pollTimer->stop();

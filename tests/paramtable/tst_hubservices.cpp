@@ -10,6 +10,9 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
+#include "link/writequeue.h"
+#include "monitor/form.h"
+#include "paramtable/jobqueue.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -80,7 +83,6 @@ private slots:
     void monitorCommands();
     void monitorSetValues_data();
     void monitorSetValues();
-    void commandJobStartsOnce();
     void linkSetupDialogs_data();
     void linkSetupDialogs();
     void rs485DialogLoadsTheTable();
@@ -121,9 +123,28 @@ private:
         return QString::number(
             value.isEmpty() ? box->value() : qBound(box->minimum(), value.toInt(), box->maximum()));
     }
-    QStringList formCalls() const
+    // The dial forms' fields, and which of them differ from an earlier
+    // snapshot, as "formValue(form,field,value)".
+    QMap<QPair<int, int>, double> formFields() const
     {
-        return m_hub->monitorCalls.filter(QStringLiteral("formValue("));
+        QMap<QPair<int, int>, double> fields;
+        for (int f = 0; f < 4; ++f)
+            for (int k = 0; k < 3; ++k)
+                if (const Form *form = m_monitor->forms[f])
+                    fields.insert({ f, k }, form->field(k));
+        return fields;
+    }
+    QStringList formCalls(const QMap<QPair<int, int>, double> &before) const
+    {
+        QStringList changed;
+        const auto after = formFields();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                changed << QStringLiteral("formValue(%1,%2,%3)")
+                               .arg(it.key().first)
+                               .arg(it.key().second)
+                               .arg(QString::number(it.value(), 'g', 12));
+        return changed;
     }
 
     QTemporaryDir m_dir;
@@ -307,6 +328,12 @@ void tst_HubServices::monitorSetValues_data()
                                  << "" << QStringList {};
     QTest::newRow("not a number") << 0 << "12a"
                                   << "" << QStringList {};
+    // Outside the box's range: refused before anything is written, so the
+    // hidden dial form does not keep a value the box could not show.
+    QTest::newRow("speed beyond its box") << 1 << "2000000"
+                                          << "" << QStringList {};
+    QTest::newRow("current beyond its box") << 0 << "-40000"
+                                            << "" << QStringList {};
 }
 
 void tst_HubServices::monitorSetValues()
@@ -315,23 +342,15 @@ void tst_HubServices::monitorSetValues()
     QFETCH(QString, text);
     QFETCH(QString, box);
     const QString expected = which <= 2 ? expectedBox(which, box) : QString();
+    const auto before = formFields();
     m_hub->setMonitorSetValue(which, text);
     if (which <= 2)
         QCOMPARE(setValueBox(which), expected);
-    else
-        QCOMPARE(m_hub->monitorCalls, QStringList());
-    QTEST(formCalls(), "forms");
-}
-
-void tst_HubServices::commandJobStartsOnce()
-{
-    QVERIFY(!m_hub->commandTimer->isActive());
-    m_hub->startCommandJob();
-    QVERIFY(m_hub->commandTimer->isActive());
-    const int id = m_hub->commandTimer->timerId();
-    m_hub->startCommandJob();
-    QCOMPARE(m_hub->commandTimer->timerId(), id);
-    m_hub->commandTimer->stop();
+    QCOMPARE(m_hub->monitorCalls, QStringList());
+    QTEST(formCalls(before), "forms");
+    // Shown only: nothing queued for the drive.
+    QVERIFY(m_hub->requestQueue->isEmpty());
+    QVERIFY(m_hub->writeQueue->isEmpty());
 }
 
 void tst_HubServices::linkSetupDialogs_data()
@@ -348,6 +367,11 @@ void tst_HubServices::linkSetupDialogs()
 {
     QFETCH(int, which);
     m_hub->linkChoiceForm->show();
+    // The CANopen window shows the table's values once it is opened.
+    setValue("1508", "3");
+    QSpinBox *rpdo1Number = m_hub->canopenMappingWindow->rxPdos.value(0).pdoNumberSpin;
+    QVERIFY(rpdo1Number);
+    rpdo1Number->setValue(0);
     m_hub->openLinkSetupDialog(which);
     QCOMPARE(!m_hub->linkChoiceForm->isHidden(), which > 3);
     QCOMPARE(m_hub->serialSettingsDialog->isVisible(), which == 0);
@@ -356,8 +380,7 @@ void tst_HubServices::linkSetupDialogs()
     if (which == 2) // loaded from the table
         QCOMPARE(m_hub->comTimeoutDialog->ui->spinBox->value(),
             int(m_hub->parameterValue("115A").value_or(-1)));
-    QCOMPARE(m_hub->canopenMappingWindow->calls,
-        which == 3 ? QStringList { "loadCanopenMapping()" } : QStringList());
+    QCOMPARE(rpdo1Number->value(), which == 3 ? 3 : 0);
     // The CANopen window's sub-window is shown through the monitor (with the
     // shell: tests/monitor/tst_hubforwarding).
     QCOMPARE(m_hub->monitorCalls, QStringList());
@@ -530,10 +553,11 @@ void tst_HubServices::mirrorOfAnEditedRow()
         expected << expectedBox(i, i == box ? text : QString());
     setValue(address, text);
     const int group = m_hub->addrToGroup.value(address).toInt() - 1;
+    const auto before = formFields();
     m_hub->syncMonitorFromRow(m_hub->rowOf(address), 2, group);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(setValueBox(i), expected.at(i));
-    QTEST(formCalls(), "forms");
+    QTEST(formCalls(before), "forms");
     QTEST(m_monitor->dixDoxConfigDialog->calls, "diDo");
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QTimer>
+#include <QPushButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <pty.h>
@@ -58,6 +60,16 @@ void TestMainWindowHub::startValuesAndTimers()
     QCOMPARE(hub->size(), QSize(846, 590));
     QCOMPARE(hub->lastWidth, 846);
     QCOMPARE(hub->lastHeight, 590);
+
+    // The group tree: 11 points, a fixed width; the buttons fit their texts.
+    auto *tree = hub->findChild<QTreeView *>(QStringLiteral("m_treeView"));
+    QCOMPARE(tree->font().pointSize(), 11);
+    QCOMPARE(tree->minimumWidth(), tree->maximumWidth());
+    QVERIFY(tree->width() > 0);
+    for (const char *name : { "pushButton", "pushButton_19" }) {
+        auto *button = hub->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(button->width() >= button->sizeHint().width());
+    }
 }
 
 void TestMainWindowHub::workbookPathByLoadType_data()

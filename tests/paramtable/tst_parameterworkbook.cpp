@@ -5,6 +5,7 @@
 // the register value kept beside a value cell's text.
 
 #include "monitor/mainwindow1.h"
+#include "paramtable/datafiles.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/parameterworkbook.h"
@@ -176,6 +177,10 @@ private slots:
     void shippedWorkbooksLoadSilently();
     void badWorkbooks_data();
     void badWorkbooks();
+    void tableFoundBesideTheProgram_data();
+    void tableFoundBesideTheProgram();
+    void largeTablesGiveOneBox_data();
+    void largeTablesGiveOneBox();
     void cellProperties();
     void moreThanHundredDescriptions();
     void registerValueOfText_data();
@@ -351,28 +356,31 @@ void tst_ParameterWorkbook::badWorkbooks_data()
     QTest::addColumn<QStringList>("groups"); // addresses of each group model, in row order
 
     const QString dup = QStringLiteral("参数表内包含相同的地址，不符合规则！1001");
-    QTest::newRow("duplicate address: one box per earlier row, all rows loaded")
+    QTest::newRow("duplicate address: one line per earlier row, all rows loaded")
         << "duplicate"
-        << QStringList { tableBox(dup), tableBox(dup), tableBox(dup), uiBox("1008", "位置设定值") }
+        << QStringList { tableBox(QStringList { dup, dup, dup }.join('\n')),
+               uiBox("1008", "位置设定值") }
             + dashboardBoxes({ "1008" })
         << QStringList { "1001,1002,1001", "1001" };
     QTest::newRow("address not 4 characters")
         << "address length"
-        << QStringList { tableBox("参数表地址不符合规则！101"),
-               tableBox("参数表地址不符合规则！10011"), uiBox("1001", "电流给定值") }
+        << QStringList { tableBox("参数表地址不符合规则！101\n参数表地址不符合规则！10011"),
+               uiBox("1001", "电流给定值") }
             + dashboardBoxes({ "1001", "1008" })
         << QStringList { "101,10011,1002" };
     QTest::newRow("unknown type, Q15 and Q0 pass")
         << "data type"
-        << QStringList { tableBox("参数表的数据类型不正确，不符合规则！1001"),
-               tableBox("参数表的数据类型不正确，不符合规则！1004"), uiBox("1008", "位置设定值") }
+        << QStringList { tableBox("参数表的数据类型不正确，不符合规则！1001\n"
+                                  "参数表的数据类型不正确，不符合规则！1004"),
+               uiBox("1008", "位置设定值") }
             + dashboardBoxes({ "1008" })
         << QStringList { "1001,1002,1003,1004,1005" };
     const QString tooLarge = QStringLiteral("参数表类别过大，不符合规则！");
     QTest::newRow("group too large, 0, not a number or empty: row skipped")
         << "group out of range"
-        << QStringList { tableBox(tooLarge + "1001"), tableBox(tooLarge + "1002"),
-               tableBox(tooLarge + "1003"), tableBox(tooLarge + "1005"),
+        << QStringList { tableBox(QStringList { tooLarge + "1001", tooLarge + "1002",
+                                  tooLarge + "1003", tooLarge + "1005" }
+                                      .join('\n')),
                uiBox("1001", "电流给定值") }
             + dashboardBoxes({ "1001", "1002", "1008" })
         << QStringList { "1006", "1004" };
@@ -392,14 +400,6 @@ void tst_ParameterWorkbook::badWorkbooks_data()
                                  << QStringList { uiBox("1001", "电流给定值") }
             + dashboardBoxes({ "1001", "1002", "1008" })
                                  << QStringList {};
-    QTest::newRow("missing workbook")
-        << "missing"
-        << QStringList { box("Open parameter table",
-                             "Initialization parameter table classification \ndoes not "
-                             "conform to the rules!"),
-               uiBox("1001", "电流给定值") }
-            + dashboardBoxes({ "1001", "1002", "1008" })
-        << QStringList {};
 }
 
 void tst_ParameterWorkbook::badWorkbooks()
@@ -437,6 +437,131 @@ void tst_ParameterWorkbook::badWorkbooks()
             QVERIFY(!hub->addrToModel.contains(skipped));
             QVERIFY(!hub->addrToRow.contains(skipped));
         }
+}
+
+void tst_ParameterWorkbook::tableFoundBesideTheProgram_data()
+{
+    QTest::addColumn<bool>("inWorkingDirectory");
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<QString>("loadedFrom"); // "cwd", "program" or "" (missing)
+    QTest::newRow("working directory first") << true << true << "cwd";
+    QTest::newRow("started from another directory") << false << true << "program";
+    QTest::newRow("nowhere: one box") << false << false << "";
+}
+
+// A program started from any directory finds its table in the "file" folder
+// beside the executable when the working directory has none; a table in
+// neither gives one box naming it and both places, and no other box.
+void tst_ParameterWorkbook::tableFoundBesideTheProgram()
+{
+    QFETCH(bool, inWorkingDirectory);
+    QFETCH(bool, besideProgram);
+    QFETCH(QString, loadedFrom);
+
+    QTemporaryDir cwdDir;
+    QTemporaryDir programDir;
+    const Rows table = withTree({ tablefixtures::headerRow(), row("1001", "1"), row("1002", "1"),
+                                    row("1008", "1") },
+        treeCodes(1));
+    QMap<QString, Rows> books;
+    if (inWorkingDirectory)
+        books.insert(cwdDir.filePath("file/QM37H25_English.xlsx"), table);
+    if (besideProgram)
+        books.insert(programDir.filePath("file/QM37H25_English.xlsx"), table);
+    for (const QString &path : books.keys())
+        QDir().mkpath(QFileInfo(path).path());
+    QCOMPARE(tablefixtures::writeWorkbooks(books), QString());
+
+    tablefixtures::CurrentDirectory cwd(cwdDir.path());
+    datafiles::setProgramDirectoryForTests(programDir.path());
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    datafiles::setProgramDirectoryForTests(QString());
+    MainWindow *hub = monitor.paraTableWindow;
+
+    if (loadedFrom.isEmpty()) {
+        QCOMPARE(seam.messageCount(), 1);
+        QCOMPARE(seam.last()->title, QStringLiteral("Open parameter table"));
+        const QString text = seam.last()->text;
+        QVERIFY2(text.startsWith("The data file \"QM37H25_English.xlsx\" was not found."),
+            qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(cwdDir.filePath("file"))));
+        QVERIFY(text.contains(QDir::toNativeSeparators(programDir.filePath("file"))));
+        QVERIFY(!hub->modelOf("1001"));
+        return;
+    }
+    // (The UI check names the first monitor parameter this small table lacks.)
+    for (const RecordingSeam::Entry &e : seam.entries)
+        QVERIFY2(e.title == kUiCheckTitle, qPrintable(e.title + ": " + e.text));
+    const QString expected = (loadedFrom == "cwd" ? cwdDir : programDir).path();
+    QCOMPARE(QFileInfo(hub->tableWorkbookPath).canonicalFilePath(),
+        QFileInfo(expected + "/file/QM37H25_English.xlsx").canonicalFilePath());
+    QVERIFY(hub->modelOf("1008"));
+}
+
+void tst_ParameterWorkbook::largeTablesGiveOneBox_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("address"); // of every data row; %1: a number of its own
+    QTest::addColumn<QString>("expectedBox");
+    QTest::addColumn<int>("loadedRows");
+
+    QTest::newRow("100000 rows of one address: refused, one box")
+        << 100000 << "1001"
+        << "The parameter table has more than 10000 rows (100000 are in the workbook); no "
+           "parameter was loaded."
+        << 0;
+    QStringList wrong;
+    for (int i = 0; i < 10; ++i)
+        wrong << QStringLiteral("参数表地址不符合规则！1%1").arg(0x4000 + i, 0, 16).toUpper();
+    QTest::newRow("15 bad addresses: ten listed, the rest counted")
+        << 15 << "1%1" << wrong.join('\n') + "\n... and 5 more" << 15;
+    QTest::newRow("10000 rows: loaded") << 10000 << "%1" << QString() << 10000;
+}
+
+// A crafted start-up table cannot flood the user with boxes or take the
+// machine's memory: rows are bounded before any model is built, and every
+// problem of one load is in one box.
+void tst_ParameterWorkbook::largeTablesGiveOneBox()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, address);
+    QFETCH(QString, expectedBox);
+    QFETCH(int, loadedRows);
+
+    const QString dir = fixtureDir(QStringLiteral("large %1").arg(QTest::currentDataTag()));
+    QDir().mkpath(dir + QStringLiteral("/file"));
+    {
+        // Written by libxlsxwriter, read by our libzip reader.
+        WorkbookWriter writer;
+        const QStringList header = tablefixtures::headerRow();
+        for (int c = 0; c < header.size(); ++c)
+            writer.write(1, c + 1, header.at(c));
+        writer.write(2, 13, QStringLiteral("1Group 1"));
+        for (int r = 0; r < rows; ++r) {
+            const QString a = address.contains(QLatin1String("%1"))
+                ? address.arg(QString::number(0x4000 + r, 16).toUpper())
+                : address;
+            writer.write(r + 2, 1, a);
+            writer.write(r + 2, 3, QStringLiteral("1"));
+            writer.write(r + 2, 5, QStringLiteral("Uint16"));
+            writer.write(r + 2, 8, QStringLiteral("1"));
+        }
+        QVERIFY2(writer.saveAs(fixtureBook(QStringLiteral("large %1").arg(QTest::currentDataTag()))),
+            qPrintable(writer.errorString()));
+    }
+    tablefixtures::CurrentDirectory cwd(dir);
+    RecordingSeam seam;
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+
+    QStringList tableBoxes;
+    for (const RecordingSeam::Entry &e : seam.entries)
+        if (e.title == kTableTitle && !e.text.startsWith(QStringLiteral("初始化UI")))
+            tableBoxes << e.text;
+    QCOMPARE(tableBoxes, expectedBox.isEmpty() ? QStringList() : QStringList { expectedBox });
+    QCOMPARE(hub->groupModels.size(), 1);
+    QCOMPARE(hub->groupModels.value(0)->rowCount(), loadedRows);
 }
 
 void tst_ParameterWorkbook::cellProperties()

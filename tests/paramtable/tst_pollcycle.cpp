@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include "monitor/mainwindow1.h"
+#include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
@@ -25,7 +26,31 @@ private slots:
     void quietHousekeepingAsksForTableRead();
     void tickDoesNothingWhileAnExchangeIsInProgress();
     void automaticReadWaitsForADownload();
+    void refusedAutomaticReadLeavesNoProgressWindow();
 };
+
+// The automatic read of an empty table is refused with its notice, and the
+// progress window, which has nothing to show, stays closed.
+void TestPollCycle::refusedAutomaticReadLeavesNoProgressWindow()
+{
+    HubFixture f;
+    QVERIFY2(f.start(), qPrintable(f.errorString()));
+    MainWindow *hub = f.hub();
+    RecordingSeam seam;
+    hub->groupModels.clear();
+    hub->groupCount = 0;
+    hub->linkFailureCount = 0;
+    QWidget *progress = f.monitor()->initReadTableWindow;
+    QVERIFY(progress);
+    progress->show(); // left open by an earlier read
+    f.monitor()->tableReadRequest = 2;
+    hub->set_time();
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.last()->text, QStringLiteral("The parameter table is empty: there is nothing to read."));
+    QVERIFY(!hub->readingTable);
+    QVERIFY(progress->isHidden());
+    QCOMPARE(f.monitor()->tableReadRequest, 10);
+}
 
 // The automatic table read asked while a download runs waits for it
 // silently, then starts with the next good poll.

@@ -375,6 +375,23 @@ void tst_ShippedWorkbooks::valueFormsTheWindowsRelyOn_data()
         QTest::newRow(qPrintable(tag + ": 32-bit hex"))
             << workbook << hex32 << QStringLiteral("H") << true;
     }
+    // The CANopen mapping window: per PDO (12 registers from 1500 on) four
+    // 32-bit entries as eight hex digits, then number of mapped objects,
+    // transmission type, inhibit time and event timer in decimal.
+    QStringList canopenEntries;
+    QStringList canopenSettings;
+    for (int pdo = 0; pdo < 8; ++pdo) {
+        canopenEntries << range(0x1500 + 12 * pdo, 0x1506 + 12 * pdo, 2);
+        canopenSettings << range(0x1508 + 12 * pdo, 0x150B + 12 * pdo);
+    }
+    for (const QString &workbook : { kStandard, kEtherCat }) {
+        const QString tag
+            = workbook == kStandard ? QStringLiteral("standard") : QStringLiteral("EtherCAT");
+        QTest::newRow(qPrintable(tag + ": CANopen mapping entries"))
+            << workbook << canopenEntries << QStringLiteral("H") << true;
+        QTest::newRow(qPrintable(tag + ": CANopen PDO settings"))
+            << workbook << canopenSettings << QStringLiteral("D") << false;
+    }
     // The mapping window shows counts as decimal, positions as object
     // numbers ("1600") and entries as eight hex digits.
     const QStringList counts

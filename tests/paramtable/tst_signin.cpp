@@ -31,6 +31,7 @@ private slots:
     void signOutWhileServiceGroupShownGoesToGroupZero();
     void closingWithoutSuccessReportsFalse();
     void changedSettingIsTheOneChecked();
+    void wrongPairHoldsTheNextTryBack();
 
 private:
     std::unique_ptr<RecordingSeam> m_seam;
@@ -256,10 +257,37 @@ void TestSignIn::changedSettingIsTheOneChecked()
     QCOMPARE(m_seam->messageCount(), 1);
     QVERIFY(!m_hub->signedIn);
     m_seam->clear();
+    QTRY_VERIFY(m_button->isEnabled());
     m_account->setText("Service");
     m_password->setText("s3cret");
     QTest::mouseClick(m_button, Qt::LeftButton);
     QCOMPARE(m_seam->messageCount(), 0);
+    QVERIFY(m_hub->signedIn);
+    // The digest of an earlier version's 1000 rounds signed in, and was
+    // rewritten at today's strength with a new salt.
+    const QString upgraded = settings::read(signin::PasswordDigestKey);
+    QCOMPARE(signin::iterationsOf(upgraded), 600000);
+    QVERIFY(!upgraded.contains("a1b2c3d4"));
+    QVERIFY(signin::passwordMatches("s3cret", upgraded));
+    QVERIFY(!signin::passwordMatches("s3cret!", upgraded));
+}
+
+// After a wrong pair the next try waits a moment: clicks and Enter in the
+// pause check nothing; then the right pair signs in.
+void TestSignIn::wrongPairHoldsTheNextTryBack()
+{
+    QCOMPARE(signin::iterationsOf(settings::read(signin::PasswordDigestKey)), 600000);
+    signIn("Tolbe Drive", "000000");
+    QCOMPARE(m_seam->messageCount(), 1);
+    QVERIFY(!m_button->isEnabled());
+    m_password->setText("402157");
+    m_button->click();
+    m_dialog->on_pushButton_clicked(); // Enter, through the event filter
+    QCOMPARE(m_seam->messageCount(), 1);
+    QVERIFY(!m_hub->signedIn);
+    QTRY_VERIFY(m_button->isEnabled());
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    QCOMPARE(m_seam->messageCount(), 1);
     QVERIFY(m_hub->signedIn);
 }
 

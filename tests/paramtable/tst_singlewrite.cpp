@@ -1,7 +1,10 @@
+#include "factory/versionnumberwritemainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
+#include "factory/factoryplaceholders.h"
+#include "link/pendingwrite.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QSignalSpy>
@@ -24,6 +27,7 @@ private slots:
     void refusedValuesSendNothing();
     void refusedLinkOrUnknownAddressTouchNothing();
     void directRunWithNothingQueuedSendsNothing();
+    void versionWriterGoesThroughTheQueue();
 };
 
 namespace {
@@ -254,6 +258,27 @@ void TestSingleWrite::directRunWithNothingQueuedSendsNothing()
     hub->set_time6();
     QCOMPARE(f.sim.requestCount(), 0);
     QCOMPARE(f.sim.reg(0x1024), quint16(0));
+}
+
+// The version-number writer's register writes reach the drive through the
+// write queue (16- and 32-bit), also from inside the shell's MDI area.
+void TestSingleWrite::versionWriterGoesThroughTheQueue()
+{
+    HubFixture f;
+    QVERIFY2(f.start(), qPrintable(f.errorString()));
+    MainWindow *hub = f.hub();
+    hub->linkFailureCount = 0;
+    VersionNumberWriteMainWindow *writer = hub->versionWriteWindow;
+    QVERIFY(writer);
+    QWidget elsewhere;
+    writer->setParent(&elsewhere); // as the shell reparents it
+    QVERIFY(writer->startSingleWrite("133E", "0012", 1) > 0);
+    QVERIFY(writer->startSingleWrite("1334", "0001007B", 2) > 0);
+    waitForDrain(hub);
+    QCOMPARE(f.sim.reg(0x133E), quint16(0x0012));
+    QCOMPARE(f.sim.reg(0x1334), quint16(0x007B)); // low word first
+    QCOMPARE(f.sim.reg(0x1335), quint16(0x0001));
+    writer->setParent(hub);
 }
 
 QTEST_MAIN(TestSingleWrite)

@@ -25,6 +25,7 @@ private slots:
     void emptyTableAndEmptyGroups();
     void failedSaveKeepsTheExistingFile();
     void cancelAndBusyWriteNothing();
+    void nameWithoutExtensionGetsXlsx();
 };
 
 namespace
@@ -285,6 +286,24 @@ void TestTableSave::cancelAndBusyWriteNothing()
     QCOMPARE(seam.entries[0].text,
         QStringLiteral("Currently downloading parameter table, \nplease try again later!"));
     hub->downloadingTable = false;
+}
+
+void TestTableSave::nameWithoutExtensionGetsXlsx()
+{
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    QTemporaryDir dir;
+    RecordingSeam seam;
+    seam.fileAnswers.enqueue(dir.filePath("table"));
+    seam.fileAnswers.enqueue(dir.filePath("named.xlsx"));
+    hub->saveActionClick();
+    hub->saveActionClick();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "named.xlsx", "table.xlsx" }));
+    // Saved files open again, in openpyxl and in our own reader.
+    QCOMPARE(readBack(dir.filePath("table.xlsx")).value("sheets").toArray().size(), 1);
+    WorkbookReader reader;
+    QVERIFY2(reader.open(dir.filePath("table.xlsx")), qPrintable(reader.errorString()));
+    QCOMPARE(reader.cellText(1, 1), hub->groupModels[0]->horizontalHeaderItem(0)->text());
 }
 
 QTEST_MAIN(TestTableSave)

@@ -107,7 +107,7 @@ void TestValueConversions::storeReadValue_data()
     QTest::newRow("Q15 4000") << "Q15" << "D" << "4000" << "0.5";
     QTest::newRow("Q15 0001") << "Q15" << "D" << "0001" << "3.05176e-05";
     QTest::newRow("Q10 FC00") << "Q10" << "D" << "FC00" << "-1";
-    QTest::newRow("Q0 7530") << "Q0" << "D" << "7530" << "3e+04";
+    QTest::newRow("Q0 7530") << "Q0" << "D" << "7530" << "30000";
     QTest::newRow("Q without number is Q0") << "Q" << "D" << "04D2" << "1234";
     QTest::newRow("Q16 unchanged") << "Q16" << "D" << "4000" << "4000";
     QTest::newRow("other type unchanged") << "Bool" << "D" << "00FF" << "00FF";
@@ -156,11 +156,14 @@ void TestValueConversions::hexTextToDecimal_data()
     QTest::newRow("Q13 2000") << "2000" << 13 << "1";
     QTest::newRow("Q10 FC00") << "FC00" << 10 << "-1";
     QTest::newRow("Q0 04D2") << "04D2" << 0 << "1234";
-    QTest::newRow("Q0 7530") << "7530" << 0 << "3e+04";
+    QTest::newRow("Q0 7530") << "7530" << 0 << "30000";
+    QTest::newRow("Q0 3039 every digit") << "3039" << 0 << "12345";
+    QTest::newRow("Q13 0001") << "0001" << 13 << "0.0001221";
+    QTest::newRow("Q10 7ABC: a fifth digit tells it from 7ABB") << "7ABC" << 10 << "30.684";
     QTest::newRow("Q0 FFFF") << "FFFF" << 0 << "-1";
     QTest::newRow("Q0 0000") << "0000" << 0 << "0";
     // The full 32-bit negative value, not "-0".
-    QTest::newRow("Q0 80000000") << "80000000" << 0 << "-2.147e+09";
+    QTest::newRow("Q0 80000000") << "80000000" << 0 << "-2147483648";
 }
 
 void TestValueConversions::hexTextToDecimal()
@@ -369,13 +372,11 @@ void TestValueConversions::readThenWriteGivesTheSameRegister()
     }
 }
 
-// Every register value of a Q15 row, shown as the table shows it (6
-// significant digits) and written back, reaches the drive unchanged, so a
-// saved table downloads back. (Q13 and Q10 are shown with 4 digits, which
-// cannot tell every register apart.)
+// Every register value of a fixed-point row, shown as the table shows it and
+// written back, reaches the drive unchanged, so a saved table downloads back.
 void TestValueConversions::everyFixedPointValueSurvivesTheTable()
 {
-    for (const char *type : { "Q15" }) {
+    for (const char *type : { "Q15", "Q13", "Q10", "Q0" }) {
         for (int reg = 0; reg <= 0xFFFF; ++reg) {
             const QString hex = QString::number(reg, 16).toUpper().rightJustified(4, '0');
             const QString shown = valueconv::storeReadValue(type, "D", hex);

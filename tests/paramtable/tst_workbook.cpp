@@ -3,6 +3,7 @@
 // here are read back by openpyxl, and damaged files give an error text.
 
 #include "paramtable/workbook.h"
+#include "paramtable/workbookbackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +43,10 @@ private slots:
     void damagedFilesGiveAnError_data();
     void damagedFilesGiveAnError();
     void inputsThatCrashedTheReaderGiveAnError();
+    void saveOntoALinkUpdatesTheLinkedFile();
+    void failedWriteGivesTheSystemsReason();
+    void xlsReaderChildIsConfined_data();
+    void xlsReaderChildIsConfined();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -386,7 +399,7 @@ void tst_Workbook::damagedFilesGiveAnError()
 }
 
 // Files that once crashed a reader (kept by the fuzzing runs): the program
-// survives them and says the file is damaged.
+// survives them and refuses the file with a reason.
 void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
 {
     QTemporaryDir folder;
@@ -399,12 +412,156 @@ void tst_Workbook::inputsThatCrashedTheReaderGiveAnError()
             QVERIFY(QFile::copy(input.filePath(), path));
             WorkbookReader reader;
             QVERIFY2(!reader.open(path), qPrintable(input.fileName()));
-            QVERIFY2(reader.errorString().contains(QStringLiteral("damaged")),
+            QVERIFY2(reader.errorString().contains(QStringLiteral("damaged"))
+                         || reader.errorString().contains(QStringLiteral("cannot be read")),
                      qPrintable(reader.errorString()));
             ++seen;
         }
     }
     QVERIFY(seen > 0);
+}
+
+void tst_Workbook::saveOntoALinkUpdatesTheLinkedFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    const QString real = folder.filePath(QStringLiteral("real/table.xlsx"));
+    const QString link = folder.filePath(QStringLiteral("table.xlsx"));
+    const QString dangling = folder.filePath(QStringLiteral("new.xlsx"));
+    for (const QString &text : { QStringLiteral("old"), QStringLiteral("new") }) {
+        WorkbookWriter writer;
+        writer.write(1, 1, text);
+        if (text == QLatin1String("old")) {
+            QVERIFY(writer.saveAs(real));
+            QVERIFY(QFile::link(real, link));
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("real/created.xlsx")), dangling));
+            continue;
+        }
+        QVERIFY2(writer.saveAs(link), qPrintable(writer.errorString()));
+        QVERIFY2(writer.saveAs(dangling), qPrintable(writer.errorString()));
+    }
+    for (const QString &path : { link, dangling }) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        WorkbookReader reader;
+        QVERIFY2(reader.open(QFileInfo(path).canonicalFilePath()), qPrintable(reader.errorString()));
+        QCOMPARE(reader.cellText(1, 1), QStringLiteral("new"));
+    }
+    QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+}
+
+// A write the system refuses names the system's reason, not the zip
+// library's "ZIP_ERRNO" (a full disk reads "the disk is full"; a file-size
+// limit stands in for it here, as filling a disk is no test's business).
+void tst_Workbook::failedWriteGivesTheSystemsReason()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WorkbookWriter writer;
+    for (int r = 1; r <= 3000; ++r)
+        writer.write(r, 1, QStringLiteral("row %1 with some text to fill the file").arg(r));
+
+    struct rlimit before = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const struct rlimit small = { 4096, before.rlim_max };
+    ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = writer.saveAs(folder.filePath(QStringLiteral("big.xlsx")));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, SIG_DFL);
+
+    QVERIFY(!saved);
+    QVERIFY2(writer.errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        qPrintable(writer.errorString()));
+    QVERIFY(!writer.errorString().contains(QStringLiteral("ZIP")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+// Probes run inside the .xls reader's child once it has the workbook open;
+// each ends the child with status 42 when the thing it tries is possible,
+// which the reader reports as a damaged file.
+void tryOpenFile()
+{
+    for (const char *path : { "/etc/passwd", "/proc/self/status", "." }) {
+        const int fd = ::open(path, O_RDONLY);
+        if (fd >= 0)
+            _exit(42);
+    }
+}
+void tryCloseAndOpen()
+{
+    // Giving the workbook's descriptor back to make room is refused too.
+    if (::close(1) == 0 || ::dup(0) >= 0 || ::fcntl(0, F_DUPFD, 0) >= 0)
+        _exit(42);
+    tryOpenFile();
+}
+void tryCreateFile()
+{
+    const QByteArray path = QDir::tempPath().toLocal8Bit() + "/servo-sandbox-probe";
+    if (::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600) >= 0
+        || ::open(path.constData(), O_RDWR) >= 0)
+        _exit(42);
+}
+void tryOtherWays()
+{
+    int pair[2];
+    if (::socket(AF_INET, SOCK_STREAM, 0) >= 0 || ::pipe(pair) == 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0)
+        _exit(42);
+    if (::fork() >= 0) // in either process
+        _exit(42);
+    char *const argv[] = { const_cast<char *>("/bin/true"), nullptr };
+    ::execv("/bin/true", argv);
+    if (::kill(getppid(), 0) == 0)
+        _exit(42);
+    // Writing anywhere but the pipe to the parent.
+    if (::write(1, "x", 1) >= 0 || ::write(2, "x", 1) >= 0)
+        _exit(42);
+}
+void alwaysEnd()
+{
+    _exit(42);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(XlsChildProbe)
+
+// The child that parses an .xls file cannot reach anything but its pipe once
+// it holds the workbook; the same probes outside it would succeed (the
+// always-ending probe shows that a probe's verdict reaches the parent).
+void tst_Workbook::xlsReaderChildIsConfined_data()
+{
+    QTest::addColumn<XlsChildProbe>("probe");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("open another file") << XlsChildProbe(tryOpenFile) << true;
+    QTest::newRow("close or copy a descriptor, then open") << XlsChildProbe(tryCloseAndOpen) << true;
+    QTest::newRow("create or write a file") << XlsChildProbe(tryCreateFile) << true;
+    QTest::newRow("socket, pipe, fork, exec, signal, other writes")
+        << XlsChildProbe(tryOtherWays) << true;
+    QTest::newRow("probe that always ends the child") << XlsChildProbe(alwaysEnd) << false;
+}
+
+void tst_Workbook::xlsReaderChildIsConfined()
+{
+    QFETCH(XlsChildProbe, probe);
+    QFETCH(bool, readable);
+
+    setXlsChildProbe(probe);
+    WorkbookReader reader;
+    const bool opened = reader.open(fixture(QStringLiteral("xlwt.xls")));
+    setXlsChildProbe(nullptr);
+    if (!readable) {
+        QVERIFY(!opened);
+        QVERIFY(reader.errorString().contains(QStringLiteral("damaged")));
+        return;
+    }
+    QVERIFY2(opened, qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetCount(), 2);
+    QVERIFY(!reader.cellText(1, 1).isEmpty());
+    QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/servo-sandbox-probe")));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 FakeUsbDevice::FakeUsbDevice(drivesim::SimulatedDrive *drive)
 {
@@ -16,6 +17,7 @@ FakeUsbDevice::~FakeUsbDevice() = default;
 
 int FakeUsbDevice::addDevice(drivesim::SimulatedDrive *drive)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Device d;
     d.drive = drive;
     m_devices.push_back(d);
@@ -24,6 +26,7 @@ int FakeUsbDevice::addDevice(drivesim::SimulatedDrive *drive)
 
 int FakeUsbDevice::openHandles() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     int n = 0;
     for (const auto &h : m_handles)
         n += h->open;
@@ -32,6 +35,7 @@ int FakeUsbDevice::openHandles() const
 
 int FakeUsbDevice::claims(int device) const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     int n = 0;
     for (const auto &h : m_handles)
         n += h->open && h->claimed && h->device == device;
@@ -40,6 +44,7 @@ int FakeUsbDevice::claims(int device) const
 
 int FakeUsbDevice::countDevices(std::uint16_t vendor, std::uint16_t product)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     int n = 0;
     for (const Device &d : m_devices)
         n += d.present && d.vendor == vendor && d.product == product;
@@ -48,6 +53,7 @@ int FakeUsbDevice::countDevices(std::uint16_t vendor, std::uint16_t product)
 
 UsbHandle *FakeUsbDevice::open(std::uint16_t vendor, std::uint16_t product, int index, int *error)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     int seen = 0;
     for (int i = 0; i < int(m_devices.size()); ++i) {
         const Device &d = m_devices[std::size_t(i)];
@@ -89,6 +95,7 @@ FakeUsbDevice::Handle *FakeUsbDevice::live(UsbHandle *handle, const char *call)
 
 int FakeUsbDevice::setConfiguration(UsbHandle *handle, int)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "configure");
     if (!h)
         return -EBADF;
@@ -98,6 +105,7 @@ int FakeUsbDevice::setConfiguration(UsbHandle *handle, int)
 
 int FakeUsbDevice::claimInterface(UsbHandle *handle, int)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "claim");
     if (!h)
         return -EBADF;
@@ -114,6 +122,7 @@ int FakeUsbDevice::claimInterface(UsbHandle *handle, int)
 
 int FakeUsbDevice::releaseInterface(UsbHandle *handle, int)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "release");
     if (!h)
         return -EBADF;
@@ -126,6 +135,7 @@ int FakeUsbDevice::releaseInterface(UsbHandle *handle, int)
 
 int FakeUsbDevice::close(UsbHandle *handle)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "close");
     if (!h)
         return -EBADF;
@@ -157,6 +167,7 @@ QByteArray FakeUsbDevice::toUsbReply(const QByteArray &request, const QByteArray
 
 int FakeUsbDevice::bulkWrite(UsbHandle *handle, int endpoint, const char *bytes, int size, int)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "write");
     if (!h)
         return -EBADF;
@@ -210,6 +221,10 @@ int FakeUsbDevice::bulkWrite(UsbHandle *handle, int endpoint, const char *bytes,
 
 int FakeUsbDevice::bulkRead(UsbHandle *handle, int endpoint, char *bytes, int size, int timeoutMs)
 {
+    // Waited outside the lock, so the test's thread is not held up.
+    if (readDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(readDelayMs));
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Handle *h = live(handle, "read");
     if (!h)
         return -EBADF;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace drivesim {
@@ -27,6 +28,10 @@ class SimulatedDrive;
 //     drivesim::SimulatedDrive drive;
 //     FakeUsbDevice usb(&drive);
 //     hub->usbBackend = &usb;    // the fake must outlive the hub
+//
+// The backend calls may come from a worker thread (the link's USB transfers
+// run on one): each takes the fake's lock. A test sets the public fields
+// before it starts an exchange and reads them after the outcome arrived.
 class FakeUsbDevice : public UsbBackend
 {
 public:
@@ -66,6 +71,8 @@ public:
     QList<Fault> nextFaults;
     Fault fault = Fault::None;
     int faultBytes = 1;
+    // A drive that takes its time: every bulk read waits this long first.
+    int readDelayMs = 0;
 
     // open/configure/claim/release/close calls with the device index, in
     // order ("claim 1"); stale, a call on a handle already closed.
@@ -111,6 +118,7 @@ private:
     };
     Handle *live(UsbHandle *handle, const char *call);
 
+    mutable std::recursive_mutex m_mutex;
     std::vector<Device> m_devices;
     std::vector<std::unique_ptr<Handle>> m_handles; // kept after close to spot stale use
 };

@@ -1,6 +1,8 @@
 #include "support/tablefixtures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,6 +75,14 @@ QStringList parameterRow(const QString &address, const QString &name, const QStr
 
 CurrentDirectory::CurrentDirectory(const QString &dir) : m_previous(QDir::currentPath())
 {
+    // A hub built here also builds the CANopen mapping window, which reads
+    // its data folder beside the table workbooks; a fixture without one of
+    // its own sees the shipped folder.
+    const QDir files(dir + QStringLiteral("/file"));
+    if (QDir(dir).exists() && files.mkpath(QStringLiteral("."))
+        && !QFileInfo::exists(files.filePath(QStringLiteral("CAN402DB"))))
+        QFile::link(QStringLiteral(SERVO_BUILD_DIR "/file/CAN402DB"),
+            files.filePath(QStringLiteral("CAN402DB")));
     QDir::setCurrent(dir);
 }
 

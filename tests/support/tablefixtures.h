@@ -27,7 +27,8 @@ QStringList parameterRow(const QString &address, const QString &name, const QStr
     const QString &classification = QString(), const QStringList &children = {});
 
 // Makes the current directory `dir` for its lifetime, so that a hub built
-// meanwhile opens dir/file/<table workbook>.
+// meanwhile opens dir/file/<table workbook>. A fixture without a CANopen
+// data folder (dir/file/CAN402DB) gets a link to the shipped one.
 class CurrentDirectory
 {
 public:

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,9 @@ private slots:
     void faultReplies();
     void everyNthCountsRequests();
     void silentCanBeToggled();
+    void servedButNotAnsweredAndSilentAfter();
+    void portDropsAndComesBack();
+    void programDropsItsPortAndCountsFrames();
     void writesLogAndEepromSaves();
     void liveUpdateRunsBeforeServing();
     void liveValuesAreReproducible();
@@ -243,6 +247,9 @@ void TestDriveSim::programRefusesBadInput_data()
     QTest::newRow("fault without mask") << QStringList { "--fault", "1303" } << "--fault";
     QTest::newRow("seed not a number") << QStringList { "--seed", "x1" } << "--seed";
     QTest::newRow("live step zero") << QStringList { "--live-step", "0" } << "--live-step";
+    QTest::newRow("port dropped without a link")
+        << QStringList { "--drop-port-after", "3" } << "--link";
+    QTest::newRow("silent after zero") << QStringList { "--silent-after", "0" } << "--silent-after";
     QTest::newRow("link over a file")
         << QStringList { "--link", "%DIR%/plain" } << "not a symbolic link";
 }
@@ -322,6 +329,18 @@ void TestDriveSim::faultReplies_data()
     f.exceptionCode = 4;
     QTest::newRow("exception code 4 on write")
         << f << write << withCrc(fromHex("01 86 04")) << false << 0 << false;
+    f = {};
+    f.exceptionRegister = 0x1400;
+    f.exceptionRegisters = { 0x1500, 0x1302 };
+    f.exceptionCode = 3;
+    QTest::newRow("one of several refused registers")
+        << f << read << withCrc(fromHex("01 83 03")) << false << 0 << false;
+    QTest::newRow("not one of the refused registers")
+        << f << buildReadFrame(1, 0x1300, 2) << withCrc(fromHex("01 03 04 0000 1234")) << false
+        << 0 << false;
+    f = {};
+    f.lostReplyRegister = 0x1302;
+    QTest::newRow("reply lost") << f << read << QByteArray() << false << 0 << false;
     f = {};
     f.delayMs = 1500;
     QTest::newRow("delay") << f << read << readReply << false << 300 << false;
@@ -418,6 +437,105 @@ void TestDriveSim::silentCanBeToggled()
     sim.setSilent(false);
     QCOMPARE(exchange(port, write, write.size(), 3000).toHex(' '), write.toHex(' '));
     QCOMPARE(sim.reg(0x1024), quint16(4));
+}
+
+void TestDriveSim::servedButNotAnsweredAndSilentAfter()
+{
+    DriveSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QSerialPort port;
+    QVERIFY(openPort(port, sim.portName()));
+
+    // A write whose reply is lost has still been carried out.
+    drivesim::DriveFaults f;
+    f.lostReplyRegister = 0x1024;
+    sim.setFaults(f);
+    const QByteArray lost = buildWriteSingleFrame(1, 0x1024, 4);
+    QVERIFY(exchange(port, lost, 0, 400).isEmpty());
+    QCOMPARE(sim.reg(0x1024), quint16(4));
+
+    // Two answered, then silence; nothing after the second is served.
+    f = {};
+    f.silentAfter = 2;
+    sim.setFaults(f);
+    QList<bool> answered;
+    for (int value = 1; value <= 4; ++value) {
+        const QByteArray write = buildWriteSingleFrame(1, 0x1100, quint16(value));
+        answered << (exchange(port, write, write.size(), 400) == write);
+    }
+    QCOMPARE(answered, (QList<bool> { true, true, false, false }));
+    QCOMPARE(sim.reg(0x1100), quint16(2));
+    QCOMPARE(sim.requestCount(), 5);
+}
+
+void TestDriveSim::portDropsAndComesBack()
+{
+    QTemporaryDir dir;
+    drivesim::DriveOptions options;
+    options.linkPath = dir.filePath("drive").toStdString();
+    const QString link = QString::fromStdString(options.linkPath);
+    DriveSimFixture sim(options);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QSerialPort port;
+    QVERIFY(openPort(port, link));
+    const QByteArray write = buildWriteSingleFrame(1, 0x1024, 4);
+    QCOMPARE(exchange(port, write, write.size(), 3000), write);
+
+    qRegisterMetaType<QSerialPort::SerialPortError>();
+    QSignalSpy errors(&port, &QSerialPort::errorOccurred);
+    sim.drive().dropPort(std::chrono::milliseconds(700));
+    QTRY_COMPARE(sim.drive().portDrops(), 1);
+    // Gone as an unplugged adapter: the client's port fails, the name is gone.
+    QTRY_VERIFY(!QFileInfo(link).isSymLink());
+    QTRY_VERIFY(!errors.isEmpty());
+    // A pty's hang-up reads as EIO: a read error (an unplugged USB adapter
+    // gives a resource error).
+    const auto error = errors.first().first().value<QSerialPort::SerialPortError>();
+    QVERIFY2(error == QSerialPort::ReadError || error == QSerialPort::ResourceError,
+        qPrintable(QString::number(error)));
+    port.close();
+
+    QTRY_COMPARE_WITH_TIMEOUT(sim.drive().portReturns(), 1, 5000);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), sim.portName());
+    QVERIFY(openPort(port, link));
+    // The kernel may hand out the same pty number again: the link is what
+    // stays stable, not the name behind it.
+    QCOMPARE(exchange(port, write, write.size(), 3000), write);
+}
+
+void TestDriveSim::programDropsItsPortAndCountsFrames()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("drive");
+    const QString counts = dir.filePath("frames");
+    DriveSimProcess sim;
+    QVERIFY2(sim.start({ "--link", link, "--drop-port-after", "2", "--port-down", "600",
+                         "--count-file", counts }),
+        qPrintable(sim.errorString()));
+    QSerialPort port;
+    QVERIFY(openPort(port, link));
+    const QByteArray write = buildWriteSingleFrame(1, 0x1024, 4);
+    QCOMPARE(exchange(port, write, write.size(), 3000), write);
+    // The second request is still answered; then the port goes away.
+    QCOMPARE(exchange(port, write, write.size(), 3000), write);
+    QTRY_VERIFY(!QFileInfo(link).isSymLink());
+    port.close();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link).isSymLink(), 5000);
+    QVERIFY(openPort(port, link));
+    QCOMPARE(exchange(port, write, write.size(), 3000), write);
+    QFile file(counts);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().trimmed(), QByteArray("3"));
+    QVERIFY(sim.terminate());
+
+    QProcess help;
+    help.start(DriveSimProcess::programPath(), { "--help" });
+    QVERIFY(help.waitForFinished(10000));
+    const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
+    for (const char *option : { "--silent-after", "--drop-port-after", "--port-down",
+             "--count-file", "--lost-reply-register", "may be repeated" })
+        QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
 void TestDriveSim::writesLogAndEepromSaves()

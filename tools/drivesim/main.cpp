@@ -41,8 +41,19 @@ const char Usage[]
       "  --wrong-station         reply from the next station address\n"
       "  --extra-byte            one extra byte after the CRC of every reply\n"
       "  --split MS              write each reply in two halves, MS ms apart\n"
-      "  --exception-register HEX  exception reply to requests touching this register\n"
-      "  --exception-code N      code of that exception reply, 1..255 (default 2)\n"
+      "  --exception-register HEX  exception reply to requests touching this register;\n"
+      "                          may be repeated for several refused registers\n"
+      "  --exception-code N      code of those exception replies, 1..255 (default 2)\n"
+      "  --lost-reply-register HEX  requests touching this register are served but\n"
+      "                          their reply is lost (a write done, never confirmed)\n"
+      "  --silent-after N        answer the first N requests, then none (not served)\n"
+      "  --drop-port-after N     after the Nth request the port goes away (the pty is\n"
+      "                          closed, the --link removed, as an unplugged adapter)\n"
+      "                          and comes back on a new pty after --port-down\n"
+      "  --port-down MS          how long the dropped port stays away (default 2000);\n"
+      "                          the --link path then points at the new pty\n"
+      "  --count-file PATH       write the number of frames received (valid CRC, any\n"
+      "                          station) to PATH after every frame\n"
       "  --live                  live monitor values: while 0x1000 is 10 the speed\n"
       "                          follows the set-point 0x1002, the position, current,\n"
       "                          bus voltage, temperatures and status words follow\n"
@@ -93,6 +104,11 @@ int main(int argc, char **argv)
         Split,
         ExceptionRegister,
         ExceptionCode,
+        LostReplyRegister,
+        SilentAfter,
+        DropPortAfter,
+        PortDown,
+        CountFile,
         Live,
         Seed,
         LiveStep,
@@ -113,6 +129,11 @@ int main(int argc, char **argv)
         { "split", required_argument, nullptr, Split },
         { "exception-register", required_argument, nullptr, ExceptionRegister },
         { "exception-code", required_argument, nullptr, ExceptionCode },
+        { "lost-reply-register", required_argument, nullptr, LostReplyRegister },
+        { "silent-after", required_argument, nullptr, SilentAfter },
+        { "drop-port-after", required_argument, nullptr, DropPortAfter },
+        { "port-down", required_argument, nullptr, PortDown },
+        { "count-file", required_argument, nullptr, CountFile },
         { "live", no_argument, nullptr, Live },
         { "seed", required_argument, nullptr, Seed },
         { "live-step", required_argument, nullptr, LiveStep },
@@ -177,9 +198,34 @@ int main(int argc, char **argv)
             if (!hexRegister(&faults.delayRegister))
                 return usageError(bad + ", expected a hex register 0..FFFF");
             break;
-        case ExceptionRegister:
-            if (!hexRegister(&faults.exceptionRegister))
+        case ExceptionRegister: {
+            int reg = -1;
+            if (!hexRegister(&reg))
                 return usageError(bad + ", expected a hex register 0..FFFF");
+            if (faults.exceptionRegister < 0)
+                faults.exceptionRegister = reg;
+            else
+                faults.exceptionRegisters.push_back(reg);
+            break;
+        }
+        case LostReplyRegister:
+            if (!hexRegister(&faults.lostReplyRegister))
+                return usageError(bad + ", expected a hex register 0..FFFF");
+            break;
+        case SilentAfter:
+            if (!positive(&faults.silentAfter))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case DropPortAfter:
+            if (!positive(&options.dropPortAfter))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case PortDown:
+            if (!positive(&options.portDownMs))
+                return usageError(bad + ", expected a positive number");
+            break;
+        case CountFile:
+            options.countFile = optarg;
             break;
         case ExceptionCode:
             if (!parseNumber(optarg, 10, 1, 255, &v))
@@ -239,6 +285,9 @@ int main(int argc, char **argv)
     }
     if (optind < argc)
         return usageError(std::string("unexpected argument: ") + argv[optind]);
+    if (options.dropPortAfter > 0 && options.linkPath.empty())
+        return usageError("--drop-port-after needs --link: the port comes back under that "
+                          "name only");
 
     // Taken synchronously below; blocked before the server thread starts so
     // that no thread is ever interrupted by them.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -249,27 +250,11 @@ bool SimulatedDrive::start(std::string *error)
     if (m_options.station < 1 || m_options.station > 255)
         return fail("station address " + std::to_string(m_options.station) + " is not in 1..255");
 
-    int slave = -1;
-    if (openpty(&m_master, &slave, nullptr, nullptr, nullptr) != 0)
-        return fail(errnoText("openpty"));
-    // Raw on the slave side: no echo of the requests back to us, no line
-    // editing, all 8 bits. A client sets its own mode on top.
-    termios tio {};
-    char name[128] = {};
-    if (tcgetattr(slave, &tio) == 0) {
-        cfmakeraw(&tio);
-        cfsetspeed(&tio, B115200);
-        tcsetattr(slave, TCSANOW, &tio);
+    {
+        std::string ptyError;
+        if (!openPty(&ptyError))
+            return fail(ptyError);
     }
-    const bool named = ptsname_r(m_master, name, sizeof name) == 0;
-    // Our own copy of the slave is closed, so that the pty reports a hang-up
-    // whenever no client has it open.
-    ::close(slave);
-    if (!named)
-        return fail(errnoText("ptsname"));
-    m_slavePath = name;
-    fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
 
     if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail(errnoText("pipe"));
@@ -278,25 +263,10 @@ bool SimulatedDrive::start(std::string *error)
         if (!openReplier(&replierError))
             return fail(replierError);
     }
-
-    if (!m_options.linkPath.empty()) {
-        const std::string &path = m_options.linkPath;
-        struct stat st {
-        };
-        if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
-            return fail(path + " exists and is not a symbolic link; not replaced");
-        // Made beside it and renamed over it, so that the name never points
-        // nowhere while a stale link is replaced.
-        const std::string temp = path + ".tmp" + std::to_string(getpid());
-        ::unlink(temp.c_str());
-        if (symlink(m_slavePath.c_str(), temp.c_str()) != 0)
-            return fail(errnoText(("symlink " + path).c_str()));
-        if (rename(temp.c_str(), path.c_str()) != 0) {
-            const std::string text = errnoText(("rename to " + path).c_str());
-            ::unlink(temp.c_str());
-            return fail(text);
-        }
-        m_linkMade = true;
+    {
+        std::string linkError;
+        if (!makeLink(&linkError))
+            return fail(linkError);
     }
 
     {
@@ -306,6 +276,152 @@ bool SimulatedDrive::start(std::string *error)
     m_stopping = false;
     m_thread = std::thread([this] { run(); });
     return true;
+}
+
+bool SimulatedDrive::openPty(std::string *error)
+{
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        if (error)
+            *error = errnoText("openpty");
+        return false;
+    }
+    // Raw on the slave side: no echo of the requests back to us, no line
+    // editing, all 8 bits. A client sets its own mode on top.
+    termios tio {};
+    char name[128] = {};
+    if (tcgetattr(slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        cfsetspeed(&tio, B115200);
+        tcsetattr(slave, TCSANOW, &tio);
+    }
+    const bool named = ptsname_r(master, name, sizeof name) == 0;
+    // Our own copy of the slave is closed, so that the pty reports a hang-up
+    // whenever no client has it open.
+    ::close(slave);
+    if (!named) {
+        if (error)
+            *error = errnoText("ptsname");
+        ::close(master);
+        return false;
+    }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_master = master;
+    m_slavePath = name;
+    return true;
+}
+
+bool SimulatedDrive::makeLink(std::string *error)
+{
+    if (m_options.linkPath.empty())
+        return true;
+    auto fail = [&](const std::string &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const std::string &path = m_options.linkPath;
+    struct stat st {
+    };
+    if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+        return fail(path + " exists and is not a symbolic link; not replaced");
+    // Made beside it and renamed over it, so that the name never points
+    // nowhere while a stale link is replaced.
+    const std::string temp = path + ".tmp" + std::to_string(getpid());
+    const std::string target = slavePath();
+    ::unlink(temp.c_str());
+    if (symlink(target.c_str(), temp.c_str()) != 0)
+        return fail(errnoText(("symlink " + path).c_str()));
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string text = errnoText(("rename to " + path).c_str());
+        ::unlink(temp.c_str());
+        return fail(text);
+    }
+    m_linkMade = true;
+    return true;
+}
+
+void SimulatedDrive::removeLink()
+{
+    if (!m_linkMade)
+        return;
+    // A later drive may have taken the name over: leave its link alone.
+    char target[256] = {};
+    const ssize_t n = readlink(m_options.linkPath.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, n) == slavePath())
+        ::unlink(m_options.linkPath.c_str());
+    m_linkMade = false;
+}
+
+std::string SimulatedDrive::slavePath() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_slavePath;
+}
+
+void SimulatedDrive::dropPort(std::chrono::milliseconds down)
+{
+    m_dropRequest = int(std::max<long long>(0, down.count()));
+    const char byte = 1;
+    if (m_wake[1] >= 0 && ::write(m_wake[1], &byte, 1) < 0) {
+        // The pipe is full of earlier wake-ups: the server wakes anyway.
+    }
+}
+
+int SimulatedDrive::portDrops() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_portDrops;
+}
+
+int SimulatedDrive::portReturns() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_portReturns;
+}
+
+void SimulatedDrive::dropAndReturn(int downMs)
+{
+    // The pty goes away as an unplugged USB adapter's tty does: the client's
+    // next read or write fails, and the name is gone until it comes back.
+    if (const int grace = m_dropGraceMs.exchange(0); grace > 0 && waitForStop(grace))
+        return;
+    removeLink();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ::close(m_master);
+        m_master = -1;
+        m_peer = PeerState::NeverOpened;
+        ++m_portDrops;
+    }
+    if (waitForStop(downMs))
+        return;
+    std::string error;
+    if (!openPty(&error) || !makeLink(&error)) {
+        std::fprintf(stderr, "drivesim: the port did not come back: %s\n", error.c_str());
+        return;
+    }
+    std::fprintf(stderr, "drivesim: port back on %s\n", slavePath().c_str());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_peer = PeerState::NeverOpened;
+    ++m_portReturns;
+}
+
+void SimulatedDrive::writeCountFile(int count)
+{
+    if (m_options.countFile.empty())
+        return;
+    // Written beside it and renamed over it, so a reader never sees half a
+    // number.
+    const std::string temp = m_options.countFile + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << count << '\n';
+    }
+    ::rename(temp.c_str(), m_options.countFile.c_str());
 }
 
 bool SimulatedDrive::openReplier(std::string *error)
@@ -347,14 +463,7 @@ void SimulatedDrive::stop()
 
 void SimulatedDrive::closeAll()
 {
-    if (m_linkMade) {
-        // A later drive may have taken the name over: leave its link alone.
-        char target[256] = {};
-        const ssize_t n = readlink(m_options.linkPath.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, n) == m_slavePath)
-            ::unlink(m_options.linkPath.c_str());
-        m_linkMade = false;
-    }
+    removeLink();
     if (m_modbus) {
         modbus_free(m_modbus); // does not close the socket
         m_modbus = nullptr;
@@ -413,6 +522,7 @@ void SimulatedDrive::setFaults(const DriveFaults &faults)
     m_faults = faults;
     m_dropCount = 0;
     m_replyCount = 0;
+    m_answeredCount = 0;
 }
 
 void SimulatedDrive::setSilent(bool silent)
@@ -490,7 +600,11 @@ bool SimulatedDrive::waitForStop(int ms)
         if (left <= 0)
             break;
         pollfd p { m_wake[0], POLLIN, 0 };
-        poll(&p, 1, int(left));
+        if (poll(&p, 1, int(left)) > 0) {
+            // A drop of the port asked meanwhile is done after this wait.
+            std::uint8_t junk[64];
+            while (::read(m_wake[0], junk, sizeof junk) > 0) { }
+        }
     }
     return m_stopping;
 }
@@ -500,6 +614,17 @@ void SimulatedDrive::run()
     std::vector<std::uint8_t> pending;
     Clock::time_point lastByte;
     while (!m_stopping) {
+        const int down = m_dropRequest.exchange(-1);
+        if (down >= 0) {
+            pending.clear();
+            dropAndReturn(down);
+            continue;
+        }
+        if (m_master < 0) {
+            // The port did not come back: only a stop is left to wait for.
+            waitForStop(ClosedPollMs * 20);
+            continue;
+        }
         pollfd master { m_master, POLLIN, 0 };
         poll(&master, 1, 0);
         if (master.revents & (POLLHUP | POLLERR)) {
@@ -528,8 +653,12 @@ void SimulatedDrive::run()
                 continue;
             break;
         }
-        if (fds[1].revents)
-            break;
+        if (fds[1].revents) {
+            // stop() or dropPort(): both are looked at on the next round.
+            std::uint8_t junk[64];
+            while (::read(m_wake[0], junk, sizeof junk) > 0) { }
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
             std::uint8_t bytes[512];
             const ssize_t n = ::read(m_master, bytes, sizeof bytes);
@@ -601,16 +730,36 @@ std::vector<std::uint8_t> SimulatedDrive::answer(
         return {};
     const std::uint8_t station = frame[0];
     DriveFaults faults;
+    int count = 0;
+    bool dropNow = false;
+    bool ours = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_requestCount;
+        count = ++m_requestCount;
         m_log.push_back(frame);
         while (m_log.size() > std::size_t(RequestLogSize))
             m_log.pop_front();
-        if (station != m_options.station && station != MODBUS_BROADCAST_ADDRESS)
-            return {};
-        faults = m_faults;
-        if (faults.silent)
+        ours = station == m_options.station || station == MODBUS_BROADCAST_ADDRESS;
+        if (ours) {
+            faults = m_faults;
+            ++m_answeredCount;
+            if (m_options.dropPortAfter > 0 && ++m_servedCount == m_options.dropPortAfter)
+                dropNow = true;
+        }
+    }
+    writeCountFile(count);
+    if (dropNow) {
+        // The request that reached the limit is still answered; the server
+        // drops the port once the client has had time to read that reply (a
+        // hang-up discards what is still unread).
+        m_dropGraceMs = 100;
+        dropPort(std::chrono::milliseconds(m_options.portDownMs));
+    }
+    if (!ours)
+        return {};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (faults.silent || (faults.silentAfter > 0 && m_answeredCount > faults.silentAfter))
             return {};
         if (faults.dropEvery > 0 && ++m_dropCount >= faults.dropEvery) {
             m_dropCount = 0;
@@ -620,7 +769,10 @@ std::vector<std::uint8_t> SimulatedDrive::answer(
 
     std::vector<std::uint8_t> reply;
     const Span span = registerSpan(frame);
-    if (faults.exceptionRegister >= 0 && span.touches(faults.exceptionRegister)) {
+    bool refused = faults.exceptionRegister >= 0 && span.touches(faults.exceptionRegister);
+    for (int r : faults.exceptionRegisters)
+        refused = refused || span.touches(r);
+    if (refused) {
         if (station == MODBUS_BROADCAST_ADDRESS)
             return {};
         reply = { station, std::uint8_t(frame[1] | 0x80), faults.exceptionCode };
@@ -628,6 +780,8 @@ std::vector<std::uint8_t> SimulatedDrive::answer(
     } else {
         reply = serve(frame);
     }
+    if (faults.lostReplyRegister >= 0 && span.touches(faults.lostReplyRegister))
+        return {}; // served, but the reply never reaches the master
     if (reply.empty())
         return {}; // broadcast: served without reply
 

@@ -57,6 +57,14 @@ struct DriveFaults {
     // (and not served).
     int exceptionRegister = -1;
     std::uint8_t exceptionCode = 2;
+    // Further registers refused the same way, with the same code.
+    std::vector<int> exceptionRegisters;
+    // Requests touching this register are served, but their reply is lost
+    // on the way back: the master cannot tell whether the write happened.
+    int lostReplyRegister = -1;
+    // > 0: the first N requests addressed to the drive (counted from start
+    // or from setFaults) are answered, every later one meets silence.
+    int silentAfter = 0;
     // No reply at all, as from an unplugged drive: requests are still
     // counted and logged but not served.
     bool silent = false;
@@ -65,6 +73,14 @@ struct DriveFaults {
 struct DriveOptions {
     // 1..255; requests for other stations are ignored, 0 is broadcast.
     int station = 1;
+    // > 0: after this many requests addressed to the drive, the drive drops
+    // its port (as an unplugged adapter) and brings it back after portDownMs
+    // on a new pty, the --link path pointing at it again.
+    int dropPortAfter = 0;
+    int portDownMs = 2000;
+    // When set, the count of received frames (requestCount) is written to
+    // this file after every frame, for a test that runs the program.
+    std::string countFile;
     // When set, a symbolic link to the pty, so a restarted drive keeps the
     // port name (a stale link is replaced; anything else there is refused).
     std::string linkPath;
@@ -114,7 +130,8 @@ public:
     void stop();
     bool running() const { return m_thread.joinable(); }
 
-    std::string slavePath() const { return m_slavePath; }
+    // Changes when the port was dropped and came back.
+    std::string slavePath() const;
     std::string linkPath() const { return m_options.linkPath; }
     int station() const { return m_options.station; }
 
@@ -131,6 +148,14 @@ public:
     void setSilent(bool silent);
     // See DriveOptions::fixtureResult.
     void setFixtureResult(std::int64_t word);
+
+    // The port goes away at once (the pty is closed, the link removed, as an
+    // unplugged adapter) and comes back after `down` on a new pty, the link
+    // pointing at it again. Returns at once; portDrops() counts the drops
+    // done, portReturns() the ports back.
+    void dropPort(std::chrono::milliseconds down);
+    int portDrops() const;
+    int portReturns() const;
 
     // Replaces the live values of DriveOptions::live as well.
     void setLiveUpdate(LiveUpdate update);
@@ -165,6 +190,11 @@ private:
     void handleFrame(const std::vector<std::uint8_t> &frame);
     std::vector<std::uint8_t> answer(const std::vector<std::uint8_t> &frame, DriveFaults *applied);
     bool openReplier(std::string *error);
+    bool openPty(std::string *error);
+    bool makeLink(std::string *error);
+    void removeLink();
+    void dropAndReturn(int downMs);
+    void writeCountFile(int count);
     std::vector<std::uint8_t> serve(const std::vector<std::uint8_t> &frame);
     void writeReply(const std::vector<std::uint8_t> &reply, const DriveFaults &faults);
     bool waitForStop(int ms); // true when stop() was asked meanwhile
@@ -183,6 +213,8 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
+    std::atomic<int> m_dropRequest { -1 }; // down time in ms, -1 none
+    std::atomic<int> m_dropGraceMs { 0 };
 
     mutable std::mutex m_mutex; // guards everything below
     std::vector<std::uint16_t> m_registers; // all 65536, served through m_mapping
@@ -197,6 +229,10 @@ private:
     int m_dropCount = 0;
     int m_replyCount = 0;
     int m_requestCount = 0;
+    int m_answeredCount = 0; // requests to the drive since setFaults, for silentAfter
+    int m_servedCount = 0; // requests to the drive since start, for dropPortAfter
+    int m_portDrops = 0;
+    int m_portReturns = 0;
     std::deque<std::vector<std::uint8_t>> m_log;
     int m_eepromSaves = 0;
     PeerState m_peer = PeerState::NeverOpened;

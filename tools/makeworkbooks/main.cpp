@@ -2,6 +2,7 @@
 // values from the tables kept as text in data/.
 //
 //   makeworkbooks OUTDIR NAME=FILE[+FILE...][%VALUES] ... [NAME:=GRID] ...
+//                 [config:PATH.xlsx=FILE ...]
 //
 // For each NAME it joins the files in order, checks the result and writes
 // OUTDIR/NAME.xlsx (every cell a text cell) and OUTDIR/NAME.registers (one
@@ -12,8 +13,10 @@
 // cell by cell, as it stands, into OUTDIR/NAME.xlsx (the initial-set
 // catalogue). Any error in the data is printed with its file and line, and
 // nothing of that workbook is left (an older one is removed); the exit code
-// is then 1.
+// is then 1. A "config:" argument lays out the CANopen configuration text
+// FILE as the workbook OUTDIR/PATH.xlsx (see configsheet.h).
 
+#include "configsheet.h"
 #include "shippedtable.h"
 
 #include "paramtable/workbook.h"
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -34,10 +38,9 @@ void printError(const QString &text)
     std::fprintf(stderr, "makeworkbooks: %s\n", text.toLocal8Bit().constData());
 }
 
-bool writeWorkbook(const QString &path, const shippedtable::Table &table)
+bool writeGrid(const QString &path, const QVector<QStringList> &grid)
 {
     WorkbookWriter writer;
-    const QVector<QStringList> grid = shippedtable::workbookGrid(table);
     for (int r = 0; r < grid.size(); ++r)
         for (int c = 0; c < grid.at(r).size(); ++c)
             if (!grid.at(r).at(c).isEmpty())
@@ -47,6 +50,37 @@ bool writeWorkbook(const QString &path, const shippedtable::Table &table)
         return false;
     }
     return true;
+}
+
+bool writeWorkbook(const QString &path, const shippedtable::Table &table)
+{
+    return writeGrid(path, shippedtable::workbookGrid(table));
+}
+
+bool writeConfig(const QDir &out, const QString &argument)
+{
+    const int equals = argument.indexOf(QLatin1Char('='));
+    const QString target = argument.mid(7, equals - 7);
+    const QString source = argument.mid(equals + 1);
+    if (equals < 0 || target.isEmpty() || source.isEmpty() || target.contains(QLatin1String(".."))) {
+        printError(QStringLiteral("\"%1\" is not config:PATH=FILE").arg(argument));
+        return false;
+    }
+    const QString path = out.filePath(target);
+    QVector<QStringList> grid;
+    QStringList errors;
+    if (!configsheet::readConfigText(source, &grid, &errors)) {
+        for (const QString &error : errors)
+            printError(error);
+        printError(QStringLiteral("%1 not written").arg(target));
+        QFile::remove(path);
+        return false;
+    }
+    if (!QFileInfo(path).dir().mkpath(QStringLiteral("."))) {
+        printError(QStringLiteral("cannot create the folder of %1").arg(path));
+        return false;
+    }
+    return writeGrid(path, grid);
 }
 
 bool writeRegisters(const QString &path, const shippedtable::Table &table)
@@ -160,6 +194,10 @@ int main(int argc, char *argv[])
 
     bool ok = true;
     for (const QString &argument : args.mid(1)) {
+        if (argument.startsWith(QLatin1String("config:"))) {
+            ok = writeConfig(out, argument) && ok;
+            continue;
+        }
         const int grid = argument.indexOf(QStringLiteral(":="));
         if (grid > 0 && !argument.left(grid).contains(QLatin1Char('/'))) {
             QStringList errors;

@@ -8,6 +8,7 @@
 #include "picturebook.h"
 #include "pictureseam.h"
 
+#include "app/appfonts.h"
 #include "app/appresources.h"
 #include "app/documents.h"
 #include "app/exitdialog.h"
@@ -15,6 +16,7 @@
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
 #include "factory/test1dialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -28,6 +30,7 @@
 #include "wizard/wizardtestdialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -136,6 +139,7 @@ public:
     // The alarm window's two pages of mask boxes.
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
+    void takeCanopenPreset(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
@@ -206,10 +210,15 @@ void PictureRun::takeToolWindows()
             // As the tool bar opens it: filled from the table, masks refreshed.
             shell.on_pushButton_5_clicked();
         } else {
+            // As its menu entry opens it: filled from the table first.
+            if (i == CanopenMappingIndex)
+                shell.mainWindow1->paraTableWindow->canopenMappingWindow->loadCanopenMapping();
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
+        if (i == CanopenMappingIndex)
+            takeCanopenPreset(sub);
         if (i == OscilloscopeIndex)
             takeScopeSampling(sub);
         if (i == AlarmIndex)
@@ -219,6 +228,21 @@ void PictureRun::takeToolWindows()
         else if (i != MonitorIndex)
             shell.showSubWindow(0, window);
     }
+}
+
+// The CANopen window with "Recommended" ticked and the PP preset (with its
+// hint).
+void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<CanopenMappingMainWindow *>(sub->widget());
+    auto *recommended = window ? window->findChild<QCheckBox *>(QStringLiteral("checkBox")) : nullptr;
+    auto *selector = window ? window->findChild<QComboBox *>(QStringLiteral("comboBox_33")) : nullptr;
+    if (!recommended || !selector)
+        return;
+    recommended->click();
+    selector->setCurrentIndex(1);
+    settle(200);
+    book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
 }
 
 // The oscilloscope with its set-up panel open, sampling the drive: short
@@ -263,6 +287,7 @@ void PictureRun::takeShell()
     shell.on_pushButton_clicked(); // the monitor, as the tool bar shows it
     settle(400);
     book.take(&shell, QStringLiteral("shell"));
+    book.takeScreen(QStringLiteral("screen"));
 }
 
 void PictureRun::takeOpened(const QString &name, const std::function<void()> &open)
@@ -406,6 +431,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
+    appfonts::installSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -1,6 +1,8 @@
 #include "picturebook.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -24,10 +26,23 @@ bool PictureBook::take(QWidget *widget, const QString &name, int number)
     if (!widget || names.contains(name))
         return true;
     names.insert(name);
+    return save(widget->grab(), name, number);
+}
+
+bool PictureBook::takeScreen(const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || names.contains(name))
+        return true;
+    names.insert(name);
+    return save(screen->grabWindow(0), name, 0);
+}
+
+bool PictureBook::save(const QPixmap &picture, const QString &name, int number)
+{
     const int n = number > 0 ? number : next++;
     const QString file
         = dir.filePath(QStringLiteral("%1-%2.png").arg(n, 2, 10, QLatin1Char('0')).arg(name));
-    const QPixmap picture = widget->grab();
     if (picture.isNull() || !picture.save(file, "PNG")) {
         std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(file));
         failed << file;

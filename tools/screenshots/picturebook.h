@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPixmap;
 class QWidget;
 
 // Lets the event loop run for the given time, so that windows paint and
@@ -23,11 +24,16 @@ public:
     // not taken again. Returns false only when the file could not be written.
     bool take(QWidget *widget, const QString &name, int number = 0);
     bool has(const QString &name) const { return names.contains(name); }
+    // The whole screen as the user sees it: window frames, and whatever
+    // runs off the screen missing.
+    bool takeScreen(const QString &name);
 
     QStringList written;
     QStringList failed;
 
 private:
+    bool save(const QPixmap &picture, const QString &name, int number);
+
     QDir dir;
     int next;
     QSet<QString> names;

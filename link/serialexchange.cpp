@@ -1,0 +1,339 @@
+#include "link/serialexchange.h"
+
+#include <QSerialPort>
+
+#include <algorithm>
+#include <cmath>
+
+SerialExchange::SerialExchange(QSerialPort *port, QObject *parent) : QObject(parent), m_port(port)
+{
+    m_clock.start();
+    for (QTimer *timer : {&m_sendTimer, &m_responseTimer, &m_windowTimer}) {
+        timer->setSingleShot(true);
+        // Coarse timers may fire 5% late; a reply time-out is a promise to
+        // the drive.
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_sendTimer, &QTimer::timeout, this, &SerialExchange::trySend);
+    connect(&m_responseTimer, &QTimer::timeout, this, &SerialExchange::onResponseTimeout);
+    connect(&m_windowTimer, &QTimer::timeout, this, &SerialExchange::onWindowTimeout);
+    connect(m_port, &QSerialPort::readyRead, this, &SerialExchange::onReadyRead);
+    connect(m_port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { onPortError(int(error)); });
+}
+
+SerialExchange::~SerialExchange() = default;
+
+int SerialExchange::slackMs() const
+{
+    // Scheduling of both ends (this thread's timers, the drive's own) on top
+    // of the gap the drive leaves before it answers the next frame.
+    const int gapMs = (modbus::interFrameGapUs(m_port->baudRate()) + 999) / 1000;
+    return std::max(5, m_request.timeoutMs / 4) + gapMs;
+}
+
+bool SerialExchange::start(const ExchangeRequest &request)
+{
+    if (m_busy)
+        return false;
+    const QByteArray frame = request.frame();
+    if (frame.isEmpty() || request.attempts < 1 || request.timeoutMs < 1)
+        return false;
+    m_busy = true;
+    m_request = request;
+    m_frame = frame;
+    m_scanner = std::make_unique<ReplyScanner>(request);
+    m_attempts = 0;
+    m_sentAt.clear();
+    m_stage = Stage::Sending;
+    if (m_port->isOpen())
+        m_lost = false;
+    // The outcome is never given from within start(): a failure found here is
+    // handed over from the event loop, as every other outcome is.
+    const unsigned generation = m_generation;
+    if (!m_port->isOpen()) {
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation && m_busy)
+                finish(ExchangeResult::PortLost);
+        });
+        return true;
+    }
+    m_sendTimer.start(0);
+    if (!m_listening) {
+        // Nothing to wait for but the gap: send at once, saving a pass of
+        // the event loop per exchange.
+        const qint64 since = nowUs() - m_lastActivity;
+        if (m_lastActivity < 0 || since >= modbus::interFrameGapUs(m_port->baudRate())) {
+            // A failed write hands its outcome to the event loop
+            // (loseThePort), so nothing is emitted from here either.
+            m_sendTimer.stop();
+            sendNow();
+        }
+    }
+    return true;
+}
+
+void SerialExchange::reset()
+{
+    m_sendTimer.stop();
+    m_windowTimer.stop();
+    m_listening = false;
+    m_windowBytes.clear();
+    m_lastActivity = -1;
+    m_lost = false;
+    if (m_busy)
+        finish(ExchangeResult::PortLost);
+}
+
+void SerialExchange::trySend()
+{
+    if (!m_busy || m_stage != Stage::Sending || m_listening)
+        return;
+    const qint64 since = nowUs() - m_lastActivity;
+    const int gapUs = modbus::interFrameGapUs(m_port->baudRate());
+    if (m_lastActivity >= 0 && since < gapUs) {
+        m_sendTimer.start(int((gapUs - since + 999) / 1000));
+        return;
+    }
+    sendNow();
+}
+
+void SerialExchange::sendNow()
+{
+    if (!m_port->isOpen()) {
+        const unsigned generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation && m_busy)
+                finish(ExchangeResult::PortLost);
+        });
+        return;
+    }
+    if (m_attempts == 0) {
+        // Whatever came before the request answers nothing of ours.
+        m_port->readAll();
+        m_scanner->clear();
+    } else {
+        // A late reply to the attempt before may have come meanwhile: it
+        // answers this request as well (the frames are the same).
+        const QByteArray late = m_port->readAll();
+        if (!late.isEmpty()) {
+            m_lastActivity = m_lastReceived = nowUs();
+            const ReplyScanner::Verdict verdict = m_scanner->feed(late);
+            if (verdict == ReplyScanner::Verdict::Answered) {
+                finish(ExchangeResult::Answered);
+                return;
+            }
+            if (verdict == ReplyScanner::Verdict::Refused) {
+                finish(ExchangeResult::Refused);
+                return;
+            }
+        }
+    }
+    const unsigned generation = m_generation;
+    const qint64 written = m_port->write(m_frame);
+    // Out now, not on the next pass of the event loop.
+    if (written == m_frame.size())
+        m_port->flush();
+    if (generation != m_generation || !m_busy)
+        return; // the port went away inside write(): the exchange has ended
+    if (written != m_frame.size()) {
+        loseThePort();
+        return;
+    }
+    ++m_attempts;
+    ++m_framesWritten;
+    m_lastActivity = nowUs();
+    m_sentAt.append(m_lastActivity);
+    m_stage = Stage::Awaiting;
+    m_responseTimer.start(m_request.timeoutMs);
+}
+
+void SerialExchange::onReadyRead()
+{
+    if (m_lost)
+        return;
+    const QByteArray data = m_port->readAll();
+    if (data.isEmpty())
+        return;
+    m_lastActivity = m_lastReceived = nowUs();
+    if (m_listening) {
+        m_windowBytes += data;
+        const int frames = takeWholeFrames(m_windowBytes);
+        for (int i = 0; i < frames && m_owed > 0; ++i) {
+            ++m_surplusDiscarded;
+            --m_owed;
+            if (m_latencyUs < 0 && m_owedFrame < m_windowSentAt.size())
+                m_latencyUs = m_lastReceived - m_windowSentAt.at(m_owedFrame);
+            ++m_owedFrame;
+        }
+        if (frames > 0) {
+            if (m_owed <= 0) {
+                closeWindow();
+                return;
+            }
+            // The next owed reply comes one frame spacing later from a drive
+            // whose answers are late by a fixed time, or one latency later
+            // from a drive that serves its frames one after another.
+            qint64 spacing = 0;
+            if (m_owedFrame > 0 && m_owedFrame < m_windowSentAt.size())
+                spacing = m_windowSentAt.at(m_owedFrame) - m_windowSentAt.at(m_owedFrame - 1);
+            const qint64 waitUs = std::max(spacing, m_latencyUs) + slackMs() * 1000;
+            m_windowTimer.start(int((waitUs + 999) / 1000));
+        }
+        return;
+    }
+    if (!m_busy || m_attempts == 0)
+        return; // nobody awaits these bytes
+    switch (m_scanner->feed(data)) {
+    case ReplyScanner::Verdict::Answered:
+        finish(ExchangeResult::Answered);
+        break;
+    case ReplyScanner::Verdict::Refused:
+        finish(ExchangeResult::Refused);
+        break;
+    case ReplyScanner::Verdict::Incomplete:
+        break;
+    }
+}
+
+void SerialExchange::onResponseTimeout()
+{
+    if (!m_busy || m_stage != Stage::Awaiting)
+        return;
+    // Pick up bytes whose readyRead has not been handled yet.
+    if (m_port->bytesAvailable() > 0) {
+        onReadyRead();
+        if (!m_busy || m_stage != Stage::Awaiting)
+            return;
+    }
+    // A reply that started within t is not cut off while its bytes keep
+    // coming; a started reply may pause up to 2t/3 between bytes.
+    if (m_scanner->buffered() > 0 && m_scanner->replyUnderWay()) {
+        const int limitMs = std::max(2, 2 * m_request.timeoutMs / 3);
+        const qint64 quietMs = (nowUs() - m_lastReceived) / 1000;
+        if (quietMs < limitMs) {
+            m_responseTimer.start(int(limitMs - quietMs));
+            return;
+        }
+    }
+    m_scanner->clear();
+    m_stage = Stage::Sending;
+    if (m_attempts < m_request.attempts)
+        trySend();
+    else
+        finish(ExchangeResult::NoAnswer);
+}
+
+void SerialExchange::onWindowTimeout()
+{
+    if (!m_listening)
+        return;
+    if (m_port->bytesAvailable() > 0) {
+        onReadyRead();
+        if (!m_listening)
+            return;
+    }
+    if (!m_windowBytes.isEmpty()) {
+        // A surplus reply under way is let in whole, so its tail does not
+        // land in the next exchange.
+        const int limitMs = std::max(2, 2 * m_windowTimeoutMs / 3);
+        const qint64 quietMs = (nowUs() - m_lastReceived) / 1000;
+        if (quietMs < limitMs) {
+            m_windowTimer.start(int(limitMs - quietMs));
+            return;
+        }
+    }
+    closeWindow();
+}
+
+void SerialExchange::onPortError(int error)
+{
+    switch (QSerialPort::SerialPortError(error)) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ReadError:
+        if (m_port->isOpen())
+            loseThePort();
+        break;
+    default:
+        break;
+    }
+}
+
+void SerialExchange::loseThePort()
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_sendTimer.stop();
+    m_responseTimer.stop();
+    m_windowTimer.stop();
+    m_listening = false;
+    m_windowBytes.clear();
+    // Closed from the event loop, not inside the port's own signal; until
+    // then nothing more is read or written (m_lost). A port left open after a
+    // resource error keeps its notifier firing: a busy loop.
+    QTimer::singleShot(0, this, [this] {
+        if (m_lost && m_port->isOpen())
+            m_port->close();
+    });
+    const unsigned generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation && m_busy)
+            finish(ExchangeResult::PortLost);
+        emit portLost();
+    });
+}
+
+void SerialExchange::finish(ExchangeResult result)
+{
+    m_sendTimer.stop();
+    m_responseTimer.stop();
+    ExchangeOutcome outcome;
+    outcome.result = result;
+    outcome.attempts = m_attempts;
+    if (result == ExchangeResult::Answered)
+        outcome.reply = m_scanner->reply();
+    if (result == ExchangeResult::Refused)
+        outcome.exceptionCode = m_scanner->code();
+    const int rejected = m_scanner ? m_scanner->rejectedReplies() : 0;
+    m_busy = false;
+    m_stage = Stage::Idle;
+    ++m_generation;
+    if (result != ExchangeResult::PortLost && (m_attempts > 1 || result == ExchangeResult::NoAnswer)) {
+        const bool answered = result != ExchangeResult::NoAnswer;
+        m_owed = m_attempts - (answered ? 1 : 0) - rejected;
+        if (m_owed > 0) {
+            m_listening = true;
+            m_windowBytes.clear();
+            m_windowSentAt = m_sentAt;
+            m_windowTimeoutMs = m_request.timeoutMs;
+            const qint64 now = nowUs();
+            qint64 waitUs = 0;
+            if (answered) {
+                // Taken as the answer to the first frame: the next owed
+                // reply is that of the second.
+                m_owedFrame = 1;
+                m_latencyUs = now - m_sentAt.at(0);
+                const qint64 spacing = m_sentAt.size() > 1 ? m_sentAt.at(1) - m_sentAt.at(0) : 0;
+                waitUs = std::max(spacing, m_latencyUs);
+            } else {
+                // One more time-out for a drive later than every attempt.
+                m_owedFrame = 0;
+                m_latencyUs = -1;
+                waitUs = qint64(m_request.timeoutMs) * 1000;
+            }
+            m_windowTimer.start(int((waitUs + 999) / 1000) + slackMs());
+        }
+    }
+    emit finished(outcome);
+}
+
+void SerialExchange::closeWindow()
+{
+    m_windowTimer.stop();
+    m_listening = false;
+    m_windowBytes.clear();
+    if (m_busy && m_stage == Stage::Sending)
+        trySend();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "paramtable/hubparts.h"
+
+#include <QObject>
+
+class DriveLink;
+class ParameterTable;
+
+// What a drive job may use: the link, the parameter table, the hub's busy
+// flags, link state, request fields and timers. Nothing else of the hub: what
+// the user should see, the job says by a signal, and the hub shows it.
+struct JobParts {
+    DriveLink &link;
+    ParameterTable &table;
+    HubBusyFlags &busy;
+    HubLinkState &state;
+    HubRequestFields &fields;
+    HubJobTimers &timers;
+};
+
+// A job's tick serves one entry at a time with its tries; after the last try
+// it gives up, says so (gaveUp: the hub starts the poll again and shows the
+// link error) and goes on with what is left.
+class DriveJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    DriveJob(const JobParts &parts, QObject *parent) : QObject(parent), m(parts) { }
+
+signals:
+    void gaveUp();
+    // The job gave up where the poll goes on: only the link error is shown.
+    void linkError();
+
+protected:
+    // True when another exchange is in progress, before or after the pending
+    // events run: the tick then does nothing and tries again next time.
+    static bool linkBusyAroundEvents();
+
+    JobParts m;
+};

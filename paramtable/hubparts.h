@@ -1,0 +1,201 @@
+#pragma once
+
+// The hub's state in small parts, by the job they serve. MainWindow derives
+// from each, so every window and job keeps reaching a field by its own name
+// (hub.requestCode, hub.readingTable, ...), and a job that needs only one part
+// takes that part.
+
+#include "link/canadapter.h"
+#include "link/cansettings.h"
+#include "link/pendingwrite.h"
+#include "paramtable/grouptree.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+
+class QStandardItem;
+class QStandardItemModel;
+class QTimer;
+class MainWindow1;
+class WizardMainWindow;
+class Wizard_CAN_Dialog;
+class Wizard_can2Dialog;
+class ComOutTestDialog;
+class RS485BaseParaDialog;
+class InitPataConfigMotorDialog;
+class InitParaDialog;
+class loginDialog;
+class settingDialog;
+class EditDelegate;
+class SpinDelegate;
+class CanopenMappingMainWindow;
+class ECAT_PAO_MAPMainWindow;
+class ActiveCanopenDialog;
+class DischargeForm;
+class IntelligenttoolMainWindow;
+class VersionNumberWriteMainWindow;
+class Test1Dialog;
+class NJ_ProductDialog;
+class ain0_1configDialog;
+class Directi_pulseDialog;
+class PwmInputDialog;
+class SetUSB_RS422_485Dialog;
+class VoltageDetectConfigDialog;
+class DownloadTipsDialog;
+class VersionInforDialog;
+class InformationDialog;
+class FirstUseTip1Dialog;
+class ComConfigForm;
+class ComConfigDialog;
+class CANConfigDialog;
+class CanThread;
+
+// The busy flags every table job and window consults before touching the
+// drive, and the wizard's two flags.
+struct HubBusyFlags {
+    bool readingTable = false;
+    bool downloadingTable = false;
+    bool readingScopeData = false;
+    bool wizardActive = false;
+    bool wizardBusy = false;
+};
+
+// The link's health as the poll counts it, and the single write in hand.
+struct HubLinkState {
+    qint32 linkChoice = -1; // -1 none, 0 USB, 1 serial
+    qint32 linkFailureCount = 1000;
+    bool linkOk = false;
+    qint32 linkQuietTicks = 0;
+    bool usbNoticeArmed = false;
+    bool modeResetArmed = true;
+    qint32 pollBlockIndex = 0;
+    PendingWrite pendingWrite;
+    qint32 writeRetryCount = 0;
+    qint32 linkJobCode = 0;
+};
+
+// The request mailbox and the fields of the DI/DO, command and alarm-mask
+// jobs: the entry being served, with its tries.
+struct HubRequestFields {
+    int requestCode = 0;
+    int requestValue = 0;
+    QString requestText;
+    int requestRetryCount = 0;
+    int operationModeValue = 0;
+    int eepromRequester = 0;
+    int diDoKind = 0;
+    QString diDoAddresses; // four hex digits per channel: the value to write
+    QString diDoValues; // one flag per channel: "1" write it, "0" skip it
+    int diDoIndex = 0;
+    int diDoRetryCount = 0;
+    int commandStep = 0;
+    std::uint16_t commandRegister = 0;
+    int commandValue = 0;
+    QString commandWordText;
+    int commandRetryCount = 0;
+    int alarmMaskMode = 0;
+    int alarmMaskRetryCount = 0;
+    int downloadMode = 0;
+};
+
+// The timers of the drive jobs, children of the hub window.
+struct HubJobTimers {
+    QTimer *pollTimer = nullptr;
+    QTimer *reconnectTimer = nullptr;
+    QTimer *tableReadTimer = nullptr;
+    QTimer *transferTimer = nullptr;
+    QTimer *requestTimer = nullptr;
+    QTimer *singleWriteTimer = nullptr;
+    QTimer *diDoTimer = nullptr;
+    QTimer *commandTimer = nullptr;
+    QTimer *alarmMaskTimer = nullptr;
+    QTimer *scopeSetupTimer = nullptr;
+    QTimer *housekeepingTimer = nullptr;
+    QTimer *scopeTimer = nullptr;
+};
+
+// The windows and dialogs the hub creates (children of the hub window).
+struct HubDialogs {
+    WizardMainWindow *wizardWindow = nullptr;
+
+    InitParaDialog *initModelDialog = nullptr;
+    loginDialog *signInDialog = nullptr;
+    settingDialog *serialSettingsDialog = nullptr;
+    EditDelegate *hexEditDelegate = nullptr;
+    SpinDelegate *spinDelegate = nullptr;
+    CanopenMappingMainWindow *canopenMappingWindow = nullptr;
+    DischargeForm *dischargeForm = nullptr;
+    IntelligenttoolMainWindow *fixtureTestWindow = nullptr;
+    VersionNumberWriteMainWindow *versionWriteWindow = nullptr;
+    ECAT_PAO_MAPMainWindow *ecatMappingWindow = nullptr;
+    ain0_1configDialog *analogInputDialog = nullptr;
+    Directi_pulseDialog *directPulseDialog = nullptr;
+    PwmInputDialog *pwmInputDialog = nullptr;
+    SetUSB_RS422_485Dialog *commandSourceDialog = nullptr;
+    ActiveCanopenDialog *activeCanopenDialog = nullptr;
+    VoltageDetectConfigDialog *voltageDetectDialog = nullptr;
+    DownloadTipsDialog *downloadTipsDialog = nullptr;
+    Test1Dialog *test1Dialog = nullptr;
+    NJ_ProductDialog *productTestDialog = nullptr;
+    VersionInforDialog *versionInfoDialog = nullptr;
+    InformationDialog *informationDialog = nullptr;
+    ComConfigForm *linkChoiceForm = nullptr;
+    ComConfigDialog *linkChoiceDialog = nullptr;
+    Wizard_CAN_Dialog *canParaDialog = nullptr;
+    CANConfigDialog *canSettingsDialog = nullptr;
+    CanThread *canThread = nullptr;
+    Wizard_can2Dialog *canFunctionDialog = nullptr;
+    ComOutTestDialog *comTimeoutDialog = nullptr;
+    InitPataConfigMotorDialog *initSetDialog = nullptr;
+    FirstUseTip1Dialog *firstUseTipDialog = nullptr;
+    RS485BaseParaDialog *rs485ParaDialog = nullptr;
+};
+
+// What the table window shows beyond the models: row colours, names of the
+// operation modes, the editing position, the notes, the group tree and the
+// progress of a table read.
+struct HubTableView {
+    QMap<int, QColor> rowColours;
+    QMap<int, QString> rowStyleSheets;
+    QMap<int, QString> operationModeNames;
+    QMap<int, QString> uiCheckAddresses;
+    QMap<int, QString> uiCheckNames;
+
+    bool descriptionMode = false;
+
+    int currentIndex = 0;
+    int currentRow = 0;
+    int currentColumn = 0;
+    int lastClickedGroup = 0;
+    QString editedAddress;
+    bool editPending = false;
+    bool editorActive = false;
+    bool tableTouched = true;
+    bool uiReady = false;
+
+    QString factoryNoteText;
+    QString customNoteText;
+    QString driveModelText;
+    int lastWidth = -1;
+    int lastHeight = -1;
+    QMap<QString, QIcon> treeIcons;
+    QMap<int, QStandardItemModel *> treeModels;
+    QMap<int, QStandardItem *> treeItems;
+    QMap<int, grouptree::GroupChildren> treeChildren;
+    QString loginOnlyCodes;
+    int tableReadGroup = 0;
+    int tableReadRow = 0;
+    int progressCount = 0;
+    int progressMaximum = 0;
+};
+
+// The CAN adapter's settings (stored only; there is no CAN link).
+struct HubCanState {
+    qint32 canOpen = 0;
+    CanSettings canSettings;
+    CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
+};

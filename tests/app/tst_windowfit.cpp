@@ -1,0 +1,395 @@
+// Every window of the started program, shown at its starting size on a
+// 1366 x 768 screen, shows its texts whole and keeps its children inside.
+// The same executable runs a second time under QT_SCALE_FACTOR=1.5 (see
+// tests/CMakeLists.txt), where that screen has 910 x 512 logical pixels.
+//
+// The windows are found, not listed: every MDI sub-window the shell
+// registers and every dialog or window of the program that exists after the
+// start, so a window that lands later is walked without touching this file.
+#include "app/appfonts.h"
+#include "app/mainmainwindow.h"
+#include "app/windowfit.h"
+#include "monitor/mainwindow1.h"
+#include "paramtable/mainwindow.h"
+#include "shellfixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+namespace
+{
+
+const QSize kScreen(1366, 768);
+
+QString shown(QString text)
+{
+    // "&&" is a literal ampersand; a single one marks the shortcut letter.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// A widget inside a scroll area's viewport may be larger than what is seen:
+// the user scrolls to it.
+bool scrolled(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *p = widget->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()))
+            if (area->viewport() == p)
+                return true;
+    return false;
+}
+
+QString nameOf(const QWidget *w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        name += QLatin1Char(' ') + w->objectName();
+    return name;
+}
+
+void checkLabel(const QLabel *label, QStringList &problems)
+{
+    if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
+        return;
+    const QRect cr = label->contentsRect().adjusted(
+        label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QFontMetrics fm = label->fontMetrics();
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height())
+            problems << QStringLiteral("%1 \"%2\": wrapped text needs %3 px of height, has %4")
+                            .arg(nameOf(label), text)
+                            .arg(needed)
+                            .arg(label->height());
+        return;
+    }
+    const int width = widestLine(fm, text);
+    if (width > cr.width())
+        problems << QStringLiteral("%1 \"%2\": text %3 px wide, room for %4")
+                        .arg(nameOf(label), text)
+                        .arg(width)
+                        .arg(cr.width());
+    const int lines = text.count(QLatin1Char('\n')) + 1;
+    // The descent of the last line may touch the edge: the letters are whole.
+    const int height = lines * fm.height() - fm.descent();
+    if (height > cr.height())
+        problems << QStringLiteral("%1 \"%2\": text %3 px tall, room for %4")
+                        .arg(nameOf(label), text)
+                        .arg(height)
+                        .arg(cr.height());
+}
+
+void checkButton(const QAbstractButton *button, QStringList &problems)
+{
+    const QString text = shown(button->text());
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm = button->fontMetrics();
+    int room = button->width();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (qobject_cast<const QPushButton *>(button)) {
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                   .width();
+        if (!button->icon().isNull())
+            room -= button->iconSize().width() + 4;
+    } else if (qobject_cast<const QCheckBox *>(button)) {
+        room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button)
+                   .width();
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button)
+                   .width();
+    } else if (auto *tool = qobject_cast<const QToolButton *>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            room -= tool->iconSize().width();
+    }
+    const int width = widestLine(fm, text);
+    if (width > room)
+        problems << QStringLiteral("%1 \"%2\": text %3 px wide, room for %4")
+                        .arg(nameOf(button), text)
+                        .arg(width)
+                        .arg(room);
+    if (fm.height() - fm.descent() > button->height())
+        problems << QStringLiteral("%1 \"%2\": %3 px tall, text needs %4")
+                        .arg(nameOf(button), text)
+                        .arg(button->height())
+                        .arg(fm.height());
+}
+
+void checkGroupTitle(const QGroupBox *box, QStringList &problems)
+{
+    const QString title = shown(box->title());
+    if (title.isEmpty())
+        return;
+    // The title starts a little in from the frame's left edge.
+    const int width = box->fontMetrics().horizontalAdvance(title) + 8;
+    if (width > box->width())
+        problems << QStringLiteral("%1 title \"%2\": %3 px wide, box %4")
+                        .arg(nameOf(box), title)
+                        .arg(width)
+                        .arg(box->width());
+}
+
+void checkHeader(const QHeaderView *header, QStringList &problems)
+{
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QAbstractItemModel *model = header->model();
+        const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+        // The style's header margin on each side.
+        const int width = fm.horizontalAdvance(text)
+            + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        if (width > header->sectionSize(section))
+            problems << QStringLiteral("%1 column %2 \"%3\": %4 px wide, section %5")
+                            .arg(nameOf(header->parentWidget()))
+                            .arg(section)
+                            .arg(text)
+                            .arg(width)
+                            .arg(header->sectionSize(section));
+    }
+}
+
+// Every text of the window whole and every child inside its parent.
+QStringList fitProblems(QWidget *window)
+{
+    QStringList problems;
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (!w->isVisibleTo(window) || w->isWindow() || scrolled(w, window))
+            continue;
+        const QWidget *parent = w->parentWidget();
+        if (!qobject_cast<const QAbstractScrollArea *>(parent)
+            && !parent->rect().contains(w->geometry()))
+            problems << QStringLiteral("%1 at (%2, %3) %4 x %5 lies outside %6 (%7 x %8)")
+                            .arg(nameOf(w))
+                            .arg(w->x())
+                            .arg(w->y())
+                            .arg(w->width())
+                            .arg(w->height())
+                            .arg(nameOf(parent))
+                            .arg(parent->width())
+                            .arg(parent->height());
+        if (auto *label = qobject_cast<QLabel *>(w))
+            checkLabel(label, problems);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            checkButton(button, problems);
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            checkGroupTitle(box, problems);
+        else if (auto *header = qobject_cast<QHeaderView *>(w))
+            checkHeader(header, problems);
+    }
+    return problems;
+}
+
+// The program's own windows and dialogs, not Qt's helpers (menus, tips, the
+// desktop, the MDI area's title-bar controls).
+bool isProgramWindow(const QWidget *w)
+{
+    if (!w->isWindow() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
+        return false;
+    const QString className = QString::fromLatin1(w->metaObject()->className());
+    return qobject_cast<const QDialog *>(w) || qobject_cast<const QMainWindow *>(w)
+        || !className.startsWith(QLatin1Char('Q'));
+}
+
+// Windows that other work is building now and that do not fit yet, by
+// class: their rows are expected to fail (and report why) until they do;
+// then the row passes unexpectedly and the class comes off this list.
+const char *const kNotFittedYet[] = { "OSC_MAIN", "OSC_FFTWMainWindow", "CanopenMappingMainWindow" };
+
+bool notFittedYet(const QWidget *w)
+{
+    for (const char *name : kNotFittedYet)
+        if (w->inherits(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void substitutesChineseFonts_data();
+    void substitutesChineseFonts();
+    void everyWindowFits_data();
+    void everyWindowFits();
+
+private:
+    QRect screenArea() const;
+
+    std::unique_ptr<StartedShell> started;
+    QList<QPointer<QWidget>> windows; // the windows found after the start
+};
+
+QRect TestWindowFit::screenArea() const
+{
+    // QT_SCALE_FACTOR leaves fewer logical pixels on the same screen.
+    const qreal scale = qApp->devicePixelRatio();
+    return QRect(0, 0, int(kScreen.width() / scale), int(kScreen.height() / scale));
+}
+
+void TestWindowFit::initTestCase()
+{
+    appfonts::installSubstitutions();
+    started = std::make_unique<StartedShell>(0, false, screenArea());
+    MainMainWindow *shell = started->shell.get();
+    QVERIFY(QTest::qWaitForWindowExposed(shell));
+    QVERIFY(shell->mainWindow1->paraTableWindow->uiReady);
+
+    // The shell first, then the tool windows in its order, then every other
+    // window of the program.
+    windows << shell;
+    for (QMdiSubWindow *sub : shell->mdiArea->subWindowList(QMdiArea::CreationOrder))
+        windows << sub;
+    for (QWidget *w : QApplication::allWidgets())
+        if (isProgramWindow(w) && w != shell && !windows.contains(w))
+            windows << w;
+}
+
+void TestWindowFit::cleanupTestCase()
+{
+    started.reset();
+    windowfit::setAvailableArea(QRect());
+}
+
+void TestWindowFit::substitutesChineseFonts_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("SimSun") << QStringLiteral("SimSun");
+    QTest::newRow("宋体") << QStringLiteral("宋体");
+    QTest::newRow("Microsoft YaHei") << QStringLiteral("Microsoft YaHei");
+}
+
+void TestWindowFit::substitutesChineseFonts()
+{
+    QFETCH(QString, asked);
+    const QString family = QFontInfo(QFont(asked)).family();
+    QVERIFY2(appfonts::cjkFamilies().contains(family), qPrintable(family));
+}
+
+void TestWindowFit::everyWindowFits_data()
+{
+    QTest::addColumn<int>("index");
+    QSet<QString> names;
+    for (int i = 0; i < windows.size(); ++i) {
+        QWidget *w = windows.at(i);
+        if (!w)
+            continue;
+        QWidget *named = qobject_cast<QMdiSubWindow *>(w) ? static_cast<QMdiSubWindow *>(w)->widget() : w;
+        QString name = nameOf(named);
+        while (names.contains(name))
+            name += QLatin1Char('\'');
+        names.insert(name);
+        QTest::newRow(qPrintable(name)) << i;
+    }
+}
+
+void TestWindowFit::everyWindowFits()
+{
+    QFETCH(int, index);
+    QWidget *window = windows.value(index);
+    QVERIFY(window);
+    MainMainWindow *shell = started->shell.get();
+    const bool inShell = qobject_cast<QMdiSubWindow *>(window) != nullptr;
+    if (inShell)
+        shell->showSubWindow(1, static_cast<QMdiSubWindow *>(window)->widget());
+    else
+        window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(inShell ? static_cast<QWidget *>(shell) : window));
+    QCoreApplication::processEvents();
+
+    QStringList problems = fitProblems(window);
+    if (inShell) {
+        const QRect area(QPoint(0, 0), shell->mdiArea->viewport()->size());
+        const QMdiSubWindow *sub = static_cast<QMdiSubWindow *>(window);
+        // Larger than the area only when its contents need it (a window
+        // whose parts follow its height may need a little less once
+        // shrunk); the area scrolls then.
+        const QSize needed = windowfit::subWindowMinimum(sub) + QSize(48, 48);
+        const bool fits = area.contains(sub->geometry())
+            || (sub->x() >= 0 && sub->y() >= 0
+                && (sub->width() <= std::max(area.width(), needed.width()))
+                && (sub->height() <= std::max(area.height(), needed.height())));
+        if (!fits)
+            problems << QStringLiteral("sub-window at (%1, %2) %3 x %4 outside the area %5 x %6")
+                            .arg(sub->x())
+                            .arg(sub->y())
+                            .arg(sub->width())
+                            .arg(sub->height())
+                            .arg(area.width())
+                            .arg(area.height());
+    } else if (!screenArea().contains(window->frameGeometry())) {
+        const QRect g = window->frameGeometry();
+        problems << QStringLiteral("window at (%1, %2) %3 x %4 runs off the screen")
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height());
+    }
+
+    if (inShell) {
+        if (window != shell->subWindow(MonitorIndex))
+            shell->showSubWindow(0, static_cast<QMdiSubWindow *>(window)->widget());
+    } else if (window != shell) {
+        window->hide();
+    }
+    // QTest cuts long messages: one line per problem.
+    for (const QString &problem : problems)
+        qInfo("%s", qPrintable(problem));
+    const QWidget *inside
+        = inShell ? static_cast<QMdiSubWindow *>(window)->widget() : static_cast<QWidget *>(window);
+    if (notFittedYet(inside))
+        QEXPECT_FAIL("", "being built elsewhere; not fitted yet", Continue);
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_windowfit.moc"
