@@ -97,6 +97,9 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
 
     checkUiAddresses();
 
+    modelCode = QStringLiteral("QM37H25");
+    initWorkbookPath
+        = QDir::currentPath() + QStringLiteral("/file/") + QStringLiteral("QM37H25_Init_Standard.xlsx");
     initSetDialog = new InitPataConfigMotorDialog(this);
     firstUseTipDialog = new FirstUseTip1Dialog(this);
 

@@ -17,6 +17,7 @@
 class QAction;
 class QToolBar;
 class DiDoQueue;
+class WriteSequence;
 class ScopeSampling;
 
 namespace Ui {
@@ -128,6 +129,11 @@ public:
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
 
+    // The drive model whose initial parameter sets "&Initialize" offers, and
+    // the initial workbook it loads (the last one chosen).
+    QString modelCode;
+    QString initWorkbookPath;
+
     // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
     // to the drive. mode: 0 custom CAN, 1 CANopen, 2 oscilloscope function;
@@ -136,6 +142,16 @@ public:
                                 const QString &reportTime1Text, const QString &reportTime2Text,
                                 const QString &reportTime3Text);
     void applyCan2WizardSettings(int which);
+    // The same writes of applyCanWizardSettings as one write sequence, not
+    // yet started, owned by `parent` (an empty text leaves its register
+    // out); nullptr (after the link check's
+    // notice or a message naming the missing rows) when nothing may be sent.
+    WriteSequence *canWizardSettingsSequence(int mode, const QString &nodeText,
+        const QString &baudIndexText, const QString &reportTime1Text,
+        const QString &reportTime2Text, const QString &reportTime3Text, QObject *parent);
+    // The writes of applyCan2WizardSettings as one write sequence, the same
+    // way.
+    WriteSequence *canFunctionSequence(int which, QObject *parent);
 
     // ---- Workbook, group tree, descriptions, services ----
 public:
@@ -216,6 +232,9 @@ public slots:
     void loginActionClick();
     // Ctrl+M: a picture of the active window (paramtable/mainwindow_frames.cpp).
     void framesActionClick();
+    // "&Initialize" (hidden tool-bar action): the chosen initial parameter
+    // set is loaded into the table and, when the user agrees, downloaded.
+    void initializeActionClick();
 
 public:
     // ---- Request and command queues ------------------------------------------
@@ -284,6 +303,7 @@ public:
     QAction *downloadAction = nullptr;
     QAction *eepromAction = nullptr;
     QAction *signInAction = nullptr;
+    QAction *initializeAction = nullptr;
     bool signedIn = false;
     int editorFillCount = 0;
     // Row whose note the notes box shows; -1 until a row is clicked.
@@ -318,6 +338,10 @@ public:
     // File dialog and list; true when there is nothing to download (no file
     // chosen, or the file was refused with its message).
     bool loadDownloadList();
+    // The same for a workbook already chosen.
+    bool loadDownloadListFrom(const QString &path);
+    // startDownload for a workbook already chosen.
+    void startDownloadOf(const QString &path);
     // The drive's calibration value (4 hex digits) read by command step 5.
     void confirmDownload(const QString &calibrationText);
     void transferRowStep();

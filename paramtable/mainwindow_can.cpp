@@ -6,6 +6,7 @@
 #include "app/dialogseam.h"
 #include "monitor/linkguards.h"
 #include "paramtable/canwizardwrites.h"
+#include "paramtable/writesequence.h"
 
 #include <QStandardItem>
 
@@ -93,4 +94,37 @@ void MainWindow::applyCan2WizardSettings(int which)
     if (addresses.isEmpty() || !tableHolds(*this, addresses))
         return;
     putAndWriteAll(*this, canwizard::canFunctionWrites(which, valueText(QStringLiteral("108C"))));
+}
+
+WriteSequence *MainWindow::canWizardSettingsSequence(int mode, const QString &nodeText,
+    const QString &baudIndexText, const QString &reportTime1Text, const QString &reportTime2Text,
+    const QString &reportTime3Text, QObject *parent)
+{
+    if (linkguards::checkLink(*this) != 0)
+        return nullptr;
+    const QList<canwizard::ParameterPut> puts = canwizard::canSettingsWrites(
+        mode, nodeText, baudIndexText, reportTime1Text, reportTime2Text, reportTime3Text);
+    if (puts.isEmpty() || !tableHolds(*this, canwizard::canSettingsAddresses(mode)))
+        return nullptr;
+    auto *sequence = new WriteSequence(this, parent);
+    // An empty text (a setting the dialog could not show) leaves its
+    // register as it is.
+    for (const canwizard::ParameterPut &put : puts)
+        if (!put.text.isEmpty())
+            sequence->addWrite(put.address, put.text);
+    return sequence;
+}
+
+WriteSequence *MainWindow::canFunctionSequence(int which, QObject *parent)
+{
+    if (linkguards::checkLink(*this) != 0)
+        return nullptr;
+    const QStringList addresses = canwizard::canFunctionAddresses(which);
+    if (addresses.isEmpty() || !tableHolds(*this, addresses))
+        return nullptr;
+    auto *sequence = new WriteSequence(this, parent);
+    for (const canwizard::ParameterPut &put :
+        canwizard::canFunctionWrites(which, valueText(QStringLiteral("108C"))))
+        sequence->addWrite(put.address, put.text);
+    return sequence;
 }

@@ -80,6 +80,16 @@ void MainWindow::startDownload()
     enqueueCommand(5);
 }
 
+void MainWindow::startDownloadOf(const QString &path)
+{
+    if (linkguards::checkLinkAndTableBusy(*this) != 0)
+        return;
+    if (loadDownloadListFrom(path))
+        return;
+    downloadingTable = true;
+    enqueueCommand(5);
+}
+
 bool MainWindow::loadDownloadList()
 {
     // A refused or cancelled load must never leave the previous file's list
@@ -91,6 +101,13 @@ bool MainWindow::loadDownloadList()
         QString(), QStringLiteral("Excel File(*.xls *.xlsx)"));
     if (path.isEmpty())
         return true;
+    return loadDownloadListFrom(path);
+}
+
+bool MainWindow::loadDownloadListFrom(const QString &path)
+{
+    downloadListModel->removeRows(0, downloadListModel->rowCount());
+    workbookCalibrationText.clear();
 
     const downloadlist::LoadResult list = downloadlist::loadWorkbook(path, downloadMode);
     if (!list.ok) {

@@ -79,11 +79,17 @@ void MainWindow::buildParaToolBar()
     connect(eepromAction, &QAction::triggered, this, &MainWindow::eepActionClick);
     signInAction = makeAction("Sign in", ":/images2/Log_on1.png", "Backstage login", nullptr);
     connect(signInAction, &QAction::triggered, this, &MainWindow::loginActionClick);
+    initializeAction = makeAction("&Initialize", ":/images2/DownParam1.png",
+        "Initialize factory parameter list", nullptr);
+    connect(initializeAction, &QAction::triggered, this, &MainWindow::initializeActionClick);
 
     paraToolBar = new QToolBar(QStringLiteral("MainMenu"), this);
     paraToolBar->setObjectName(QStringLiteral("MainMenu"));
     paraToolBar->addActions(
-        { saveAction, noteAction, readAction, downloadAction, eepromAction, signInAction });
+        { saveAction, noteAction, readAction, downloadAction, eepromAction, signInAction,
+            initializeAction });
+    // The program offers no way to it yet: the action stays hidden.
+    initializeAction->setVisible(false);
     paraToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(paraToolBar);
     paraToolBar->setStyleSheet(QStringLiteral("background-color:rgb(220, 220, 220);"));

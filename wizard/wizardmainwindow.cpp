@@ -460,8 +460,6 @@ void WizardMainWindow::on_tabWidget_3_currentChanged(int index)
     loadRatings(index);
 }
 
-void WizardMainWindow::loadRatings(int) { }
-
 void WizardMainWindow::selectLinkTab()
 {
     selectOneOfThree(ui->tabWidget_5, ui->comboBox_14->currentIndex());

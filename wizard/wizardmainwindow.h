@@ -113,27 +113,29 @@ private slots:
     void on_comboBox_15_currentIndexChanged(int index);
     void on_comboBox_16_currentIndexChanged(int index);
     void on_comboBox_17_currentIndexChanged(int index);
-    // The ratings, test-run and application steps' own buttons come with
-    // those steps; until then they do nothing.
-    void on_pushButton_5_clicked() { }
-    void on_pushButton_8_clicked() { }
-    void on_pushButton_17_clicked() { }
-    void on_pushButton_18_clicked() { }
-    void on_pushButton_19_clicked() { }
-    void on_pushButton_20_clicked() { }
-    void on_pushButton_24_clicked() { }
-    void on_pushButton_26_clicked() { }
-    void on_pushButton_35_clicked() { }
-    void on_pushButton_36_clicked() { }
-    void on_pushButton_41_clicked() { }
-    void on_pushButton_42_clicked() { }
-    void on_pushButton_47_clicked() { }
-    void on_pushButton_49_clicked() { }
-    void on_pushButton_50_clicked() { }
-    void on_pushButton_51_clicked() { }
-    void on_pushButton_23_clicked() { }
+    // Ratings (wizard/wizardtestrun.cpp).
+    void on_pushButton_5_clicked();
+    void on_pushButton_8_clicked();
+    // Test runs: the enable toggles, the set values and the checks.
+    void on_pushButton_17_clicked();
+    void on_pushButton_24_clicked();
+    void on_pushButton_35_clicked();
+    void on_pushButton_41_clicked();
+    void on_pushButton_47_clicked();
+    void on_pushButton_18_clicked();
+    void on_pushButton_20_clicked();
+    void on_pushButton_36_clicked();
+    void on_pushButton_49_clicked();
+    void on_pushButton_50_clicked();
+    void on_pushButton_51_clicked();
+    void on_pushButton_19_clicked();
+    void on_pushButton_26_clicked();
+    void on_pushButton_42_clicked();
+    // Application configuration (wizard/wizardapplication.cpp): RS422/485
+    // and CAN 402; the custom CAN page's button stays disabled.
+    void on_pushButton_23_clicked();
     void on_pushButton_37_clicked() { }
-    void on_pushButton_38_clicked() { }
+    void on_pushButton_38_clicked();
 
 private:
     void applyEnglishTexts();
@@ -144,4 +146,20 @@ private:
     // refused; a refusal or a failed step leaves the busy indicator off.
     bool runStep(WriteSequence *sequence, std::function<void()> acknowledged);
     WriteSequence *m_step = nullptr;
+
+    // Test runs (wizard/wizardtestrun.cpp).
+    void toggleTestRun(int page);
+    void enableTestRun(int page);
+    void disableTestRun(int page);
+    void sendSetValue(int button);
+    void runCheck(int page);
+    // Adds the write of `address` with the lowest hex digit of its value
+    // set to `digit`; false (with a message naming it) when the table has no
+    // such value.
+    bool addLowDigitWrite(WriteSequence *sequence, const QString &address, int digit);
+    // Sends an application configuration and finishes the step once the
+    // drive took all of it.
+    void runApplicationStep(WriteSequence *sequence);
+    // The enable sequence of a test run while it is on its way.
+    WriteSequence *m_enabling = nullptr;
 };

@@ -298,7 +298,7 @@ void tst_ShellMenus::entryOpens_data()
     QTest::newRow("CAN time-out")
         << "High speed bus Apply(C)/Can communication timeout function configuration" << 0 << false
         << -1 << "ComOutTestDialog"
-        << "ComOutTestDialog:loadTimeoutSettings(0)";
+        << "";
     // The hub shows the mapping window through the monitor's forwarder.
     QTest::newRow("CAN402 mapping")
         << "High speed bus Apply(C)/Configure can402 mapping" << 0 << false << 12
@@ -314,7 +314,7 @@ void tst_ShellMenus::entryOpens_data()
     QTest::newRow("RS485 time-out")
         << "SerialPort Apply (U)/RS422 / 485 communication timeout function configuration" << 0
         << false << -1 << "ComOutTestDialog"
-        << "ComOutTestDialog:loadTimeoutSettings(0)";
+        << "";
     QTest::newRow("discharge, monitor shown")
         << "Tools(T)/Discharge configuration" << 0 << false << -1 << ""
         << "DischargeForm:pop-up loop";

@@ -17,6 +17,9 @@
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "support/recordingseam.h"
+#include "ui_comouttestdialog.h"
+#include "ui_rs485baseparadialog.h"
+#include "ui_wizard_can_dialog.h"
 #include "support/tablefixtures.h"
 #include "wizard/wizardplaceholders.h"
 
@@ -27,6 +30,10 @@
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "ui_comouttestdialog.h"
+#include "ui_rs485baseparadialog.h"
+#include "ui_wizard_can_dialog.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -380,8 +387,9 @@ void tst_HubServices::linkSetupDialogs()
     QCOMPARE(m_hub->serialSettingsDialog->isVisible(), which == 0);
     QCOMPARE(m_hub->canFunctionDialog->isVisible(), which == 1);
     QCOMPARE(m_hub->comTimeoutDialog->isVisible(), which == 2);
-    QCOMPARE(m_hub->comTimeoutDialog->calls,
-        which == 2 ? QStringList { "loadTimeoutSettings(0)" } : QStringList());
+    if (which == 2) // loaded from the table
+        QCOMPARE(m_hub->comTimeoutDialog->ui->spinBox->value(),
+            int(m_hub->parameterValue("115A").value_or(-1)));
     QCOMPARE(rpdo1Number->value(), which == 3 ? 3 : 0);
     // The CANopen window's sub-window is shown through the monitor (with the
     // shell: tests/monitor/tst_hubforwarding).
@@ -397,35 +405,41 @@ void tst_HubServices::rs485DialogLoadsTheTable()
     setValue("114F", "7");
     setValue("1150", "0");
     setValue("114E", "5");
+    const Ui_RS485BaseParaDialog *ui = m_hub->rs485ParaDialog->ui;
+    auto shown = [ui] {
+        return QList<int> { ui->comboBox->currentIndex(), ui->spinBox->value(),
+            ui->comboBox_6->currentIndex(), ui->spinBox_2->value(), ui->comboBox_2->currentIndex(),
+            ui->comboBox_3->currentIndex(), ui->comboBox_4->currentIndex(),
+            ui->comboBox_5->currentIndex() };
+    };
+    QCOMPARE(shown(), (QList<int> { 6, 9600, 1, 1, 0, 0, 0, 0 }));
     m_hub->openRs485Dialog();
-    QCOMPARE(m_hub->rs485ParaDialog->calls,
-        (QStringList {
-            "loadRs485Settings(0,9600,6,1,1)", "loadRs485Settings(-4081,19200,7,0,5)" }));
+    // F00F: the data bits and flow control digits have no item.
+    QCOMPARE(shown(), (QList<int> { 7, 19200, 0, 5, -1, 0, 0, -1 }));
     QVERIFY(m_hub->rs485ParaDialog->isVisible());
 }
 
 void tst_HubServices::canParaDialog_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("last");
-    QTest::newRow("0") << 0 << "loadCanSettings(10,0,0)";
-    QTest::newRow("1") << 1 << "loadCanSettings(11,0,0)";
-    QTest::newRow("2") << 2 << "loadCanSettings(12,0,0)";
-    QTest::newRow("other") << 3 << "";
+    QTest::addColumn<bool>("reportTimesShown");
+    QTest::newRow("0 CANopen view") << 0 << false;
+    QTest::newRow("1 custom CAN view") << 1 << true;
 }
 
 void tst_HubServices::canParaDialog()
 {
     QFETCH(int, kind);
-    QFETCH(QString, last);
+    QFETCH(bool, reportTimesShown);
     setValue("1154", "9");
     m_hub->openCanParaDialog(kind);
     // Shipped: 1157 10, 1158 20, 1159 50, 1156 2.
-    QStringList expected { "loadCanSettings(2,0,10)", "loadCanSettings(2,1,20)",
-        "loadCanSettings(2,2,50)", "loadCanSettings(0,0,9)", "loadCanSettings(1,0,2)" };
-    if (!last.isEmpty())
-        expected << last;
-    QCOMPARE(m_hub->canParaDialog->calls, expected);
+    const Ui_Wizard_CAN_Dialog *ui = m_hub->canParaDialog->ui;
+    QCOMPARE((QList<int> { ui->spinBox_2->value(), ui->spinBox_3->value(), ui->spinBox_4->value(),
+                 ui->spinBox->value(), ui->comboBox->currentIndex() }),
+        (QList<int> { 10, 20, 50, 9, 2 }));
+    QCOMPARE(!ui->spinBox_2->isHidden(), reportTimesShown);
+    QCOMPARE(!ui->label_8->isHidden(), reportTimesShown);
     QVERIFY(m_hub->canParaDialog->isVisible());
 }
 

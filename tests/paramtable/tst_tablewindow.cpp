@@ -126,6 +126,11 @@ void TestTableWindow::toolBarActions_data()
                        << "Backstage login"
                        << ""
                        << ":/images2/Log_on1.png";
+    // Kept on the bar, hidden.
+    QTest::newRow("6") << "&Initialize"
+                       << "Initialize factory parameter list"
+                       << ""
+                       << ":/images2/DownParam1.png";
 }
 
 void TestTableWindow::toolBarActions()
@@ -144,8 +149,9 @@ void TestTableWindow::toolBarActions()
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(hub->toolBarArea(const_cast<QToolBar *>(bar)), Qt::TopToolBarArea);
     const QList<QAction *> actions = bar->actions();
-    QCOMPARE(actions.size(), 6);
+    QCOMPARE(actions.size(), 7);
     const QAction *action = actions.at(QTest::currentDataTag()[0] - '0');
+    QCOMPARE(action->isVisible(), action != actions.last());
     QCOMPARE(action->text(), text);
     QCOMPARE(action->toolTip(), tip);
     QCOMPARE(action->statusTip(), tip);

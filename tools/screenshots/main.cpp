@@ -26,6 +26,8 @@
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardmainwindow.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/wizardtestdialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -375,6 +377,53 @@ void PictureRun::takeWizard()
     settle(300);
     book.take(wizard->savedNoticeDialog, QStringLiteral("wizard-saved-notice"));
     wizard->savedNoticeDialog->hide();
+    // The check verdict: three failed rules, then the all-good verdict.
+    WizardTestDialog *verdict = wizard->testResultDialog;
+    verdict->showCheckResult(WizardTestDialog::Reset, 0, 0, QString(), 0);
+    verdict->nextResultRow = 0;
+    verdict->showCheckResult(WizardTestDialog::FaultWord, 0, 0, QStringLiteral("0001"), 0);
+    verdict->showCheckResult(WizardTestDialog::SpeedSign, -3, 0, QString(), 0);
+    verdict->showCheckResult(WizardTestDialog::SpeedPlausibility, 200, -3, QString(), 4);
+    verdict->showCurrentCheckResult(0, 2.0, 2.5);
+    verdict->showCheckResult(WizardTestDialog::Verdict, 0, 0, QString(), 0);
+    verdict->show();
+    settle(300);
+    book.take(verdict, QStringLiteral("wizard-check-failed"));
+    verdict->showCheckResult(WizardTestDialog::Reset, 0, 0, QString(), 0);
+    verdict->nextResultRow = 0;
+    verdict->showCheckResult(WizardTestDialog::Verdict, 0, 0, QString(), 0);
+    settle(300);
+    book.take(verdict, QStringLiteral("wizard-check-passed"));
+    verdict->hide();
+    // The initial parameter set chooser of "&Initialize", with the shipped sets.
+    InitPataConfigMotorDialog *chooser = hub()->initSetDialog;
+    chooser->buildInitChoices();
+    chooser->show();
+    settle(300);
+    book.take(chooser, QStringLiteral("initial-set-chooser"));
+    chooser->hide();
+    // The link-parameter dialogs, loaded from the table as their openers do.
+    hub()->openRs485Dialog();
+    settle(300);
+    book.take(hub()->rs485ParaDialog, QStringLiteral("rs485-parameters"));
+    hub()->rs485ParaDialog->hide();
+    for (int view : { 0, 1 }) {
+        hub()->openCanParaDialog(view);
+        settle(300);
+        book.take(hub()->canParaDialog,
+            view == 0 ? QStringLiteral("can-parameters-canopen")
+                      : QStringLiteral("can-parameters-custom"));
+        hub()->canParaDialog->hide();
+    }
+    hub()->canFunctionDialog->show();
+    settle(300);
+    book.take(hub()->canFunctionDialog, QStringLiteral("can-function"));
+    hub()->canFunctionDialog->hide();
+    hub()->comTimeoutDialog->loadTimeoutSettings(0);
+    hub()->comTimeoutDialog->show();
+    settle(300);
+    book.take(hub()->comTimeoutDialog, QStringLiteral("communication-timeout"));
+    hub()->comTimeoutDialog->hide();
     shell.showSubWindow(0, wizard);
 }
 

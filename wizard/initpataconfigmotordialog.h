@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+class QPushButton;
+class QRadioButton;
+
+// The catalogue entry of the drive model in the motor initial-configuration
+// workbook: its initial parameter sets, by index, each a display name and
+// the file name of its parameter workbook under the "file" folder.
+struct InitParameterSet {
+    int count = 0;
+    QString modelName;
+    QMap<int, QString> displayNames;
+    QMap<int, QString> fileNames;
+};
+
+// Chooses the initial parameter set that the table's "&Initialize" loads:
+// one radio button per set of the drive model, read once at creation from
+// file/Init_Parameter_Config_Motor.xlsx under the working directory. OK sets
+// the hub's initWorkbookPath to the chosen set's workbook.
+class InitPataConfigMotorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit InitPataConfigMotorDialog(QWidget *parent = nullptr);
+    ~InitPataConfigMotorDialog() override;
+
+    // The catalogue's path under a working directory.
+    static QString cataloguePath(const QString &workingDirectory);
+    // The full path of a set's file name, or an empty text when the name is
+    // empty, absolute, or leads out of the "file" folder of the working
+    // directory (a name from a workbook never chooses a path elsewhere).
+    static QString setPath(const QString &workingDirectory, const QString &fileName);
+
+    // Reads the catalogue from the working directory now (the constructor
+    // does it once).
+    void loadInitWorkbook();
+    // Replaces the radio buttons by the sets of the model, checks set 0 and
+    // fits the dialog to them.
+    void buildInitChoices();
+
+    MainWindow *mainWindow = nullptr;
+    QMap<int, QRadioButton *> choiceButtons;
+    InitParameterSet parameterSet;
+    bool confirmed = false;
+    // Why the catalogue gave no usable set ("" when it did); OK then says so
+    // and confirms nothing.
+    QString catalogueProblem;
+    QPushButton *okButton() const;
+    QPushButton *cancelButton() const;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void _radioButton_clicked_(bool checked);
+
+private:
+    struct Buttons;
+    std::unique_ptr<Buttons> m_buttons;
+};
