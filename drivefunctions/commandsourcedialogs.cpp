@@ -69,6 +69,24 @@ bool CommandSourceDialogBase::confirmAllowed()
     return true;
 }
 
+bool CommandSourceDialogBase::addLoopWrites(int loopIndex, int source)
+{
+    const auto current = carriedWord(QStringLiteral("100A"));
+    if (!current)
+        return false;
+    std::optional<std::uint16_t> speed;
+    if (loopIndex == 0 && !(speed = carriedWord(QStringLiteral("108C"))))
+        return false;
+    modeWord = loopModeWord(*current, loopIndex);
+    writes->addWrite(QStringLiteral("100A"), hex4(modeWord));
+    if (loopIndex == 0)
+        writes->addWrite(QStringLiteral("108C"), hex4(speedSourceWord(*speed, source)));
+    else if (loopIndex == 1)
+        writes->addWrite(QStringLiteral("1062"), QString::number(source));
+    writes->addWrite(QStringLiteral("108D"), QStringLiteral("000F"));
+    return true;
+}
+
 void CommandSourceDialogBase::finishAndStart(QRadioButton *off, QRadioButton *on,
                                              QRadioButton *externalIo)
 {
@@ -145,33 +163,11 @@ ain0_1configDialog::~ain0_1configDialog()
     delete ui;
 }
 
-// The analog and PWM dialogs write the same list with their own source code.
-static void addLoopWrites(WriteSequence *writes, std::uint16_t modeWord, int loopIndex,
-                          std::optional<std::uint16_t> speedWord, int source)
-{
-    writes->addWrite(QStringLiteral("100A"), hex4(modeWord));
-    if (loopIndex == 0 && speedWord)
-        writes->addWrite(QStringLiteral("108C"), hex4(speedSourceWord(*speedWord, source)));
-    else if (loopIndex == 1)
-        writes->addWrite(QStringLiteral("1062"), QString::number(source));
-    writes->addWrite(QStringLiteral("108D"), QStringLiteral("000F"));
-}
-
 void ain0_1configDialog::on_pushButton_clicked()
 {
-    if (!confirmAllowed())
-        return;
-    const int loop = ui->comboBox_4->currentIndex();
-    const auto current = carriedWord(QStringLiteral("100A"));
-    if (!current)
-        return;
-    std::optional<std::uint16_t> speed;
-    if (loop == 0 && !(speed = carriedWord(QStringLiteral("108C"))))
-        return;
-    modeWord = loopModeWord(*current, loop);
     const int source = ui->comboBox_3->currentIndex() == 0 ? SourceAnalog0 : SourceAnalog1;
-    addLoopWrites(writes, modeWord, loop, speed, source);
-    finishAndStart(ui->radioButton, ui->radioButton_2, ui->radioButton_3);
+    if (confirmAllowed() && addLoopWrites(ui->comboBox_4->currentIndex(), source))
+        finishAndStart(ui->radioButton, ui->radioButton_2, ui->radioButton_3);
 }
 
 // ---- PWM input --------------------------------------------------------------
@@ -197,18 +193,8 @@ PwmInputDialog::~PwmInputDialog()
 
 void PwmInputDialog::on_pushButton_clicked()
 {
-    if (!confirmAllowed())
-        return;
-    const int loop = ui->comboBox_4->currentIndex();
-    const auto current = carriedWord(QStringLiteral("100A"));
-    if (!current)
-        return;
-    std::optional<std::uint16_t> speed;
-    if (loop == 0 && !(speed = carriedWord(QStringLiteral("108C"))))
-        return;
-    modeWord = loopModeWord(*current, loop);
-    addLoopWrites(writes, modeWord, loop, speed, SourcePwm);
-    finishAndStart(ui->radioButton, ui->radioButton_2, ui->radioButton_3);
+    if (confirmAllowed() && addLoopWrites(ui->comboBox_4->currentIndex(), SourcePwm))
+        finishAndStart(ui->radioButton, ui->radioButton_2, ui->radioButton_3);
 }
 
 // ---- USB / RS422 / RS485 ----------------------------------------------------

@@ -42,6 +42,10 @@ protected:
     // True when the confirm may build its list: the link answers and no
     // sequence of this dialog is running.
     bool confirmAllowed();
+    // The analog and PWM dialogs' list: 100A with the loop, the loop's source
+    // (108C bits 0-3 for the speed loop, 1062 for the torque loop), 108D.
+    // False when a carried word is not known (the message names it).
+    bool addLoopWrites(int loopIndex, int source);
     // Appends the enable writes of the radio buttons and starts the list.
     void finishAndStart(QRadioButton *off, QRadioButton *on, QRadioButton *externalIo);
 };
