@@ -22,7 +22,7 @@
 #include "paramtable/scopesamples.h"
 #include "scope/plot.h"
 #include "scope/scopeseries.h"
-#include "scope/spectrum.h"
+#include "scope/fouriermagnitudes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ void benchSpectrum(int rounds)
 {
     QElapsedTimer planning;
     planning.start();
-    SpectrumTransform transform(1000);
+    FourierMagnitudes transform(1000);
     transform.isValid(); // makes the plan
     const double planMs = planning.nsecsElapsed() / 1e6;
     const ScopeChannel channel = sineChannel(1000, 37, 1500);

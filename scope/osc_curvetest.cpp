@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <optional>
+
 namespace
 {
 
@@ -364,25 +366,35 @@ void OSC_MAIN::m_cureSampingTimeLineEditChange(const QString &)
     m_cureSampingTimeEdited = true;
 }
 
-void OSC_MAIN::m_cureSampingTimeLineEditReturnPressed()
+std::optional<int> OSC_MAIN::editedNumber(QLineEdit *edit, bool &edited, int minimum, int maximum)
 {
+    // Enter sends the field only when the link answers, the field holds a
+    // number in range and it was edited since the last send.
     if (linkRefused())
-        return;
-    const QString text = m_cureSampingTimeLineEdit->text();
+        return std::nullopt;
+    const QString text = edit->text();
     if (text.isEmpty()) {
         warn(this, QStringLiteral("当前内容为空，不能发送！"));
-        return;
+        return std::nullopt;
     }
-    if (!m_cureSampingTimeEdited)
-        return;
-    m_cureSampingTimeEdited = false;
+    if (!edited)
+        return std::nullopt;
+    edited = false;
     bool ok = false;
     const int v = text.toInt(&ok);
-    if (!ok || v < 1 || v > 65534) {
+    if (!ok || v < minimum || v > maximum) {
         warn(this, QStringLiteral("该数值已超过范围！"));
-        return;
+        return std::nullopt;
     }
-    sendCurveValue(QStringLiteral("1255"), 0x1255, text, quint32(v), 2, m_cureSampingTimeLineEdit);
+    return v;
+}
+
+void OSC_MAIN::m_cureSampingTimeLineEditReturnPressed()
+{
+    const auto v = editedNumber(m_cureSampingTimeLineEdit, m_cureSampingTimeEdited, 1, 65534);
+    if (v)
+        sendCurveValue(QStringLiteral("1255"), 0x1255, m_cureSampingTimeLineEdit->text(),
+            quint32(*v), 2, m_cureSampingTimeLineEdit);
 }
 
 void OSC_MAIN::m_curePeakLineEditValueChange(const QString &text)
@@ -402,25 +414,11 @@ void OSC_MAIN::m_curePeakLineEditValueChange(const QString &text)
 
 void OSC_MAIN::m_curePeakLineEditReturnPressed()
 {
-    if (linkRefused())
-        return;
-    const QString text = m_curePeakLineEdit->text();
-    if (text.isEmpty()) {
-        warn(this, QStringLiteral("当前内容为空，不能发送！"));
-        return;
-    }
-    if (!m_curePeakEdited)
-        return;
-    m_curePeakEdited = false;
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < -32767 || v > 32766) {
-        warn(this, QStringLiteral("该数值已超过范围！"));
-        return;
-    }
+    const auto v = editedNumber(m_curePeakLineEdit, m_curePeakEdited, -32767, 32766);
     // Sent as 16-bit two's complement.
-    sendCurveValue(
-        QStringLiteral("1256"), 0x1256, text, quint32(v) & 0xFFFF, 3, m_curePeakLineEdit);
+    if (v)
+        sendCurveValue(QStringLiteral("1256"), 0x1256, m_curePeakLineEdit->text(),
+            quint32(*v) & 0xFFFF, 3, m_curePeakLineEdit);
 }
 
 void OSC_MAIN::m_cureRecordCheckBoxClicked(bool checked)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scope/spectrum.h"
+#include "scope/fouriermagnitudes.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -52,6 +52,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    SpectrumTransform m_transform { TransformSize };
+    FourierMagnitudes m_transform { TransformSize };
     QVector<double> m_spectrum;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -150,6 +152,9 @@ private:
     void buildSidePanel(QWidget *panel);
     void clearScreen();
     bool linkRefused();
+    // The number of an edited curve-test field, after its checks and
+    // warnings; nothing when it is not to be sent.
+    std::optional<int> editedNumber(QLineEdit *edit, bool &edited, int minimum, int maximum);
     // The value of 1254 from the table; false (with a message naming the
     // row) when the table has none.
     bool curveTypeWord(quint16 *word);

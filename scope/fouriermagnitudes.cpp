@@ -1,4 +1,4 @@
-#include "scope/spectrum.h"
+#include "scope/fouriermagnitudes.h"
 
 #include <fftw3.h>
 
@@ -6,21 +6,21 @@
 #include <cmath>
 #include <cstring>
 
-struct SpectrumTransform::Impl {
+struct FourierMagnitudes::Impl {
     double *in = nullptr;
     fftw_complex *out = nullptr;
     fftw_plan plan = nullptr;
     bool planFailed = false;
 };
 
-SpectrumTransform::SpectrumTransform(int size) : m_size(std::max(2, size)), d(new Impl)
+FourierMagnitudes::FourierMagnitudes(int size) : m_size(std::max(2, size)), d(new Impl)
 {
     d->in = static_cast<double *>(fftw_malloc(sizeof(double) * size_t(m_size)));
     d->out
         = static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * size_t(m_size / 2 + 1)));
 }
 
-bool SpectrumTransform::ensurePlan()
+bool FourierMagnitudes::ensurePlan()
 {
     // Planned at the first transform, not at construction: measuring takes
     // about a hundred milliseconds, which a program that never samples should
@@ -32,7 +32,7 @@ bool SpectrumTransform::ensurePlan()
     return d->plan != nullptr;
 }
 
-SpectrumTransform::~SpectrumTransform()
+FourierMagnitudes::~FourierMagnitudes()
 {
     if (d->plan)
         fftw_destroy_plan(d->plan);
@@ -40,12 +40,12 @@ SpectrumTransform::~SpectrumTransform()
     fftw_free(d->out);
 }
 
-bool SpectrumTransform::isValid()
+bool FourierMagnitudes::isValid()
 {
     return ensurePlan();
 }
 
-QVector<double> SpectrumTransform::magnitudes(const double *input, int count)
+QVector<double> FourierMagnitudes::magnitudes(const double *input, int count)
 {
     if (!ensurePlan())
         return {};
@@ -56,7 +56,7 @@ QVector<double> SpectrumTransform::magnitudes(const double *input, int count)
     return transform();
 }
 
-QVector<double> SpectrumTransform::magnitudesNewestFirst(const double *oldestFirst, int count)
+QVector<double> FourierMagnitudes::magnitudesNewestFirst(const double *oldestFirst, int count)
 {
     if (!ensurePlan())
         return {};
@@ -67,7 +67,7 @@ QVector<double> SpectrumTransform::magnitudesNewestFirst(const double *oldestFir
     return transform();
 }
 
-QVector<double> SpectrumTransform::transform()
+QVector<double> FourierMagnitudes::transform()
 {
     fftw_execute(d->plan);
     QVector<double> result(m_size / 2);

@@ -1,4 +1,4 @@
-// The spectrum view: the 1000-point transform of channel 1 (newest samples
+// The frequency view: the 1000-point transform of channel 1 (newest samples
 // first, zero-padded when the sweep is shorter), its axis checks, clearing,
 // and the window's place in the shell.
 #include "app/shellfixture.h"
@@ -30,18 +30,18 @@ ScopeChannel channelOf(const std::function<double(int)> &signal, int count)
 }
 
 // Largest magnitude outside one bin.
-double largestOutside(const QVector<double> &spectrum, int bin)
+double largestOutside(const QVector<double> &amplitudes, int bin)
 {
     double largest = 0;
-    for (int k = 0; k < spectrum.size(); ++k)
+    for (int k = 0; k < amplitudes.size(); ++k)
         if (k != bin)
-            largest = std::max(largest, spectrum[k]);
+            largest = std::max(largest, amplitudes[k]);
     return largest;
 }
 
 } // namespace
 
-class TestSpectrum : public QObject
+class TestFrequencyView : public QObject
 {
     Q_OBJECT
 private slots:
@@ -54,7 +54,7 @@ private slots:
     void readsTheMonitorsChannelOne();
 };
 
-void TestSpectrum::transformOfKnownSignals_data()
+void TestFrequencyView::transformOfKnownSignals_data()
 {
     QTest::addColumn<int>("kind"); // 0 constant, 1 sine
     QTest::addColumn<double>("value"); // constant or amplitude
@@ -67,7 +67,7 @@ void TestSpectrum::transformOfKnownSignals_data()
     QTest::newRow("sine 499 periods") << 1 << 1.0 << 499 << 500.0;
 }
 
-void TestSpectrum::transformOfKnownSignals()
+void TestFrequencyView::transformOfKnownSignals()
 {
     QFETCH(int, kind);
     QFETCH(double, value);
@@ -78,19 +78,19 @@ void TestSpectrum::transformOfKnownSignals()
         1000);
     OSC_FFTWMainWindow window;
     window.updateSpectrumFrom(channel);
-    const QVector<double> &spectrum = window.spectrum();
-    QCOMPARE(spectrum.size(), 500);
-    QVERIFY2(std::abs(spectrum[bin] - expected) < 1e-6 * expected,
-        qPrintable(QString::number(spectrum[bin])));
-    QVERIFY(largestOutside(spectrum, bin) < 1e-6 * expected);
+    const QVector<double> &amplitudes = window.spectrum();
+    QCOMPARE(amplitudes.size(), 500);
+    QVERIFY2(std::abs(amplitudes[bin] - expected) < 1e-6 * expected,
+        qPrintable(QString::number(amplitudes[bin])));
+    QVERIFY(largestOutside(amplitudes, bin) < 1e-6 * expected);
 
     // Curve 0 draws bin k at x = k.
     Curve *curve = window.m_spectrumPlot->curve(0);
     QCOMPARE(int(curve->dataSize()), 500);
-    QCOMPARE(curve->sample(bin), QPointF(bin, spectrum[bin]));
+    QCOMPARE(curve->sample(bin), QPointF(bin, amplitudes[bin]));
 }
 
-void TestSpectrum::shortAndEmptySweeps()
+void TestFrequencyView::shortAndEmptySweeps()
 {
     OSC_FFTWMainWindow window;
     // Ten samples of 4, zero-padded: every bin of the short pulse, bin 0 the sum.
@@ -111,7 +111,7 @@ void TestSpectrum::shortAndEmptySweeps()
     QCOMPARE(window.spectrum()[0], 1000.0);
 }
 
-void TestSpectrum::axisChecks_data()
+void TestFrequencyView::axisChecks_data()
 {
     QTest::addColumn<QList<int>>("limits"); // x lower, x upper, y lower, y upper
     QTest::addColumn<QString>("warning");
@@ -122,7 +122,7 @@ void TestSpectrum::axisChecks_data()
     QTest::newRow("good") << QList<int> { 100, 600, -50, 50 } << "";
 }
 
-void TestSpectrum::axisChecks()
+void TestFrequencyView::axisChecks()
 {
     QFETCH(QList<int>, limits);
     QFETCH(QString, warning);
@@ -149,7 +149,7 @@ void TestSpectrum::axisChecks()
     QCOMPARE(qMakePair(y.lowerBound(), y.upperBound()), qMakePair(-3000.0, 3000.0));
 }
 
-void TestSpectrum::clearAndClose()
+void TestFrequencyView::clearAndClose()
 {
     OSC_FFTWMainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("频谱分析"));
@@ -164,7 +164,7 @@ void TestSpectrum::clearAndClose()
     QCOMPARE(int(window.m_spectrumPlot->curve(0)->dataSize()), 500);
 }
 
-void TestSpectrum::readsTheMonitorsChannelOne()
+void TestFrequencyView::readsTheMonitorsChannelOne()
 {
     StartedShell s;
     s->linkChoiceTimer->stop();
@@ -174,7 +174,7 @@ void TestSpectrum::readsTheMonitorsChannelOne()
     ScopeChannel *one = s->mainWindow1->scopeSamples.channel(1);
     for (int i = 0; i < 1000; ++i)
         one->append(i, 2.0);
-    // Hidden, the spectrum is still computed.
+    // Hidden, the amplitudes are still computed.
     window->updateSpectrum(1);
     QCOMPARE(window->spectrum().value(0), 2000.0);
     window->updateSpectrum(2);
@@ -189,5 +189,5 @@ void TestSpectrum::readsTheMonitorsChannelOne()
     QVERIFY(frame && frame->isHidden());
 }
 
-QTEST_MAIN(TestSpectrum)
-#include "tst_spectrum.moc"
+QTEST_MAIN(TestFrequencyView)
+#include "tst_frequencyview.moc"

@@ -4,18 +4,18 @@
 
 #include <memory>
 
-// The amplitude spectrum of a block of samples: FFTW's real-to-complex
+// The amplitudes of a block of samples over frequency: FFTW's real-to-complex
 // transform of n points, magnitudes of bins 0 .. n/2 - 1 (bin 0 is the sum of
 // the samples; no window, no scaling, no mean removed). The plan is made once
 // for the size and reused for every block of that size; planning with
 // FFTW_MEASURE takes far longer than a transform.
-class SpectrumTransform
+class FourierMagnitudes
 {
 public:
-    explicit SpectrumTransform(int size = 1000);
-    ~SpectrumTransform();
-    SpectrumTransform(const SpectrumTransform &) = delete;
-    SpectrumTransform &operator=(const SpectrumTransform &) = delete;
+    explicit FourierMagnitudes(int size = 1000);
+    ~FourierMagnitudes();
+    FourierMagnitudes(const FourierMagnitudes &) = delete;
+    FourierMagnitudes &operator=(const FourierMagnitudes &) = delete;
 
     int size() const { return m_size; }
     // False when FFTW could not allocate its arrays or make the plan.
