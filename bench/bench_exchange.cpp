@@ -102,8 +102,8 @@ std::vector<double> libmodbusTimes(const QString &path, const Kind &k, int n)
         else if (k.function == modbus::WriteSingle)
             rc = modbus_write_register(ctx, k.reg, std::uint16_t(k.value));
         else {
-            const std::uint16_t words[2] = { std::uint16_t(k.value & 0xFFFF),
-                std::uint16_t(std::uint32_t(k.value) >> 16) };
+            const std::uint16_t words[2]
+                = { std::uint16_t(k.value & 0xFFFF), std::uint16_t(std::uint32_t(k.value) >> 16) };
             rc = modbus_write_registers(ctx, k.reg, 2, words);
         }
         if (rc < 0)
@@ -206,10 +206,10 @@ bool benchOverhead(int n)
             median(engine) / median(lmb), median(engine) / wire);
         if (k.count == 1 && k.function == modbus::ReadHolding) {
             char ours[64], reference[64];
-            std::snprintf(ours, sizeof ours, "%.3f ms (blocking %.3f)", median(engine),
-                median(blocking));
-            std::snprintf(reference, sizeof reference, "libmodbus %.3f ms, wire %.2f ms",
-                median(lmb), wire);
+            std::snprintf(
+                ours, sizeof ours, "%.3f ms (blocking %.3f)", median(engine), median(blocking));
+            std::snprintf(
+                reference, sizeof reference, "libmodbus %.3f ms, wire %.2f ms", median(lmb), wire);
             summaryLine("answered exchange on a pty (read 1 register)", ours, reference);
         }
     }
@@ -324,8 +324,8 @@ void benchResponsiveness(int seconds)
         std::printf("  %-30s %22s %22s\n", d.name, a, b);
         char what[96], ours[64], reference[64];
         std::snprintf(what, sizeof what, "GUI stall / busy share, %s", d.name);
-        std::snprintf(ours, sizeof ours, "%.1f ms / %.1f%%", after.longestStallMs,
-            100 * after.busyShare);
+        std::snprintf(
+            ours, sizeof ours, "%.1f ms / %.1f%%", after.longestStallMs, 100 * after.busyShare);
         std::snprintf(reference, sizeof reference, "blocking %.1f ms / %.1f%%",
             before.longestStallMs, 100 * before.busyShare);
         summaryLine(what, ours, reference);

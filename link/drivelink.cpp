@@ -21,6 +21,48 @@ DriveLink::DriveLink(QObject *parent) : QObject(parent)
 {
     serialPort = new QSerialPort(this);
     m_serial = SerialTransport(serialPort);
+    m_serialExchange = new SerialExchange(serialPort, this);
+    m_usbExchange = new UsbExchange(this);
+    connect(m_serialExchange, &SerialExchange::finished, this, &DriveLink::exchangeFinished);
+    connect(m_usbExchange, &UsbExchange::finished, this, &DriveLink::exchangeFinished);
+    // The engine has closed the port already: no busy loop on a dead one.
+    connect(m_serialExchange, &SerialExchange::portLost, this, &DriveLink::portLost);
+}
+
+bool DriveLink::startExchange(ExchangeRequest request, QObject *context, ExchangeDone done,
+                              int usbReadTimeoutMs)
+{
+    if (exchangeBusy())
+        return false;
+    bool started = false;
+    if (linkType == Usb) {
+        request.station = usbStationAddress;
+        request.timeoutMs = usbReadTimeoutMs;
+        request.attempts = 1;
+        started = m_usbExchange->start(usbBackend, usbHandle, request);
+    } else if (linkType == Serial) {
+        request.station = serialStationAddress;
+        started = m_serialExchange->start(request);
+    }
+    if (started) {
+        m_doneContext = context;
+        m_contextGiven = context != nullptr;
+        m_done = std::move(done);
+    }
+    return started;
+}
+
+void DriveLink::exchangeFinished(const ExchangeOutcome &outcome)
+{
+    // Taken first: `done` may start the next exchange.
+    ExchangeDone done = std::move(m_done);
+    m_done = nullptr;
+    const bool contextGone = m_contextGiven && !m_doneContext;
+    m_doneContext.clear();
+    if (outcome.result == ExchangeResult::PortLost && linkType == Usb)
+        emit portLost();
+    if (done && !contextGone)
+        done(outcome);
 }
 
 // ---- Both wires ---------------------------------------------------------------
@@ -141,6 +183,8 @@ bool DriveLink::openSerial(const SettingsRecord &settings)
     setSerialTimeouts(settings.baudRate);
     if (!m_serial.open(settings))
         return false;
+    // A new port: nothing owed from the old one, no loss to remember.
+    m_serialExchange->reset();
     declareUp();
     return true;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "link/exchangeoutcome.h"
+#include "link/serialexchange.h"
 #include "link/serialtransport.h"
+#include "link/usbexchange.h"
 #include "link/usblink.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
+#include <functional>
 
 class QSerialPort;
 
@@ -39,6 +43,20 @@ public:
     // 4 upper-case hex digits for one register, the signed decimal of two
     // (low word first); empty on any failure or a bad address/count.
     QString readRegisterText(const QString &addressText, int count);
+
+    // The same exchanges without blocking: the request goes out on the wire
+    // in use (station filled in from it) and `done` runs with the outcome
+    // from the event loop, never from within this call, unless `context` is
+    // gone by then. The serial line waits `request.timeoutMs` per attempt;
+    // USB reads with `usbReadTimeoutMs`. False, with nothing sent and no
+    // call of `done`, while an exchange is in progress or when the request
+    // cannot be built.
+    using ExchangeDone = std::function<void(const ExchangeOutcome &)>;
+    bool startExchange(ExchangeRequest request, QObject *context, ExchangeDone done,
+                       int usbReadTimeoutMs = usblink::TransferTimeoutMs);
+    // A started exchange has not given its outcome yet.
+    bool exchangeBusy() const { return m_serialExchange->busy() || m_usbExchange->busy(); }
+    SerialExchange *serialExchange() const { return m_serialExchange; }
 
     bool isUsb() const { return linkType == Usb; }
     // True while a drive exchange is in progress: a job tick that finds it so
@@ -112,7 +130,14 @@ private:
     ExchangeOutcome serialOutcome(bool ok, const ReadReply &reply);
     ExchangeOutcome usbOutcome(int result, const ReadReply &reply);
 
+    void exchangeFinished(const ExchangeOutcome &outcome);
+
     SerialTransport m_serial { nullptr };
+    SerialExchange *m_serialExchange = nullptr;
+    UsbExchange *m_usbExchange = nullptr;
+    QPointer<QObject> m_doneContext;
+    bool m_contextGiven = false;
+    ExchangeDone m_done;
     usblink::Transfer m_lastUsb;
     ReadReply m_lastUsbReply {};
 };

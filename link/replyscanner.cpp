@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 std::uint8_t at(const QByteArray &b, int i)
 {
@@ -71,14 +72,14 @@ bool ReplyScanner::replyUnderWay() const
         return true;
     if (function != m_request.function)
         return false;
-    return m_request.function != modbus::ReadHolding || b.size() < 3 ||
-           at(b, 2) == 2 * m_request.count;
+    return m_request.function != modbus::ReadHolding || b.size() < 3
+        || at(b, 2) == 2 * m_request.count;
 }
 
 bool ReplyScanner::ours(int length) const
 {
-    return at(m_buffer, 0) == m_request.station && at(m_buffer, 1) == m_request.function &&
-           length == m_request.replyLength();
+    return at(m_buffer, 0) == m_request.station && at(m_buffer, 1) == m_request.function
+        && length == m_request.replyLength();
 }
 
 ReplyScanner::Verdict ReplyScanner::feed(const QByteArray &bytes)

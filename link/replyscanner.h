@@ -8,14 +8,13 @@
 
 // What one drive exchange asks: the request of function 3, 6 or 16, how long
 // each attempt waits for its reply, and how many attempts there are.
-struct ExchangeRequest
-{
+struct ExchangeRequest {
     std::uint8_t station = 1;
     std::uint8_t function = modbus::ReadHolding;
     std::uint16_t reg = 0;
-    std::int32_t value = 0;   // function 6: low 16 bits; function 16: all 32 bits
-    std::uint16_t count = 1;  // function 3 only, 1..modbus::MaxReadRegisters
-    int timeoutMs = 50;       // t: the reply's first byte may come any time within it
+    std::int32_t value = 0; // function 6: low 16 bits; function 16: all 32 bits
+    std::uint16_t count = 1; // function 3 only, 1..modbus::MaxReadRegisters
+    int timeoutMs = 50; // t: the reply's first byte may come any time within it
     int attempts = 3;
 
     // The request frame, or an empty array when it cannot be built (another
@@ -25,7 +24,8 @@ struct ExchangeRequest
     int replyLength() const;
 };
 
-namespace modbus {
+namespace modbus
+{
 
 // The silence that separates two RTU frames: 3.5 characters of 11 bits,
 // fixed at 1750 us above 19200 Bd where the character time gets too short
@@ -51,12 +51,12 @@ class ReplyScanner
 {
 public:
     enum class Verdict {
-        Incomplete,   // nothing decided yet: wait for more bytes
-        Answered,     // the reply is whole and checked; see reply()
-        Refused,      // an exception reply of our station and function; see code()
+        Incomplete, // nothing decided yet: wait for more bytes
+        Answered, // the reply is whole and checked; see reply()
+        Refused, // an exception reply of our station and function; see code()
     };
 
-    explicit ReplyScanner(const ExchangeRequest &request) : m_request(request) {}
+    explicit ReplyScanner(const ExchangeRequest &request) : m_request(request) { }
 
     // Appends the bytes and scans; dropped bytes leave the buffer.
     Verdict feed(const QByteArray &bytes);
@@ -83,7 +83,7 @@ private:
 
     ExchangeRequest m_request;
     QByteArray m_buffer;
-    ReadReply m_reply{};
+    ReadReply m_reply {};
     std::uint8_t m_code = 0;
     int m_rejected = 0;
 };

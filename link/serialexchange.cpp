@@ -8,7 +8,7 @@
 SerialExchange::SerialExchange(QSerialPort *port, QObject *parent) : QObject(parent), m_port(port)
 {
     m_clock.start();
-    for (QTimer *timer : {&m_sendTimer, &m_responseTimer, &m_windowTimer}) {
+    for (QTimer *timer : { &m_sendTimer, &m_responseTimer, &m_windowTimer }) {
         timer->setSingleShot(true);
         // Coarse timers may fire 5% late; a reply time-out is a promise to
         // the drive.
@@ -19,7 +19,7 @@ SerialExchange::SerialExchange(QSerialPort *port, QObject *parent) : QObject(par
     connect(&m_windowTimer, &QTimer::timeout, this, &SerialExchange::onWindowTimeout);
     connect(m_port, &QSerialPort::readyRead, this, &SerialExchange::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { onPortError(int(error)); });
+        [this](QSerialPort::SerialPortError error) { onPortError(int(error)); });
 }
 
 SerialExchange::~SerialExchange() = default;
@@ -29,12 +29,12 @@ int SerialExchange::slackMs() const
     // Scheduling of both ends (this thread's timers, the drive's own) on top
     // of the gap the drive leaves before it answers the next frame.
     const int gapMs = (modbus::interFrameGapUs(m_port->baudRate()) + 999) / 1000;
-    return std::max(5, m_request.timeoutMs / 4) + gapMs;
+    return std::max(10, m_request.timeoutMs / 2) + gapMs;
 }
 
 bool SerialExchange::start(const ExchangeRequest &request)
 {
-    if (m_busy)
+    if (m_busy || (ExchangeGuard::busy() && !m_guard))
         return false;
     const QByteArray frame = request.frame();
     if (frame.isEmpty() || request.attempts < 1 || request.timeoutMs < 1)
@@ -46,6 +46,7 @@ bool SerialExchange::start(const ExchangeRequest &request)
     m_attempts = 0;
     m_sentAt.clear();
     m_stage = Stage::Sending;
+    updateGuard();
     if (m_port->isOpen())
         m_lost = false;
     // The outcome is never given from within start(): a failure found here is
@@ -83,6 +84,17 @@ void SerialExchange::reset()
     m_lost = false;
     if (m_busy)
         finish(ExchangeResult::PortLost);
+    updateGuard();
+}
+
+void SerialExchange::updateGuard()
+{
+    if (m_busy || m_listening) {
+        if (!m_guard)
+            m_guard.emplace();
+    } else {
+        m_guard.reset();
+    }
 }
 
 void SerialExchange::trySend()
@@ -150,7 +162,9 @@ void SerialExchange::sendNow()
 
 void SerialExchange::onReadyRead()
 {
-    if (m_lost)
+    // A free line's bytes belong to whoever reads the port next (a blocking
+    // transaction reads inside its own waits).
+    if (m_lost || (!m_busy && !m_listening))
         return;
     const QByteArray data = m_port->readAll();
     if (data.isEmpty())
@@ -182,8 +196,8 @@ void SerialExchange::onReadyRead()
         }
         return;
     }
-    if (!m_busy || m_attempts == 0)
-        return; // nobody awaits these bytes
+    if (m_attempts == 0)
+        return; // nobody awaits these bytes yet: dropped when the frame goes
     switch (m_scanner->feed(data)) {
     case ReplyScanner::Verdict::Answered:
         finish(ExchangeResult::Answered);
@@ -270,6 +284,7 @@ void SerialExchange::loseThePort()
     m_windowTimer.stop();
     m_listening = false;
     m_windowBytes.clear();
+    updateGuard();
     // Closed from the event loop, not inside the port's own signal; until
     // then nothing more is read or written (m_lost). A port left open after a
     // resource error keeps its notifier firing: a busy loop.
@@ -300,7 +315,8 @@ void SerialExchange::finish(ExchangeResult result)
     m_busy = false;
     m_stage = Stage::Idle;
     ++m_generation;
-    if (result != ExchangeResult::PortLost && (m_attempts > 1 || result == ExchangeResult::NoAnswer)) {
+    if (result != ExchangeResult::PortLost
+        && (m_attempts > 1 || result == ExchangeResult::NoAnswer)) {
         const bool answered = result != ExchangeResult::NoAnswer;
         m_owed = m_attempts - (answered ? 1 : 0) - rejected;
         if (m_owed > 0) {
@@ -326,6 +342,7 @@ void SerialExchange::finish(ExchangeResult result)
             m_windowTimer.start(int((waitUs + 999) / 1000) + slackMs());
         }
     }
+    updateGuard();
     emit finished(outcome);
 }
 
@@ -334,6 +351,7 @@ void SerialExchange::closeWindow()
     m_windowTimer.stop();
     m_listening = false;
     m_windowBytes.clear();
+    updateGuard();
     if (m_busy && m_stage == Stage::Sending)
         trySend();
 }

@@ -2,6 +2,7 @@
 
 #include "link/exchangeoutcome.h"
 #include "link/replyscanner.h"
+#include "link/serialtransport.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class QSerialPort;
 
@@ -26,6 +28,11 @@ class QSerialPort;
 // replies still owed have come or stopped coming; only then does the next
 // frame go out, so a late reply is never taken for another request's answer.
 // Two frames are always at least 3.5 characters apart.
+//
+// While an exchange is in flight or its listening window open, the line is
+// taken: the exchange guard says so (ExchangeGuard::busy()), so a job's tick
+// leaves the link alone and a blocking transaction is refused. When the line
+// is free, bytes that come are left in the port for whoever reads it next.
 //
 // A port that goes away (resource error, failed write) is closed at once and
 // the exchange ends with PortLost; portLost() tells the owner, once per loss.
@@ -72,6 +79,7 @@ private:
     void openWindow(ExchangeResult result);
     void closeWindow();
     void loseThePort();
+    void updateGuard();
     qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
     int slackMs() const;
 
@@ -87,21 +95,22 @@ private:
     QByteArray m_frame;
     std::unique_ptr<ReplyScanner> m_scanner;
     int m_attempts = 0;
-    QVector<qint64> m_sentAt;   // us, one per frame of this exchange
+    QVector<qint64> m_sentAt; // us, one per frame of this exchange
     qint64 m_lastActivity = -1; // us, last byte written or received
     qint64 m_lastReceived = -1;
-    unsigned m_generation = 0;  // counts finished exchanges
+    unsigned m_generation = 0; // counts finished exchanges
 
     // The listening window after a retried or unanswered exchange.
     bool m_listening = false;
     QByteArray m_windowBytes;
     QVector<qint64> m_windowSentAt;
     int m_windowTimeoutMs = 0;
-    int m_owed = 0;            // replies still expected
-    int m_owedFrame = 0;       // index into m_windowSentAt of the next owed reply
-    qint64 m_latencyUs = -1;   // how late the drive answered, once known
+    int m_owed = 0; // replies still expected
+    int m_owedFrame = 0; // index into m_windowSentAt of the next owed reply
+    qint64 m_latencyUs = -1; // how late the drive answered, once known
 
     int m_framesWritten = 0;
     int m_surplusDiscarded = 0;
     bool m_lost = false;
+    std::optional<ExchangeGuard::Scope> m_guard;
 };

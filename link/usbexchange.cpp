@@ -22,14 +22,13 @@ UsbExchange::~UsbExchange()
     delete m_worker;
 }
 
-ExchangeOutcome UsbExchange::judge(const ExchangeRequest &request, int written, int got,
-                                   const ReadReply &reply)
+ExchangeOutcome UsbExchange::judge(
+    const ExchangeRequest &request, int written, int got, const ReadReply &reply)
 {
     ExchangeOutcome outcome;
     outcome.attempts = 1;
-    const auto gone = [](int result) {
-        return result == usblink::IoError || result == usblink::NoDevice;
-    };
+    const auto gone
+        = [](int result) { return result == usblink::IoError || result == usblink::NoDevice; };
     if (gone(written) || gone(got)) {
         outcome.result = ExchangeResult::PortLost;
         return outcome;
@@ -43,8 +42,8 @@ ExchangeOutcome UsbExchange::judge(const ExchangeRequest &request, int written, 
         return outcome;
     }
     const bool ok = request.function == modbus::ReadHolding
-                        ? usblink::readReplyOk(reply, got, request.reg, request.count)
-                        : usblink::writeEchoOk(reply.data(), got, request.function, request.reg);
+        ? usblink::readReplyOk(reply, got, request.reg, request.count)
+        : usblink::writeEchoOk(reply.data(), got, request.function, request.reg);
     if (ok) {
         outcome.result = ExchangeResult::Answered;
         outcome.reply = reply;
@@ -54,17 +53,19 @@ ExchangeOutcome UsbExchange::judge(const ExchangeRequest &request, int written, 
 
 bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRequest &request)
 {
-    if (m_busy)
+    if (m_busy || ExchangeGuard::busy())
         return false;
     const QByteArray frame = request.frame();
     if (frame.isEmpty() || !backend)
         return false;
     m_busy = true;
+    m_guard.emplace();
     if (!handle) {
         QTimer::singleShot(0, this, [this] {
             ExchangeOutcome outcome;
             outcome.result = ExchangeResult::PortLost;
             m_busy = false;
+            m_guard.reset();
             emit finished(outcome);
         });
         return true;
@@ -72,14 +73,13 @@ bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRe
     QMetaObject::invokeMethod(
         m_worker,
         [this, backend, handle, request, frame] {
-            ReadReply reply{};
+            ReadReply reply {};
             const int written = backend->bulkWrite(handle, usblink::EndpointOut, frame.constData(),
-                                                   frame.size(), usblink::TransferTimeoutMs);
+                frame.size(), usblink::TransferTimeoutMs);
             // A failed write shows as a failed read; the read still runs so
             // that a reply already on its way is not left for the next one.
             const int got = backend->bulkRead(handle, usblink::EndpointIn,
-                                              reinterpret_cast<char *>(reply.data()),
-                                              usblink::ReadSize, request.timeoutMs);
+                reinterpret_cast<char *>(reply.data()), usblink::ReadSize, request.timeoutMs);
             const ExchangeOutcome outcome = judge(request, written, got, reply);
             // Back to the thread that started it; dropped with this object
             // if it is destroyed meanwhile (the destructor waits for us).
@@ -87,6 +87,7 @@ bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRe
                 this,
                 [this, outcome] {
                     m_busy = false;
+                    m_guard.reset();
                     emit finished(outcome);
                 },
                 Qt::QueuedConnection);

@@ -2,10 +2,13 @@
 
 #include "link/exchangeoutcome.h"
 #include "link/replyscanner.h"
+#include "link/serialtransport.h"
 #include "link/usbdevice.h"
 
 #include <QObject>
 #include <QThread>
+
+#include <optional>
 
 // One exchange with the drive over USB without blocking the caller's thread.
 // libusb 0.1 only blocks (a bulk write, then a bulk read of up to 64 bytes
@@ -38,8 +41,8 @@ public:
     // The outcome of one write and read, pure: `written` and `got` are the
     // transfer results (a byte count or a negative errno), `reply` the bytes
     // read (64).
-    static ExchangeOutcome judge(const ExchangeRequest &request, int written, int got,
-                                 const ReadReply &reply);
+    static ExchangeOutcome judge(
+        const ExchangeRequest &request, int written, int got, const ReadReply &reply);
 
 signals:
     void finished(const ExchangeOutcome &outcome);
@@ -48,4 +51,6 @@ private:
     QThread m_thread;
     QObject *m_worker;
     bool m_busy = false;
+    // Held while a transfer is in flight, so job ticks leave the link alone.
+    std::optional<ExchangeGuard::Scope> m_guard;
 };

@@ -4,7 +4,8 @@
 
 Q_DECLARE_METATYPE(ExchangeRequest)
 
-namespace {
+namespace
+{
 
 QByteArray withCrc(const char *hex)
 {
@@ -50,41 +51,51 @@ void TestReplyScanner::scan_data()
     const QByteArray good = withCrc("01 03 04 1234 ABCD");
     const QByteArray bad = good.left(good.size() - 1) + char(good.back() ^ 0x55);
 
-    QTest::newRow("read whole") << read2 << QByteArrayList{good} << int(V::Answered) << 0x1234 << 0;
-    QTest::newRow("read byte by byte")
-        << read2 << [&] { QByteArrayList l; for (char c : good) l << QByteArray(1, c); return l; }()
-        << int(V::Answered) << 0x1234 << 0;
-    QTest::newRow("read short") << read2 << QByteArrayList{good.left(8)} << int(V::Incomplete) << 0 << 0;
+    QTest::newRow("read whole") << read2 << QByteArrayList { good } << int(V::Answered) << 0x1234
+                                << 0;
+    QTest::newRow("read byte by byte") << read2 << [&] {
+        QByteArrayList l;
+        for (char c : good)
+            l << QByteArray(1, c);
+        return l;
+    }() << int(V::Answered) << 0x1234 << 0;
+    QTest::newRow("read short") << read2 << QByteArrayList { good.left(8) } << int(V::Incomplete)
+                                << 0 << 0;
     QTest::newRow("read, idle byte after it")
-        << read2 << QByteArrayList{good + '\0'} << int(V::Answered) << 0x1234 << 0;
+        << read2 << QByteArrayList { good + '\0' } << int(V::Answered) << 0x1234 << 0;
     QTest::newRow("read, bad CRC then good")
-        << read2 << QByteArrayList{bad, good} << int(V::Answered) << 0x1234 << 1;
+        << read2 << QByteArrayList { bad, good } << int(V::Answered) << 0x1234 << 1;
     QTest::newRow("read, other station first")
-        << read2 << QByteArrayList{withCrc("02 03 04 0000 0000"), good} << int(V::Answered) << 0x1234 << 1;
+        << read2 << QByteArrayList { withCrc("02 03 04 0000 0000"), good } << int(V::Answered)
+        << 0x1234 << 1;
     QTest::newRow("read, reply of another count first")
-        << read2 << QByteArrayList{withCrc("01 03 02 7777") + good} << int(V::Answered) << 0x1234 << 1;
+        << read2 << QByteArrayList { withCrc("01 03 02 7777") + good } << int(V::Answered) << 0x1234
+        << 1;
     QTest::newRow("read, junk in front")
-        << read2 << QByteArrayList{QByteArray::fromHex("00ff01") + good} << int(V::Answered) << 0x1234 << 0;
+        << read2 << QByteArrayList { QByteArray::fromHex("00ff01") + good } << int(V::Answered)
+        << 0x1234 << 0;
     QTest::newRow("read, a long frame claimed by junk in front")
-        << read2 << QByteArrayList{QByteArray::fromHex("0503f0") + good} << int(V::Answered) << 0x1234 << 0;
-    QTest::newRow("read refused")
-        << read2 << QByteArrayList{withCrc("01 83 02")} << int(V::Refused) << 2 << 0;
+        << read2 << QByteArrayList { QByteArray::fromHex("0503f0") + good } << int(V::Answered)
+        << 0x1234 << 0;
+    QTest::newRow("read refused") << read2 << QByteArrayList { withCrc("01 83 02") }
+                                  << int(V::Refused) << 2 << 0;
     QTest::newRow("refusal of another station")
-        << read2 << QByteArrayList{withCrc("02 83 02")} << int(V::Incomplete) << 0 << 1;
+        << read2 << QByteArrayList { withCrc("02 83 02") } << int(V::Incomplete) << 0 << 1;
     QTest::newRow("refusal of another function")
-        << write6 << QByteArrayList{withCrc("01 83 02")} << int(V::Incomplete) << 0 << 1;
-    QTest::newRow("write echo")
-        << write6 << QByteArrayList{withCrc("01 06 1024 0009")} << int(V::Answered) << 0 << 0;
+        << write6 << QByteArrayList { withCrc("01 83 02") } << int(V::Incomplete) << 0 << 1;
+    QTest::newRow("write echo") << write6 << QByteArrayList { withCrc("01 06 1024 0009") }
+                                << int(V::Answered) << 0 << 0;
     QTest::newRow("write echo, idle byte after it")
-        << write6 << QByteArrayList{withCrc("01 06 1024 0004") + '\0'} << int(V::Answered) << 0 << 0;
+        << write6 << QByteArrayList { withCrc("01 06 1024 0004") + '\0' } << int(V::Answered) << 0
+        << 0;
     QTest::newRow("write echo of another register")
-        << write6 << QByteArrayList{withCrc("01 06 1025 0004")} << int(V::Incomplete) << 0 << 1;
+        << write6 << QByteArrayList { withCrc("01 06 1025 0004") } << int(V::Incomplete) << 0 << 1;
     QTest::newRow("write refused, code 4")
-        << write6 << QByteArrayList{withCrc("01 86 04")} << int(V::Refused) << 4 << 0;
+        << write6 << QByteArrayList { withCrc("01 86 04") } << int(V::Refused) << 4 << 0;
     QTest::newRow("double write echo")
-        << write16 << QByteArrayList{withCrc("01 10 1100 0002")} << int(V::Answered) << 0 << 0;
+        << write16 << QByteArrayList { withCrc("01 10 1100 0002") } << int(V::Answered) << 0 << 0;
     QTest::newRow("double write echo of another count")
-        << write16 << QByteArrayList{withCrc("01 10 1100 0001")} << int(V::Incomplete) << 0 << 1;
+        << write16 << QByteArrayList { withCrc("01 10 1100 0001") } << int(V::Incomplete) << 0 << 1;
 }
 
 void TestReplyScanner::scan()

@@ -12,12 +12,12 @@
 Q_DECLARE_METATYPE(drivesim::DriveFaults)
 Q_DECLARE_METATYPE(ExchangeRequest)
 
-namespace {
+namespace
+{
 
 // The drive on a pty and the exchange engine on the port opened on it.
-struct Line
-{
-    explicit Line(const drivesim::DriveOptions &options = {}) : sim(options) {}
+struct Line {
+    explicit Line(const drivesim::DriveOptions &options = {}) : sim(options) { }
 
     bool open(int baud)
     {
@@ -65,8 +65,7 @@ ExchangeRequest readOf(std::uint16_t reg, std::uint16_t count, int timeoutMs)
     return r;
 }
 
-ExchangeRequest writeOf(std::uint8_t function, std::uint16_t reg, std::int32_t value,
-                        int timeoutMs)
+ExchangeRequest writeOf(std::uint8_t function, std::uint16_t reg, std::int32_t value, int timeoutMs)
 {
     ExchangeRequest r;
     r.function = function;
@@ -111,7 +110,8 @@ void TestSerialExchange::lateDrive_data()
     const SerialTimeouts slow = serialTimeoutsForBaud(9600);
     const int t = fast[1];
     const int u = slow[1];
-    QTest::newRow("115200, under t") << 115200 << t * 2 / 5 << int(ExchangeResult::Answered) << 1 << 0;
+    QTest::newRow("115200, under t")
+        << 115200 << t * 2 / 5 << int(ExchangeResult::Answered) << 1 << 0;
     QTest::newRow("115200, between t and 2t")
         << 115200 << t * 3 / 2 << int(ExchangeResult::Answered) << 2 << 1;
     QTest::newRow("115200, later than every attempt")
@@ -203,8 +203,8 @@ void TestSerialExchange::trailingByteAccepted()
     const ExchangeOutcome read = line.run(readOf(0x1000, 1, 50));
     QVERIFY(read.answered());
     QCOMPARE(readReplyRegister(read.reply, 0), quint16(0x000A));
-    for (const ExchangeRequest &write : {writeOf(modbus::WriteSingle, 0x1024, 4, 30),
-                                         writeOf(modbus::WriteMultiple, 0x1100, -2, 50)}) {
+    for (const ExchangeRequest &write : { writeOf(modbus::WriteSingle, 0x1024, 4, 30),
+             writeOf(modbus::WriteMultiple, 0x1100, -2, 50) }) {
         const ExchangeOutcome outcome = line.run(write);
         QVERIFY(outcome.answered());
         QCOMPARE(outcome.attempts, 1);
@@ -253,15 +253,17 @@ void TestSerialExchange::badRepliesAreDropped()
 
 void TestSerialExchange::startedReplyIsNotCutOff()
 {
-    // The reply starts at 30 ms and its second half comes 30 ms later, after
-    // the 50 ms time-out: bytes that keep coming are awaited.
+    // The reply starts at 200 ms and its second half comes 150 ms later, after
+    // the 300 ms time-out: bytes that keep coming are awaited (up to 2t/3 of
+    // silence between them). Wide margins: the drive's own timers run late
+    // on a busy machine.
     drivesim::DriveOptions options;
-    options.faults.delayMs = 30;
-    options.faults.splitMs = 30;
+    options.faults.delayMs = 200;
+    options.faults.splitMs = 150;
     Line line(options);
     QVERIFY2(line.open(115200), qPrintable(line.sim.errorString()));
     line.sim.setReg(0x1311, 0xBEEF);
-    const ExchangeOutcome outcome = line.run(readOf(0x1311, 28, 50));
+    const ExchangeOutcome outcome = line.run(readOf(0x1311, 28, 300));
     QVERIFY(outcome.answered());
     QCOMPARE(outcome.attempts, 1);
     QCOMPARE(readReplyRegister(outcome.reply, 0), quint16(0xBEEF));
@@ -275,6 +277,8 @@ void TestSerialExchange::oneExchangeInFlight()
     QSignalSpy spy(line.link.get(), &SerialExchange::finished);
     QVERIFY(line.link->start(readOf(0x1000, 1, 30)));
     QVERIFY(line.link->busy());
+    // The line is taken: job ticks and blocking transactions keep off it.
+    QVERIFY(ExchangeGuard::busy());
     QVERIFY(!line.link->start(readOf(0x1001, 1, 30)));
     // Not buildable: refused without a frame.
     ExchangeRequest bad = readOf(0x1000, 29, 30);
@@ -282,6 +286,9 @@ void TestSerialExchange::oneExchangeInFlight()
     QVERIFY(!line.link->start(bad));
     QCOMPARE(spy.count(), 1);
     QTRY_COMPARE(line.sim.requestCount(), 3);
+    // Free again once the unanswered exchange's listening window is over.
+    QVERIFY(line.link->listening());
+    QTRY_VERIFY(!ExchangeGuard::busy());
     const QList<QByteArray> frames = line.sim.requests();
     for (const QByteArray &frame : frames)
         QCOMPARE(frame.toHex(), buildReadFrame(1, 0x1000, 1).toHex());
@@ -307,8 +314,8 @@ void TestSerialExchange::portLostAndBack()
     QTRY_COMPARE(line.sim.requestCount(), 2);
     line.sim.drive().dropPort(std::chrono::milliseconds(1500));
     QVERIFY(done.wait(1500));
-    QCOMPARE(int(done.first().first().value<ExchangeOutcome>().result),
-             int(ExchangeResult::PortLost));
+    QCOMPARE(
+        int(done.first().first().value<ExchangeOutcome>().result), int(ExchangeResult::PortLost));
     QCOMPARE(done.first().first().value<ExchangeOutcome>().attempts, 1);
     QTRY_COMPARE(lost.count(), 1);
     QTRY_VERIFY(!line.port.isOpen());

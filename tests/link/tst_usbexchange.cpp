@@ -9,10 +9,11 @@
 Q_DECLARE_METATYPE(ExchangeRequest)
 Q_DECLARE_METATYPE(FakeUsbDevice::Fault)
 
-namespace {
+namespace
+{
 
-ExchangeRequest request(std::uint8_t function, std::uint16_t reg, std::int32_t value,
-                        std::uint16_t count)
+ExchangeRequest request(
+    std::uint8_t function, std::uint16_t reg, std::int32_t value, std::uint16_t count)
 {
     ExchangeRequest r;
     r.function = function;
@@ -24,14 +25,14 @@ ExchangeRequest request(std::uint8_t function, std::uint16_t reg, std::int32_t v
 }
 
 // The drive on the fake bus, its device opened and claimed as the link does.
-struct Bus
-{
+struct Bus {
     Bus() : usb(&drive)
     {
         int index = 0;
         handle = usblink::openMatchingDevice(usb, index, nullptr);
-        if (handle && (usb.setConfiguration(handle, usblink::Configuration) != 0 ||
-                       usb.claimInterface(handle, usblink::Interface) != 0))
+        if (handle
+            && (usb.setConfiguration(handle, usblink::Configuration) != 0
+                || usb.claimInterface(handle, usblink::Interface) != 0))
             handle = nullptr;
     }
     ExchangeOutcome run(const ExchangeRequest &r)
@@ -115,7 +116,7 @@ void TestUsbExchange::refusedByTheDrive()
 {
     Bus bus;
     drivesim::DriveFaults faults;
-    faults.exceptionRegisters = {0x1024, 0x1297};
+    faults.exceptionRegisters = { 0x1024, 0x1297 };
     faults.exceptionCode = 3;
     bus.drive.setFaults(faults);
     const ExchangeOutcome outcome = bus.run(request(modbus::WriteSingle, 0x1297, 1, 1));
@@ -149,11 +150,11 @@ void TestUsbExchange::deviceGone()
     Bus bus;
     bus.usb.device(0).present = false;
     QCOMPARE(int(bus.run(request(modbus::ReadHolding, 0x1000, 0, 1)).result),
-             int(ExchangeResult::PortLost));
+        int(ExchangeResult::PortLost));
     // Without a handle (closed after the loss): an outcome, not silence.
     bus.handle = nullptr;
     QCOMPARE(int(bus.run(request(modbus::WriteSingle, 0x1000, 1, 1)).result),
-             int(ExchangeResult::PortLost));
+        int(ExchangeResult::PortLost));
 }
 
 QTEST_MAIN(TestUsbExchange)
