@@ -18,6 +18,7 @@
 #include "paramtable/didoqueue.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "paramtable/polljob.h"
+#include "paramtable/readbackjob.h"
 #include "paramtable/requestjobs.h"
 #include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
@@ -264,16 +265,18 @@ void MainWindow::createJobs()
     connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
     connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
     connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
-    singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
-    requestJob = new RequestJob(parts, requestQueue, this);
-    diDoJob = new DiDoJob(parts, diDoQueue, this, this);
+    readBackJob = new ReadBackJob(parts, this);
+    singleWriteJob = new SingleWriteJob(parts, writeQueue, readBackJob, this);
+    requestJob = new RequestJob(parts, requestQueue, readBackJob, this);
+    diDoJob = new DiDoJob(parts, diDoQueue, this, readBackJob, this);
     alarmMaskJob = new AlarmMaskJob(parts, this);
-    commandJob = new CommandJob(parts, commandQueue, this);
+    commandJob = new CommandJob(parts, commandQueue, readBackJob, this);
     scopeSampling = new ScopeSampling(parts, *this, singleWriteJob, writeQueue, ownerWindow(), this);
     for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,
                                                            alarmMaskJob, commandJob}) {
         connect(job, &DriveJob::gaveUp, this, restartPollAndReport);
         connect(job, &DriveJob::linkError, this, &MainWindow::reportLinkError);
+        connect(job, &DriveJob::refused, this, &MainWindow::reportRefusal);
     }
     connect(requestJob, &RequestJob::eepromSaved, this, &MainWindow::showEepromSaved);
     connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);

@@ -37,6 +37,7 @@ class RequestJob;
 class DiDoJob;
 class AlarmMaskJob;
 class CommandJob;
+class ReadBackJob;
 
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
@@ -106,6 +107,8 @@ public:
                           const SingleWriteQueue::CellSnapshot *before = nullptr);
     void reportToUser(int mode, int kind, const QString &title, const QString &text);
     void reportLinkError();
+    // The drive refused a request: one notice with its reason.
+    void reportRefusal(const QString &text);
     SingleWriteQueue *writeQueue = nullptr;
     QString rowWriteText;
     int clickedGroup = 0;
@@ -277,6 +280,8 @@ public:
     DiDoJob *diDoJob = nullptr;
     AlarmMaskJob *alarmMaskJob = nullptr;
     CommandJob *commandJob = nullptr;
+    // Reads back parameters whose write got no answer.
+    ReadBackJob *readBackJob = nullptr;
     // One DI/DO "Configure" (kind 1 inputs, 2 outputs; four hex digits and
     // one "0"/"1" flag per channel), served by set_time7 after those before
     // it. Returns the id in diDoQueue's finished signal, 0 when refused (a

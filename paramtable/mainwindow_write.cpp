@@ -47,6 +47,12 @@ void MainWindow::reportLinkError()
                                : QStringLiteral("Communication timeout!  "));
 }
 
+void MainWindow::reportRefusal(const QString &text)
+{
+    // The drive answered, so the link is fine: a warning, not the link error.
+    reportToUser(1, int(NoticeKind::Warning), QStringLiteral("error"), text);
+}
+
 int MainWindow::enqueueWrite(const PendingWrite &write, const SingleWriteQueue::CellSnapshot &before)
 {
     return singleWriteJob->enqueue(write, before);

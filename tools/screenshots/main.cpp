@@ -15,6 +15,7 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "factory/intelligenttoolmainwindow.h"
 #include "factory/test1dialog.h"
 #include "fieldbus/canopenmappingmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
@@ -511,6 +512,9 @@ int main(int argc, char *argv[])
             run.takeOpened(QString::fromLatin1(entry.name), [&entry] { entry.action->trigger(); });
         // The motion test hangs on a hidden action of the monitor.
         run.takeOpened(QStringLiteral("motion-test"), [hub] { hub->test1Dialog->show(); });
+        // The fixture test's board chooser, from its tool bar.
+        run.takeOpened(QStringLiteral("fixture-board-choice"),
+            [hub] { hub->fixtureTestWindow->m_monitorAction_clicked(); });
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
