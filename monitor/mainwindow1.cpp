@@ -34,6 +34,7 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     // The hub reads the load type, the point buffers and their counter
     // through this window while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
+    connectMonitorFeed();
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel();
     readOnlyTableWindow->formatReadOnlyColumns();

@@ -254,6 +254,8 @@ private:
     QSize m_naturalSize;
     void buildMonitorToolBar();
     void connectMonitorSignals();
+    // What the hub's poll and decoder tell this window (mainwindow1_feed.cpp).
+    void connectMonitorFeed();
     // The monitor's signals that load the operation-mode and DI/DO dialogs.
     void connectDialogLoaders();
 

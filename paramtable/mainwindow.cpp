@@ -258,6 +258,7 @@ void MainWindow::createJobs()
     connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
     connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
     connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
+    connectPollJob();
     singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
     requestJob = new RequestJob(parts, requestQueue, this);
     diDoJob = new DiDoJob(parts, diDoQueue, this, this);

@@ -252,7 +252,9 @@ inline void ToolStories::scopeSweepShowsItsSpectrum()
 
     QTest::mouseClick(osc->m_readCureDataPushButton, Qt::LeftButton);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 60000);
+    // Under the fault load the monitor poll's retried reads keep the line for
+    // their listening window as well, so the sweep takes about twice as long.
+    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 150000);
     hub->scopeTimer->stop(); // held as drawn: Stop would clear the screen
     Curve *curve = osc->m_plot->curve(0);
     double sum = curve->sample(0).y();

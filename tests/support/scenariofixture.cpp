@@ -6,6 +6,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
 
@@ -232,7 +233,7 @@ bool Scenario::pollBlock0()
     MainWindow *h = hub();
     for (int tick = 0; tick < 18; ++tick) {
         const bool block0 = h->pollBlockIndex == 0;
-        h->set_time();
+        pollTick(h);
         if (block0 && h->pollBlockIndex == 1)
             return true;
     }
