@@ -464,6 +464,17 @@ void TestScopeSampling::lateDriveLeavesTheTickFree()
     QCOMPARE(newestFirst(one), (QVector<double> { -7 }));
     QCOMPARE(hub->scopeFailCount, 0);
     QCOMPARE(rig.sim.requestCount(), 1);
+
+    // Emptied while the read is on the line (Stop, "Empty screen"): the
+    // answer is no failure, but its samples belong to a sweep that is gone.
+    ended.clear();
+    hub->set_time12();
+    hub->clearScopeBuffers();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().toBool(), false);
+    QVERIFY(one.isEmpty());
+    QCOMPARE(hub->scopeSampleCount, 0);
+    QCOMPARE(hub->scopeFailCount, 0);
     QCOMPARE(rig.seam().messageCount(), 0);
 }
 
