@@ -101,10 +101,12 @@ bool RequestJob::send(const JobQueue::Entry &e)
     DriveLink &link = m.link;
     // The drive takes its time to answer the EEPROM save, on either wire.
     const bool save = e.code == 2;
-    const ExchangeRequest request = writeRequest(w.reg, value, w.wide,
-        w.wide     ? link.serialTimeouts[1]
-            : save ? EepromSaveSerialTimeoutMs
-                   : link.serialTimeouts[0]);
+    int serialTimeout = link.serialTimeouts[0];
+    if (w.wide)
+        serialTimeout = link.serialTimeouts[1];
+    else if (save)
+        serialTimeout = EepromSaveSerialTimeoutMs;
+    const ExchangeRequest request = writeRequest(w.reg, value, w.wide, serialTimeout);
     const int usbTimeout = save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs;
     if (!link.startExchange(
             request, this, [this, e](const ExchangeOutcome &out) { onOutcome(e, out); },

@@ -188,7 +188,9 @@ void ScopeSampling::sampleTick()
     request.count = std::uint16_t(
         fourChannels ? scopesampling::UsbSampleRegisters : scopesampling::SerialSampleRegisters);
     request.timeoutMs = m.link.serialTimeouts[1];
-    onSampleRead(m.link.readRegisters(request.reg, request.count, request.timeoutMs), fourChannels);
+    m.link.startExchange(request, this, [this, fourChannels](const ExchangeOutcome &outcome) {
+        onSampleRead(outcome, fourChannels);
+    });
 }
 
 void ScopeSampling::onSampleRead(const ExchangeOutcome &outcome, bool fourChannels)

@@ -264,7 +264,10 @@ inline void ToolStories::scopeSweepShowsItsSpectrum()
 
     QTest::mouseClick(osc->m_readCureDataPushButton, Qt::LeftButton);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 60000);
+    // With a third of the frames lost on the serial line, every retried
+    // read is followed by the link listening out the replies still owed
+    // before the next frame: about 150 ms a sample.
+    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 240000);
     hub->scopeTimer->stop(); // held as drawn: Stop would clear the screen
     Curve *curve = osc->m_plot->curve(0);
     double sum = curve->sample(0).y();
