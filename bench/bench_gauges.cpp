@@ -133,13 +133,13 @@ bool benchPollCycles(int cycles)
     QCoreApplication::processEvents();
 
     std::printf("monitor over %d poll cycles against drivesim (serial, 115200 Bd)\n", cycles);
-    const CpuFigures polled = measureCycles(cycles, [&](int) { hub->set_time(); });
+    const CpuFigures polled = measureCycles(cycles, [&](int) { pollTick(hub); });
     printFigures("poll only", cycles, polled);
 
     // The same cycles with every gauge, dial and column of the dashboard given
     // a new value, as the monitor decoder does with the polled values.
     const CpuFigures fed = measureCycles(cycles, [&](int i) {
-        hub->set_time();
+        pollTick(hub);
         const double f = (i % 50) / 50.0;
         for (QMeter *meter : monitor->meters)
             if (meter)

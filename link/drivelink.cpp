@@ -24,9 +24,30 @@ DriveLink::DriveLink(QObject *parent) : QObject(parent)
     m_serialExchange = new SerialExchange(serialPort, this);
     m_usbExchange = new UsbExchange(this);
     connect(m_serialExchange, &SerialExchange::finished, this, &DriveLink::exchangeFinished);
-    connect(m_usbExchange, &UsbExchange::finished, this, &DriveLink::exchangeFinished);
-    // The engine has closed the port already: no busy loop on a dead one.
-    connect(m_serialExchange, &SerialExchange::portLost, this, &DriveLink::portLost);
+    connect(m_usbExchange, &UsbExchange::finished, this, [this](const ExchangeOutcome &outcome) {
+        // The poll's notice and its count of I/O errors read them.
+        m_lastUsb = m_usbExchange->lastTransfer();
+        m_lastUsbReply = m_usbExchange->lastReply();
+        exchangeFinished(outcome);
+    });
+    // The engine closes the port itself: no busy loop on a dead one.
+    connect(m_serialExchange, &SerialExchange::portLost, this, &DriveLink::serialGone);
+}
+
+void DriveLink::serialGone()
+{
+    // Told once per loss, however many exchanges found the port gone.
+    if (m_serialLost)
+        return;
+    m_serialLost = true;
+    if (serialPort->isOpen())
+        serialPort->close();
+    emit portLost();
+}
+
+bool DriveLink::reopenSerial()
+{
+    return m_serialOpened && openSerial(m_lastSerialSettings);
 }
 
 bool DriveLink::startExchange(ExchangeRequest request, QObject *context, ExchangeDone done,
@@ -74,9 +95,9 @@ ExchangeOutcome DriveLink::serialOutcome(bool ok, const ReadReply &reply)
     if (ok) {
         out.result = ExchangeResult::Answered;
         out.reply = reply;
-    } else if (serialPort->error() == QSerialPort::ResourceError) {
+    } else if (serialPort->error() == QSerialPort::ResourceError || m_serialLost) {
         out.result = ExchangeResult::PortLost;
-        emit portLost();
+        serialGone();
     }
     return out;
 }
@@ -185,6 +206,9 @@ bool DriveLink::openSerial(const SettingsRecord &settings)
         return false;
     // A new port: nothing owed from the old one, no loss to remember.
     m_serialExchange->reset();
+    m_lastSerialSettings = settings;
+    m_serialOpened = true;
+    m_serialLost = false;
     declareUp();
     return true;
 }

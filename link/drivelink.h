@@ -73,6 +73,12 @@ public:
     // (Re)opens the port with the record's settings and sets the time-outs
     // for its baud rate; false when the port cannot be opened.
     bool openSerial(const SettingsRecord &settings);
+    // The port went away (portLost) and was closed; cleared by the next
+    // opening.
+    bool serialPortLost() const { return m_serialLost; }
+    // Opens the port of the last successful opening again, with its
+    // settings, without a word: false while it is still gone.
+    bool reopenSerial();
     bool modbusTransact(std::uint8_t station, std::uint16_t function, std::uint16_t reg,
         std::int32_t value, std::uint16_t count, ReadReply &reply, std::uint16_t timeoutMs,
         int attempts = 3);
@@ -119,7 +125,8 @@ public:
 signals:
     void linkUp();
     void linkLost();
-    // The port or device went away under an exchange.
+    // The port or device went away; on the serial line once per loss, with
+    // the port closed already.
     void portLost();
     // The drive's USB device is there but this user may not open it.
     void usbAccessDenied();
@@ -131,6 +138,7 @@ private:
     ExchangeOutcome usbOutcome(int result, const ReadReply &reply);
 
     void exchangeFinished(const ExchangeOutcome &outcome);
+    void serialGone();
 
     SerialTransport m_serial { nullptr };
     SerialExchange *m_serialExchange = nullptr;
@@ -138,6 +146,9 @@ private:
     QPointer<QObject> m_doneContext;
     bool m_contextGiven = false;
     ExchangeDone m_done;
+    SettingsRecord m_lastSerialSettings;
+    bool m_serialOpened = false;
+    bool m_serialLost = false;
     usblink::Transfer m_lastUsb;
     ReadReply m_lastUsbReply {};
 };

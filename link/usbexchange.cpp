@@ -64,6 +64,8 @@ bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRe
         QTimer::singleShot(0, this, [this] {
             ExchangeOutcome outcome;
             outcome.result = ExchangeResult::PortLost;
+            m_lastTransfer = {};
+            m_lastReply.fill(0);
             m_busy = false;
             m_guard.reset();
             emit finished(outcome);
@@ -85,7 +87,9 @@ bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRe
             // if it is destroyed meanwhile (the destructor waits for us).
             QMetaObject::invokeMethod(
                 this,
-                [this, outcome] {
+                [this, outcome, written, got, reply] {
+                    m_lastTransfer = { written, got };
+                    m_lastReply = reply;
                     m_busy = false;
                     m_guard.reset();
                     emit finished(outcome);

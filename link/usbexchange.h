@@ -4,6 +4,7 @@
 #include "link/replyscanner.h"
 #include "link/serialtransport.h"
 #include "link/usbdevice.h"
+#include "link/usblink.h"
 
 #include <QObject>
 #include <QThread>
@@ -37,6 +38,10 @@ public:
     // without a handle the outcome is PortLost.
     bool start(UsbBackend *backend, UsbHandle *handle, const ExchangeRequest &request);
     bool busy() const { return m_busy; }
+    // The transfer results and the bytes read of the last finished exchange,
+    // checked or not: the poll names them when a read goes wrong.
+    usblink::Transfer lastTransfer() const { return m_lastTransfer; }
+    const ReadReply &lastReply() const { return m_lastReply; }
 
     // The outcome of one write and read, pure: `written` and `got` are the
     // transfer results (a byte count or a negative errno), `reply` the bytes
@@ -51,6 +56,8 @@ private:
     QThread m_thread;
     QObject *m_worker;
     bool m_busy = false;
+    usblink::Transfer m_lastTransfer;
+    ReadReply m_lastReply {};
     // Held while a transfer is in flight, so job ticks leave the link alone.
     std::optional<ExchangeGuard::Scope> m_guard;
 };

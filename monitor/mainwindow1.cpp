@@ -34,6 +34,7 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     // The hub asks this window for the load type while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
     paraTableWindow->owner = this;
+    connectMonitorFeed();
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel();
     readOnlyTableWindow->formatReadOnlyColumns();

@@ -266,6 +266,8 @@ private:
     void connectMonitorSignals();
     // What the hub and its jobs tell this window.
     void connectHub();
+    // What the hub's poll and decoder tell this window (mainwindow1_feed.cpp).
+    void connectMonitorFeed();
     // The monitor's signals that load the operation-mode and DI/DO dialogs.
     void connectDialogLoaders();
 

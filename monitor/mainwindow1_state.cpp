@@ -83,15 +83,5 @@ void MainWindow1::showDischargeState(const QString &, int state)
 
 int MainWindow1::readTorqueDirection()
 {
-    const MainWindow *hub = paraTableWindow;
-    if (!hub)
-        return 0;
-    const QString address = QStringLiteral("100A");
-    if (hub->descriptionMode) {
-        const QStandardItem *item = hub->valueItem(address, 3);
-        return item ? item->text().section(QLatin1Char(':'), 0, 0).trimmed().toInt() : 0;
-    }
-    const std::optional<quint32> word
-        = paramcells::rowRegisterValue(hub->modelOf(address), hub->rowOf(address));
-    return word ? int((*word >> 4) & 1) : 0;
+    return paraTableWindow ? paraTableWindow->torqueDirection() : 0;
 }

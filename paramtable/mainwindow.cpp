@@ -269,6 +269,7 @@ void MainWindow::createJobs()
     singleWriteJob = new SingleWriteJob(parts, writeQueue, readBackJob, this);
     requestJob = new RequestJob(parts, requestQueue, readBackJob, this);
     diDoJob = new DiDoJob(parts, diDoQueue, this, readBackJob, this);
+    connectPollJob();
     alarmMaskJob = new AlarmMaskJob(parts, this);
     commandJob = new CommandJob(parts, commandQueue, readBackJob, this);
     scopeSampling = new ScopeSampling(parts, *this, singleWriteJob, writeQueue, ownerWindow(), this);

@@ -20,6 +20,7 @@ class QToolBar;
 class DiDoQueue;
 class WriteSequence;
 class ScopeSampling;
+class MonitorFeed;
 
 namespace Ui {
 class MainWindow;
@@ -71,6 +72,18 @@ public:
     // Declares the link lost. Mode 0 also interrupts a running table read or
     // download; mode 1 is the USB I/O-error case.
     void handleLinkTimeout(int mode);
+    // The serial port went away (adapter unplugged): declared lost at once,
+    // told once, and the reconnect tick reopens the same port quietly.
+    void handleSerialPortLost();
+    // What the poll, its decoder and the link-lost handler tell the monitor
+    // window; the window connects to it.
+    MonitorFeed *monitorFeed = nullptr;
+    // The full table read asked for at the next healthy poll tick (2; 10
+    // once served), kept by the window that owns the hub, which points this
+    // at its own field.
+    int *tableReadRequest = &m_tableReadRequest;
+    // The torque direction bit (bit 4 of 100A, or the description's number).
+    int torqueDirection() const;
     // Turns a good poll reply into table values and monitor displays.
     void decodeMonitorBlock(const ReadReply &reply, int blockIndex);
     // The indexes of the last blocks decoded, newest last (at most
@@ -389,4 +402,6 @@ private:
     void connectJobTimers();
     void fillRowColours();
     void createFramesAction();
+    void connectPollJob();
+    int m_tableReadRequest = 2;
 };

@@ -1,18 +1,16 @@
 // The monitor-block decoder's road into the program: each polled register's
 // text goes into its parameter-table row (unless the user has that row open
 // for editing) and the read-only table, and on to the monitor's gauges,
-// lamps and read-outs, the wizard's monitor fields and the discharge view.
+// lamps and read-outs (as MonitorFeed signals, which the monitor connects),
+// the wizard's monitor fields and the discharge view.
 #include "paramtable/mainwindow.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/blockdecoder.h"
-#include "monitor/knobbox.h"
-#include "monitor/mainwindow1.h"
-#include "monitor/qmeter.h"
+#include "paramtable/monitorfeed.h"
 #include "paramtable/parametercells.h"
 #include "wizard/wizardplaceholders.h"
 
-#include <QLabel>
 #include <QStandardItem>
 
 namespace
@@ -44,7 +42,7 @@ void MainWindow::decodeMonitorBlock(const ReadReply &reply, int blockIndex)
         inputs.feedbackType = quint16(raw("117D"));
         inputs.encoderLines = qint64(parameterValue(QStringLiteral("1180")).value_or(0.0));
         inputs.ssiDivider = quint16(raw("1199"));
-        inputs.torqueDirection = owner ? owner->readTorqueDirection() : 0;
+        inputs.torqueDirection = torqueDirection();
     }
 
     const blockdecoder::Block block = blockdecoder::decodeBlock(reply, blockIndex, inputs);
@@ -59,56 +57,40 @@ void MainWindow::decodeMonitorBlock(const ReadReply &reply, int blockIndex)
                 wizardWindow->updateMonitorField(s.number, s.text);
             break;
         case Display::Meter:
-            if (owner && owner->meters[s.number])
-                owner->meters[s.number]->setValue(s.value);
+            emit monitorFeed->meterValue(s.number, s.value, false);
             break;
         case Display::MeterWhole:
-            if (owner && owner->meters[s.number])
-                owner->meters[s.number]->setValue(int(s.value));
+            emit monitorFeed->meterValue(s.number, s.value, true);
             break;
         case Display::MechanicalAngle:
-            if (owner && owner->mechanicalAngleKnob)
-                owner->mechanicalAngleKnob->setKnobValue(s.value);
-            if (owner)
-                owner->showMechanicalAngle(s.value);
+            emit monitorFeed->mechanicalAngle(s.value);
             break;
         case Display::ElectricAngle: {
             bool ok = false;
             double angle = text.toDouble(&ok) * 360.0;
             if (!ok)
                 angle = 0.0;
-            if (owner && owner->electricAngleKnob)
-                owner->electricAngleKnob->setKnobValue(angle);
-            if (owner)
-                owner->showElectricAngle(angle);
+            emit monitorFeed->electricAngle(angle);
             break;
         }
         case Display::StatusWord:
-            if (owner)
-                owner->showStatusWord(s.number, s.text, QString());
+            emit monitorFeed->statusWord(s.number, s.text);
             break;
         case Display::DischargeView:
             if (dischargeForm)
                 dischargeForm->controlDischargeView(1);
             break;
         case Display::EnabledTime:
-            if (owner)
-                owner->showEnabledTime(s.count);
+            emit monitorFeed->enabledTime(s.count);
             break;
         case Display::ControlSource:
-            if (owner)
-                owner->showControlSource(0, s.text);
+            emit monitorFeed->controlSource(s.text);
             break;
         case Display::OperatingMode:
-            if (owner) {
-                if (owner->modeLabel)
-                    owner->modeLabel->setText(s.text);
-                owner->showModePanels(s.number);
-            }
+            emit monitorFeed->operatingMode(s.number, s.text);
             break;
         case Display::DiDoStates:
-            if (owner)
-                owner->refreshDiDoStates();
+            emit monitorFeed->diDoStatesRead();
             break;
         }
     };
@@ -135,4 +117,16 @@ void MainWindow::decodeMonitorBlock(const ReadReply &reply, int blockIndex)
     }
     if (block.showDriveModel)
         showDriveModel();
+}
+
+int MainWindow::torqueDirection() const
+{
+    const QString address = QStringLiteral("100A");
+    if (descriptionMode) {
+        const QStandardItem *item = valueItem(address, 3);
+        return item ? item->text().section(QLatin1Char(':'), 0, 0).trimmed().toInt() : 0;
+    }
+    const std::optional<quint32> word
+        = paramcells::rowRegisterValue(modelOf(address), rowOf(address));
+    return word ? int((*word >> 4) & 1) : 0;
 }

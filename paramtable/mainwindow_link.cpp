@@ -5,6 +5,7 @@
 
 #include "app/dialogseam.h"
 #include "linkwindows/settingdialog.h"
+#include "paramtable/polljob.h"
 
 #include <QTimer>
 
@@ -41,6 +42,7 @@ void MainWindow::on_openSerial_clicked()
             nullptr, QStringLiteral("error"), QStringLiteral("当前打开端口失败,请重试！"));
         return;
     }
+    pollJob->forgetRefusedBlocks();
     if (reconnectTimer->isActive())
         reconnectTimer->stop();
     pollTimer->setInterval(100);
@@ -54,6 +56,7 @@ void MainWindow::connectUsb()
         pollTimer->stop();
     showLinkStatus(LinkStatus::UsbConnecting);
     if (m_driveLink.openUsb()) {
+        pollJob->forgetRefusedBlocks();
         if (reconnectTimer->isActive())
             reconnectTimer->stop();
         pollTimer->setInterval(80);

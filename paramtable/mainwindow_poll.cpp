@@ -5,14 +5,11 @@
 
 #include "ui_mainwindow.h"
 
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "link/monitorblocks.h"
+#include "app/dialogseam.h"
 #include "monitor/linkguards.h"
-#include "monitor/mainwindow1.h"
-#include "paramtable/paramtableplaceholders.h"
+#include "paramtable/monitorfeed.h"
 #include "paramtable/polljob.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -21,14 +18,22 @@ namespace {
 constexpr int LinkDownAbove = PollJob::LinkDownAbove;
 constexpr int LinkLostCount = 1000;
 constexpr int ReconnectCountCap = 2000;
-
-void resetOperationModeTexts(MainWindow1 *owner)
-{
-    if (owner && owner->operationModeDialog)
-        owner->operationModeDialog->resetModeTexts();
-}
+// The serial poll's period after an opening.
+constexpr int SerialPollMs = 100;
 
 } // namespace
+
+void MainWindow::connectPollJob()
+{
+    monitorFeed = new MonitorFeed(this);
+    connect(pollJob, &PollJob::blockRefused, this, [this](const QString &text) {
+        reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Tips"), text);
+    });
+    // Queued: a job whose blocking exchange met the dead port finishes its
+    // tick first, before the handler drops what the jobs hold.
+    connect(&m_driveLink, &DriveLink::portLost, this, &MainWindow::handleSerialPortLost,
+        Qt::QueuedConnection);
+}
 
 void MainWindow::showLinkStatus(LinkStatus status)
 {
@@ -62,7 +67,7 @@ void MainWindow::showPollLinkDown()
     showLinkStatus(LinkStatus::Error);
     emit emitFlag1(3);
     if (modeResetArmed) {
-        resetOperationModeTexts(owner);
+        emit monitorFeed->modeTextsReset();
         modeResetArmed = false;
     }
 }
@@ -82,18 +87,11 @@ void MainWindow::showPollLinkHealthy()
 
     // The automatic read waits while another table job runs; asking on every
     // tick would show the busy notice ten times a second.
-    if (owner && owner->tableReadRequest == 2 && !linkguards::tableBusy(*this)) {
+    if (*tableReadRequest == 2 && !linkguards::tableBusy(*this)) {
         recTableModle();
         // Shown only for a read that started: a refused one (an empty table)
         // would leave the window up with nothing to close it.
-        QWidget *progress = owner->initReadTableWindow;
-        if (progress && readingTable) {
-            progress->move(owner->width() / 2 - 200, owner->height() / 2 - 140);
-            progress->raise();
-            progress->show();
-        } else if (progress) {
-            progress->hide();
-        }
+        emit monitorFeed->tableReadProgress(readingTable);
     }
 }
 
@@ -122,12 +120,7 @@ void MainWindow::handleLinkTimeout(int mode)
         reportLinkError();
         writeQueue->abandonAll();
     }
-    if (owner) {
-        owner->setScopeReadButton(1);
-        owner->resetScopePoints();
-        owner->updateScopeProgress(2);
-        owner->setTongxinState();
-    }
+    emit monitorFeed->linkLost();
     ui->label_3->hide();
     ui->progressBar->hide();
     ui->pushButton_21->hide();
@@ -136,7 +129,7 @@ void MainWindow::handleLinkTimeout(int mode)
     m_driveLink.declareLost();
     showLinkStatus(LinkStatus::TimedOut);
     emit emitFlag1(3);
-    resetOperationModeTexts(owner);
+    emit monitorFeed->modeTextsReset();
     if (rowsBeingWritten)
         reportDownloadStopped();
 
@@ -146,9 +139,8 @@ void MainWindow::handleLinkTimeout(int mode)
     }
     if (mode != 1)
         return;
-    if (owner && owner->initReadTableWindow)
-        owner->initReadTableWindow->hide();
-    if (!(owner && owner->tableReadRequest == 2)) {
+    emit monitorFeed->tableReadProgress(false);
+    if (*tableReadRequest != 2) {
         if (linkType != 2)
             return;
         closeUsb();
@@ -162,11 +154,33 @@ void MainWindow::handleLinkTimeout(int mode)
         reconnectTimer->start();
 }
 
+void MainWindow::handleSerialPortLost()
+{
+    // USB counts its I/O errors in the poll and has its own handler.
+    if (linkType != 1)
+        return;
+    const bool writesPending = !writeQueue->isEmpty();
+    // A table read ends as when its own failures stop it, so its progress
+    // window says it was interrupted (handleLinkTimeout only hides it).
+    if (readingTable) {
+        tableReadTimer->stop();
+        finishTableRead(ReadEnd::Interrupted);
+    }
+    handleLinkTimeout(0);
+    // handleLinkTimeout told of the writes it dropped; otherwise this is the
+    // one notice of the loss.
+    if (!writesPending)
+        reportLinkError();
+    if (!reconnectTimer->isActive())
+        reconnectTimer->start();
+}
+
 void MainWindow::set_time3()
 {
+    // No events are run here first (no nested event loop): a tick that finds
+    // an exchange in flight tries again next second.
     if (exchangeInProgress())
         return;
-    QCoreApplication::processEvents();
     ++linkFailureCount;
     if (linkFailureCount > ReconnectCountCap) {
         linkFailureCount = ReconnectCountCap;
@@ -176,13 +190,25 @@ void MainWindow::set_time3()
             pollTimer->start();
         return;
     }
+    if (linkType == 1 && m_driveLink.serialPortLost()) {
+        // Quietly, once a second, while the adapter is away: no box. Back,
+        // it polls as after an opening.
+        if (m_driveLink.reopenSerial()) {
+            pollJob->forgetRefusedBlocks();
+            reconnectTimer->stop();
+            pollTimer->setInterval(SerialPollMs);
+            pollTimer->start();
+            return;
+        }
+        showLinkStatus(LinkStatus::Error);
+    }
     if (linkType != 1) {
         connectUsb();
         showLinkStatus(LinkStatus::Error);
     }
     emit emitFlag1(3);
     if (modeResetArmed) {
-        resetOperationModeTexts(owner);
+        emit monitorFeed->modeTextsReset();
         modeResetArmed = false;
     }
 }
@@ -192,8 +218,7 @@ void MainWindow::set_time11()
     // After 2.5 s without a healthy poll tick the whole table is read again
     // at the next healthy one.
     if (++linkQuietTicks > 4) {
-        if (owner)
-            owner->tableReadRequest = 2;
+        *tableReadRequest = 2;
         linkQuietTicks = 0;
     }
 }

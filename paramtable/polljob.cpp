@@ -7,27 +7,85 @@ PollJob::PollJob(const JobParts &parts, QObject *parent) : DriveJob(parts, paren
 
 void PollJob::tick()
 {
-    if (linkBusyAroundEvents())
+    // No events are run here first: the tick returns to the event loop at
+    // once, so the other jobs' ticks get their turn there.
+    if (m_inFlight || DriveLink::exchangeInProgress() || m.link.exchangeBusy())
         return;
     ++m.state.linkFailureCount;
-    pollBlock();
-    if (m.state.linkFailureCount > LinkDownAbove)
-        emit linkDown();
-    else
-        emit linkHealthy();
+    if (!startRead(true))
+        reportHealth();
 }
 
 void PollJob::pollBlock()
 {
-    HubLinkState &s = m.state;
-    const int index = qBound(0, s.pollBlockIndex, int(monitorBlocks.size()) - 1);
+    if (m_inFlight)
+        return;
+    startRead(false);
+}
+
+int PollJob::nextBlock() const
+{
+    const int n = int(monitorBlocks.size());
+    int index = qBound(0, m.state.pollBlockIndex, n - 1);
+    for (int k = 0; k < n; ++k, index = (index + 1) % n) {
+        if (!m_refused.contains(index))
+            return index;
+    }
+    return -1;
+}
+
+bool PollJob::startRead(bool reportHealth)
+{
+    const int index = nextBlock();
+    if (index < 0)
+        return false;
     const MonitorBlock &block = monitorBlocks[index];
-    const ExchangeOutcome out
-        = m.link.readRegisters(block.start, block.count, m.link.serialTimeouts[6]);
+    ExchangeRequest request;
+    request.function = modbus::ReadHolding;
+    request.reg = block.start;
+    request.count = std::uint16_t(block.count);
+    request.timeoutMs = m.link.serialTimeouts[6];
+    // The outcome comes from the event loop; a job destroyed meanwhile is
+    // not called (this is the context).
+    const bool started = m.link.startExchange(
+        request, this,
+        [this, index, reportHealth](
+            const ExchangeOutcome &out) { takeOutcome(out, index, reportHealth); },
+        usblink::TransferTimeoutMs);
+    m_inFlight = started;
+    return started;
+}
+
+void PollJob::takeOutcome(const ExchangeOutcome &out, int index, bool reportHealth)
+{
+    m_inFlight = false;
+    HubLinkState &s = m.state;
+    const int n = int(monitorBlocks.size());
+    if (out.result == ExchangeResult::PortLost && !m.link.isUsb()) {
+        // The serial port went away: the link's portLost, which comes next,
+        // declares the link lost. A health report here would show it green
+        // for a moment and let queued work go out.
+        return;
+    }
     if (out.answered()) {
         s.linkFailureCount = 0;
         emit blockRead(out.reply, index);
-        s.pollBlockIndex = (index + 1) % int(monitorBlocks.size());
+        s.pollBlockIndex = (index + 1) % n;
+    } else if (out.refused()) {
+        // The drive answered: the link is up and no failure is counted. The
+        // block is left out from now on; the others keep their turn.
+        s.linkFailureCount = 0;
+        s.pollBlockIndex = (index + 1) % n;
+        if (!m_refused.contains(index)) {
+            m_refused.insert(index);
+            const QString address = QStringLiteral("%1")
+                                        .arg(monitorBlocks[index].start, 4, 16, QLatin1Char('0'))
+                                        .toUpper();
+            emit blockRefused(QStringLiteral("The drive refused the monitor registers from %1 "
+                                             "(%2, code %3); they are no longer read.")
+                                  .arg(address, exceptionMeaning(out.exceptionCode))
+                                  .arg(out.exceptionCode, 2, 10, QLatin1Char('0')));
+        }
     } else if (s.linkOk && m.link.isUsb()) {
         // Only the USB poll says so at once; the serial line's silence shows
         // in the status label.
@@ -41,4 +99,14 @@ void PollJob::pollBlock()
     }
     if (m.link.countPollIoErrors())
         emit deviceGone();
+    if (reportHealth)
+        this->reportHealth();
+}
+
+void PollJob::reportHealth()
+{
+    if (m.state.linkFailureCount > LinkDownAbove)
+        emit linkDown();
+    else
+        emit linkHealthy();
 }

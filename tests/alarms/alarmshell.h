@@ -6,6 +6,7 @@
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
 #include "paramtable/parametercells.h"
 #include "support/drivesimfixture.h"
 
@@ -68,7 +69,7 @@ inline bool pollBlock0(MainWindow *hub)
 {
     for (int tick = 0; tick < 12; ++tick) {
         const bool block0 = hub->pollBlockIndex == 0;
-        hub->set_time();
+        pollTick(hub);
         if (block0 && hub->pollBlockIndex == 1)
             return true;
     }

@@ -3,6 +3,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
 #include "support/fakeusbdevice.h"
 #include "support/recordingseam.h"
 #include "tools/drivesim/simulateddrive.h"
@@ -322,7 +323,7 @@ void TestUsbLink::goodConnectStartsThePoll()
     QCOMPARE(status(hub)->text(), QStringLiteral("Communication timeout"));
     hub->pollTimer->stop();
 
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 0);
     QCOMPARE(status(hub)->text(), QStringLiteral("Normal communication"));
     QCOMPARE(status(hub)->styleSheet(), QStringLiteral("background-color: rgb(0,255,0);"));
@@ -418,7 +419,7 @@ void TestUsbLink::pollReadsBlocksInOrder()
     h.drive.setReg(0x1321, 0xABCD);
     for (int i = 0; i < 8; ++i) {
         h.hub->linkFailureCount = 5;
-        h.hub->set_time();
+        pollTick(h.hub);
         QCOMPARE(h.hub->linkFailureCount, 0);
     }
     QCOMPARE(h.hub->decodedBlocks, (QList<int> { 0, 1, 2, 3, 4, 5, 0, 1 }));
@@ -453,8 +454,8 @@ void TestUsbLink::badPollRepliesAreNoticedWhileTheLinkIsUp()
     UsbHub h;
     QVERIFY(h.connect());
     h.hub->linkFailureCount = 0;
-    h.hub->set_time();
-    h.hub->set_time();
+    pollTick(h.hub);
+    pollTick(h.hub);
     QCOMPARE(h.hub->pollBlockIndex, 2);
     RecordingSeam seam;
 
@@ -462,7 +463,7 @@ void TestUsbLink::badPollRepliesAreNoticedWhileTheLinkIsUp()
     // After a healthy tick, each of the next 11 failed polls is noticed (the
     // eleventh takes the link down); later ones are not.
     for (int i = 1; i <= 12; ++i) {
-        h.hub->set_time();
+        pollTick(h.hub);
         QCOMPARE(seam.messageCount(), qMin(i, 11));
         QCOMPARE(h.hub->pollBlockIndex, 2);
     }
@@ -476,7 +477,7 @@ void TestUsbLink::badPollRepliesAreNoticedWhileTheLinkIsUp()
     QCOMPARE(MainWindow::usbIoErrorCount, 0);
 
     h.usb.fault = FakeUsbDevice::Fault::None;
-    h.hub->set_time();
+    pollTick(h.hub);
     QCOMPARE(h.hub->linkFailureCount, 0);
     QVERIFY(h.hub->linkOk);
     QCOMPARE(h.hub->decodedBlocks.last(), 2);
@@ -488,7 +489,7 @@ void TestUsbLink::sixIoErrorsCloseTheDeviceAndReconnect()
     MainWindow *hub = h.hub;
     QVERIFY(h.connect());
     hub->linkFailureCount = 0;
-    hub->set_time();
+    pollTick(hub);
     QVERIFY(hub->usbNoticeArmed);
     RecordingSeam seam;
     const QString noDevice = QStringLiteral("No USB device detected at this time!");
@@ -496,12 +497,12 @@ void TestUsbLink::sixIoErrorsCloseTheDeviceAndReconnect()
     // Unplugged: every transfer fails with the I/O error.
     h.usb.device(0).present = false;
     for (int i = 1; i <= 5; ++i) {
-        hub->set_time();
+        pollTick(hub);
         QCOMPARE(MainWindow::usbIoErrorCount, i);
         QVERIFY(hub->usbHandle);
     }
     QVERIFY(!noticeTexts(seam).contains(noDevice));
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(MainWindow::usbIoErrorCount, 6);
     QVERIFY(!hub->usbHandle);
     QCOMPARE(h.usb.openHandles(), 0);
@@ -527,7 +528,7 @@ void TestUsbLink::sixIoErrorsCloseTheDeviceAndReconnect()
     QCOMPARE(hub->pollTimer->interval(), 80);
     QVERIFY(!hub->reconnectTimer->isActive());
     hub->pollTimer->stop();
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 0);
     QCOMPARE(status(hub)->text(), QStringLiteral("Normal communication"));
     // The count falls by one per good poll; it is not reset by reconnecting.
@@ -542,7 +543,7 @@ void TestUsbLink::ioErrorsCountNetOfGoodPolls()
     MainWindow *hub = h.hub;
     QVERIFY(h.connect());
     hub->linkFailureCount = 0;
-    hub->set_time();
+    pollTick(hub);
     RecordingSeam seam;
     const QString noDevice = QStringLiteral("No USB device detected at this time!");
     using F = FakeUsbDevice::Fault;
@@ -552,20 +553,20 @@ void TestUsbLink::ioErrorsCountNetOfGoodPolls()
     h.usb.nextFaults = { F::IoError, F::IoError, F::IoError, F::IoError, F::IoError, F::None,
         F::None, F::IoError, F::IoError };
     for (int i = 0; i < 9; ++i) {
-        hub->set_time();
+        pollTick(hub);
         QVERIFY(hub->usbHandle);
     }
     QCOMPARE(MainWindow::usbIoErrorCount, 5);
     // Any poll without an I/O error takes one off, a failed one as well.
     h.usb.nextFaults = { F::Timeout, F::Short };
-    hub->set_time();
-    hub->set_time();
+    pollTick(hub);
+    pollTick(hub);
     QCOMPARE(MainWindow::usbIoErrorCount, 3);
     h.usb.nextFaults = { F::IoError, F::IoError, F::IoError };
-    hub->set_time();
-    hub->set_time();
+    pollTick(hub);
+    pollTick(hub);
     QVERIFY(hub->usbHandle);
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(MainWindow::usbIoErrorCount, 6);
     QVERIFY(!hub->usbHandle);
     QVERIFY(hub->reconnectTimer->isActive());
@@ -576,10 +577,10 @@ void TestUsbLink::ioErrorsCountNetOfGoodPolls()
     hub->set_time3();
     QVERIFY(hub->usbHandle);
     hub->pollTimer->stop();
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(MainWindow::usbIoErrorCount, 5);
     h.usb.nextFaults = { F::IoError };
-    hub->set_time();
+    pollTick(hub);
     QVERIFY(!hub->usbHandle);
     QCOMPARE(MainWindow::usbIoErrorCount, 6);
     // The good poll in between armed the notice again: this outage is told too.

@@ -5,6 +5,7 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
 #include "support/lcdtext.h"
 #include "support/drivesimfixture.h"
 
@@ -76,7 +77,7 @@ bool pollBlock0(MainWindow *hub)
 {
     for (int tick = 0; tick < 12; ++tick) {
         const bool block0 = hub->pollBlockIndex == 0;
-        hub->set_time();
+        pollTick(hub);
         if (block0 && hub->pollBlockIndex == 1)
             return true;
     }

@@ -5,6 +5,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 
@@ -26,6 +27,10 @@ private slots:
     void reconnectCountIsCapped();
     void quietHousekeepingAsksForTableRead();
     void tickDoesNothingWhileAnExchangeIsInProgress();
+    void tickReturnsBeforeTheReply_data();
+    void tickReturnsBeforeTheReply();
+    void refusedBlockIsLeftOut_data();
+    void refusedBlockIsLeftOut();
     void automaticReadWaitsForADownload();
     void refusedAutomaticReadLeavesNoProgressWindow();
 };
@@ -45,7 +50,7 @@ void TestPollCycle::refusedAutomaticReadLeavesNoProgressWindow()
     QVERIFY(progress);
     progress->show(); // left open by an earlier read
     f.monitor()->tableReadRequest = 2;
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.last()->text, QStringLiteral("The parameter table is empty: there is nothing to read."));
     QVERIFY(!hub->readingTable);
@@ -65,12 +70,12 @@ void TestPollCycle::automaticReadWaitsForADownload()
     hub->downloadingTable = true;
     f.monitor()->tableReadRequest = 2;
     for (int i = 0; i < 5; ++i)
-        hub->set_time();
+        pollTick(hub);
     QCOMPARE(seam.messageCount(), 0);
     QVERIFY(!hub->readingTable);
     QCOMPARE(f.monitor()->tableReadRequest, 2);
     hub->downloadingTable = false;
-    hub->set_time();
+    pollTick(hub);
     QVERIFY(hub->readingTable);
     hub->on_pushButton_21_clicked();
 }
@@ -88,7 +93,7 @@ void TestPollCycle::healthyDriveReadsBlocksInOrder()
     f.sim.clearRequests();
     for (int i = 0; i < 8; ++i) {
         hub->linkFailureCount = 5;
-        hub->set_time();
+        pollTick(hub);
         QCOMPARE(hub->linkFailureCount, 0);
     }
     QCOMPARE(hub->decodedBlocks, (QList<int>{0, 1, 2, 3, 4, 5, 0, 1}));
@@ -107,7 +112,7 @@ void TestPollCycle::silentDriveGoesRedAndComesBack()
     HubFixture f;
     QVERIFY2(f.start(), qPrintable(f.errorString()));
     MainWindow *hub = f.hub();
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 0);
     const int blockAfterGood = hub->pollBlockIndex;
     QSignalSpy flags(hub, &MainWindow::emitFlag1);
@@ -119,24 +124,24 @@ void TestPollCycle::silentDriveGoesRedAndComesBack()
 
     f.sim.setSilent(true);
     for (int i = 1; i <= 10; ++i) {
-        hub->set_time();
+        pollTick(hub);
         QCOMPARE(hub->linkFailureCount, i);
         QCOMPARE(flags.last().at(0).toInt(), 2);
         QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
     }
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 11);
     QCOMPARE(flags.last().at(0).toInt(), 3);
     QVERIFY(!hub->linkOk);
     QCOMPARE(statusText(hub), QStringLiteral("Communication Error"));
-    hub->set_time();
+    pollTick(hub);
     // The mode texts are reset at the outage; the failed block is asked again.
     QCOMPARE(chosen->styleSheet(), QStringLiteral("color: rgb(0, 0, 51);"));
     QVERIFY(chosen->isChecked());
     QCOMPARE(hub->pollBlockIndex, blockAfterGood);
 
     f.sim.setSilent(false);
-    hub->set_time();
+    pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 0);
     QCOMPARE(flags.last().at(0).toInt(), 2);
     QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
@@ -152,7 +157,7 @@ void TestPollCycle::droppedRepliesKeepTheLinkGreen()
     MainWindow *hub = f.hub();
     hub->linkFailureCount = 0;
     for (int i = 0; i < 24; ++i) {
-        hub->set_time();
+        pollTick(hub);
         QVERIFY(hub->linkOk);
     }
     // Every third frame is lost, the transaction's own retry answers it.
@@ -230,6 +235,103 @@ void TestPollCycle::tickDoesNothingWhileAnExchangeIsInProgress()
     // Skipped: neither a try nor a failure.
     QCOMPARE(hub->linkFailureCount, 4);
     QCOMPARE(f.sim.requestCount(), 0);
+}
+
+void TestPollCycle::tickReturnsBeforeTheReply_data()
+{
+    QTest::addColumn<int>("link");
+    QTest::newRow("serial") << int(HubLink::Serial);
+    QTest::newRow("usb") << int(HubLink::Usb);
+}
+
+// A drive that takes its time: the tick starts the read and returns, the
+// event loop runs meanwhile, and a tick while the read is in flight starts
+// nothing and counts nothing.
+void TestPollCycle::tickReturnsBeforeTheReply()
+{
+    QFETCH(int, link);
+    drivesim::DriveOptions options;
+    options.faults.delayMs = 40; // the serial line's delay; USB has its own below
+    HubFixture f(options, 115200, HubLink(link));
+    QVERIFY(startLink(f));
+    f.usb.readDelayMs = 40;
+    MainWindow *hub = f.hub();
+    f.sim.clearRequests();
+
+    bool eventLoopRan = false;
+    QTimer::singleShot(1, [&] { eventLoopRan = eventLoopRan || hub->pollJob->busy(); });
+    hub->set_time();
+    QVERIFY(hub->pollJob->busy());
+    QCOMPARE(hub->linkFailureCount, 1);
+    hub->set_time();
+    QCOMPARE(hub->linkFailureCount, 1);
+    QTRY_VERIFY(!hub->pollJob->busy());
+    QVERIFY(eventLoopRan);
+    QCOMPARE(hub->linkFailureCount, 0);
+    QCOMPARE(hub->decodedBlocks, QList<int> { 0 });
+    QCOMPARE(f.sim.requestCount(), 1);
+    QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
+}
+
+void TestPollCycle::refusedBlockIsLeftOut_data()
+{
+    QTest::addColumn<int>("link");
+    QTest::newRow("serial") << int(HubLink::Serial);
+    QTest::newRow("usb") << int(HubLink::Usb);
+}
+
+// A monitor block the drive refuses is asked once: the link stays green, the
+// other blocks keep their turn, one notice names it, and requests still go.
+// The next opening of the link asks it again.
+void TestPollCycle::refusedBlockIsLeftOut()
+{
+    QFETCH(int, link);
+    RecordingSeam seam;
+    drivesim::DriveOptions options;
+    options.faults.exceptionRegisters = { 0x1325 }; // inside block 2 (0x1321, 17 registers)
+    HubFixture f(options, 115200, HubLink(link));
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    f.sim.clearRequests();
+    auto askedRefused = [&f] {
+        int n = 0;
+        for (const QByteArray &frame : f.sim.requests())
+            n += frame.mid(1, 3) == QByteArray::fromHex("031321");
+        return n;
+    };
+    for (int i = 0; i < 13; ++i) {
+        pollTick(hub);
+        QCOMPARE(hub->linkFailureCount, 0);
+        QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
+    }
+    QCOMPARE(hub->decodedBlocks, (QList<int> { 0, 1, 3, 4, 5, 0, 1, 3, 4, 5, 0, 1 }));
+    // Asked once, never again; every other frame was answered on its first go.
+    QCOMPARE(askedRefused(), 1);
+    QCOMPARE(f.sim.requestCount(), 13);
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.last()->title, QStringLiteral("Tips"));
+    QCOMPARE(seam.last()->text,
+        QStringLiteral("The drive refused the monitor registers from 1321 (illegal data "
+                       "address, code 02); they are no longer read."));
+
+    hub->enqueueRequest(3); // fault reset
+    QTRY_COMPARE(f.sim.reg(0x1024), quint16(4));
+    QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
+    // The request's outcome comes from the event loop after the drive took it.
+    QTRY_VERIFY(!MainWindow::exchangeInProgress() && hub->requestQueue->isEmpty());
+
+    // Opened again: the block is asked again (and refused again, said again).
+    if (f.link() == HubLink::Serial)
+        hub->on_openSerial_clicked();
+    else
+        hub->connectUsb();
+    hub->pollTimer->stop();
+    hub->linkFailureCount = 0;
+    hub->pollBlockIndex = 2;
+    pollTick(hub);
+    QCOMPARE(askedRefused(), 2);
+    QCOMPARE(seam.messageCount(), 2);
+    QCOMPARE(hub->linkFailureCount, 0);
 }
 
 QTEST_MAIN(TestPollCycle)

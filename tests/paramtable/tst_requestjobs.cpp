@@ -216,7 +216,7 @@ void TestRequestJobs::linkLossKeepsOnlyTheDisable()
 
     f.sim.clearRequests();
     hub->linkFailureCount = 0;
-    hub->set_time(); // the drive answers again
+    pollTick(hub); // the drive answers again
     QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 10000);
     QCOMPARE(driveWrites(f.sim), QStringList { "6 1000 0001" });
     QCOMPARE(f.sim.reg(0x1000), quint16(1));

@@ -5,6 +5,7 @@
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/polljob.h"
 
 #include <QElapsedTimer>
 #include <QStandardItemModel>
@@ -118,4 +119,13 @@ void addRow(MainWindow *hub, const QString &address, const QString &type, const 
     hub->addrToGroup.insert(address, "1");
     hub->addrToType.insert(address, type);
     hub->addrToFormat.insert(address, mark);
+}
+
+void pollTick(MainWindow *hub)
+{
+    hub->set_time();
+    const bool ended = QTest::qWaitFor(
+        [hub] { return !hub->pollJob->busy() && !MainWindow::exchangeInProgress(); }, 10000);
+    if (!ended)
+        qWarning("pollTick: the exchange did not end within 10 s");
 }

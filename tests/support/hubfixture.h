@@ -58,3 +58,7 @@ bool startLink(HubFixture &f);
 // mark; the address maps point at it.
 void addRow(MainWindow *hub, const QString &address, const QString &type, const QString &mark,
     const QString &value);
+
+// One poll tick to its end: the tick, then its exchange's outcome (the poll
+// goes on from the event loop) and any listening window after it.
+void pollTick(MainWindow *hub);

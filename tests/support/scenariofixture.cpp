@@ -7,6 +7,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "support/hubfixture.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
 
@@ -239,7 +240,7 @@ bool Scenario::pollBlock0()
         while (DriveLink::exchangeInProgress() && waited.elapsed() < 5000)
             QTest::qWait(1);
         const bool block0 = h->pollBlockIndex == 0;
-        h->set_time();
+        pollTick(h);
         if (block0 && h->pollBlockIndex == 1)
             return true;
     }
