@@ -254,6 +254,9 @@ private:
     QSize m_naturalSize;
     void buildMonitorToolBar();
     void connectMonitorSignals();
+    // The monitor's part of a table read: its progress window, the mode
+    // label and gauge scales after it, the automatic read request.
+    void connectTableRead();
     // The monitor's signals that load the operation-mode and DI/DO dialogs.
     void connectDialogLoaders();
 
