@@ -4,10 +4,13 @@
 // the whole program as the main road's stories are (see stories.h): the
 // oscilloscope and its spectrum, a drive fault on the alarm window and its
 // export, the set-up wizard, the discharge, voltage and command-source
-// dialogs. Each story also pulls the link once in the middle of what it
-// runs: nothing then claims success, no cell keeps a value the drive did
-// not take, and a software disable asked for while the link is down goes
-// out when it is back.
+// dialogs, the operation mode and DI/DO functions, the CANopen mapping and
+// its EDS file, the board fixture test and the version write (the last
+// three groups in drivefunctionstories.h, fieldbusstories.h and
+// factorystories.h). Each story also pulls the link once in the middle of
+// what it runs: nothing then claims success, no cell keeps a value the
+// drive did not take, and a software disable asked for while the link is
+// down goes out when it is back.
 
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
@@ -59,6 +62,12 @@ private slots:
     void unplugDuringAWizardStep();
     void dischargeVoltageAndCommandSource();
     void unplugDuringDischargeWrites();
+    void operationModeAndDiDoFunctions();
+    void unplugDuringDiDoConfigure();
+    void canopenPresetWrittenAndEds();
+    void unplugDuringCanopenWrites();
+    void fixtureTestAndVersionWrite();
+    void unplugDuringVersionWrite();
 
 private:
     bool startProgram(Scenario &s);
@@ -85,19 +94,35 @@ private:
     bool m_faultLoad;
 };
 
-// The stories fall in two parts, each run by an executable of its own so
-// that none runs long: the oscilloscope and the alarms, and the wizard with
-// the drive-function dialogs. A new story is one more slot of ToolStories
+// The stories fall in parts, each run by an executable of its own so that
+// none runs much over a minute under the fault load: the oscilloscope's
+// sweep (alone: a whole sweep through the fault load is the longest story);
+// sampling with the link pulled and the alarms; the wizard with the
+// discharge, voltage and command-source dialogs; the discharge writes with
+// the link pulled, the operation mode and DI/DO functions; the fieldbus
+// mapping; the factory tools. A new story is one more slot of ToolStories
 // and one more name here.
-enum class ToolPart { ScopeAlarms, WizardFunctions };
+enum class ToolPart { Scope, ScopeAlarms, WizardFunctions, DriveFunctions, Fieldbus, Factory };
 
 inline QStringList toolStoriesOf(ToolPart part)
 {
-    if (part == ToolPart::ScopeAlarms)
-        return { "scopeSweepShowsItsSpectrum", "unplugWhileSampling",
-            "faultLightsTheLampAndIsExported" };
-    return { "wizardFromStartToThePowerOffSave", "unplugDuringAWizardStep",
-        "dischargeVoltageAndCommandSource", "unplugDuringDischargeWrites" };
+    switch (part) {
+    case ToolPart::Scope:
+        return { "scopeSweepShowsItsSpectrum" };
+    case ToolPart::ScopeAlarms:
+        return { "unplugWhileSampling", "faultLightsTheLampAndIsExported" };
+    case ToolPart::WizardFunctions:
+        return { "wizardFromStartToThePowerOffSave", "unplugDuringAWizardStep",
+            "dischargeVoltageAndCommandSource" };
+    case ToolPart::DriveFunctions:
+        return { "unplugDuringDischargeWrites", "operationModeAndDiDoFunctions",
+            "unplugDuringDiDoConfigure" };
+    case ToolPart::Fieldbus:
+        return { "canopenPresetWrittenAndEds", "unplugDuringCanopenWrites" };
+    case ToolPart::Factory:
+        return { "fixtureTestAndVersionWrite", "unplugDuringVersionWrite" };
+    }
+    return {};
 }
 
 // Runs one part of the tool stories on one link, with or without the fault
@@ -558,7 +583,11 @@ inline void ToolStories::dischargeVoltageAndCommandSource()
     QCOMPARE(s.sim().reg(0x10D0), quint16(2));
     QCOMPARE(s.sim().reg(0x1062), quint16(2));
     QCOMPARE(s.sim().reg(0x108D), quint16(15));
-    QCOMPARE(toolhelp::firstCellOffDrive(s, { "100A", "10D0", "1062", "108C", "108D" }), QString());
+    // The poll reads 1000-100F too: a read answered just before the write
+    // went out shows the old word until the next one.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toolhelp::firstCellOffDrive(s, { "100A", "10D0", "1062", "108C", "108D" }), QString(),
+        5000);
     QCOMPARE(s.noticeTexts(), toolhelp::CommandSourceTip);
 }
 
@@ -605,3 +634,7 @@ inline void ToolStories::unplugDuringDischargeWrites()
     QTRY_VERIFY_WITH_TIMEOUT(discharge->busyAnimation->isHidden(), 5000);
     disableWhileDownGoesOutWhenBack(s);
 }
+
+#include "drivefunctionstories.h"
+#include "factorystories.h"
+#include "fieldbusstories.h"
