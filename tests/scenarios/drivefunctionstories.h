@@ -155,7 +155,12 @@ inline void ToolStories::unplugDuringDiDoConfigure()
         QCOMPARE(s.sim().reg(quint16(a.toUInt(nullptr, 16))), asked[a]);
     for (const QString &a : outputs)
         QCOMPARE(s.sim().reg(quint16(a.toUInt(nullptr, 16))), before[a]);
-    QCOMPARE(toolhelp::firstCellOffDrive(s, inputs + outputs), QString());
+    // The first output's write met the pulled link: the drive may have
+    // taken it for all the program knows, so its cell has no value until it
+    // is read back. Every other cell holds the drive's word.
+    QVERIFY2(s.unknownCells().isEmpty() || s.unknownCells() == QStringList { outputs.first() },
+        qPrintable(s.unknownCells().join(' ')));
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, inputs + outputs), QString());
     QVERIFY2(s.noticeTexts().contains(linkError()), qPrintable(s.noticeTexts()));
     QCOMPARE(firstSuccessNotice(s), QString());
     QVERIFY(!dido->windowTitle().endsWith(QStringLiteral("Configure digital IO output succeeded")));
@@ -165,6 +170,7 @@ inline void ToolStories::unplugDuringDiDoConfigure()
     dido->findChild<QPushButton *>("pushButton_5")->click();
     QCOMPARE(s.noticeTexts(), toolhelp::AbnormalText);
     QVERIFY(hub->diDoQueue->isEmpty());
-    QCOMPARE(toolhelp::firstCellOffDrive(s, outputs), QString());
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, outputs), QString());
     disableWhileDownGoesOutWhenBack(s);
+    QCOMPARE(toolhelp::firstCellOffDrive(s, inputs + outputs), QString());
 }

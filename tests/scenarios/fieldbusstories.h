@@ -1,13 +1,16 @@
 #pragma once
 
-// The CANopen mapping stories of ToolStories (see toolstories.h, which
-// includes this file after its own stories).
+// The CANopen and EtherCAT mapping stories of ToolStories (see
+// toolstories.h, which includes this file after its own stories).
 
+#include "fieldbus/activecanopendialog.h"
 #include "fieldbus/canopenmappingmainwindow.h"
+#include "fieldbus/ecat_pao_mapmainwindow.h"
 #include "link/writequeue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSet>
 #include <QSpinBox>
 
@@ -251,7 +254,12 @@ inline void ToolStories::unplugDuringCanopenWrites()
         if (!sent.contains(it.key()))
             QVERIFY2(
                 after.value(it.key()) == it.value(), qPrintable(QString::number(it.key(), 16)));
-    QCOMPARE(s.firstMismatch(), QString());
+    // The tenth write (RPDO2's second object) met the pulled link: its cell
+    // has no value until it is read back; every other cell holds the drive's.
+    const QString tenth = w->rxPdos.value(1).entries.value(1).address;
+    QVERIFY2(s.unknownCells().isEmpty() || s.unknownCells() == QStringList { tenth },
+        qPrintable(s.unknownCells().join(' ')));
+    QCOMPARE(s.firstKnownMismatch(), QString());
 
     QVERIFY(s.waitForStatus(QStringLiteral("Communication Error"), 30000));
     s.seam->clear();
@@ -259,5 +267,197 @@ inline void ToolStories::unplugDuringCanopenWrites()
     w->findChild<QPushButton *>("pushButton_2")->click();
     QCOMPARE(s.noticeTexts(), toolhelp::WriteQuestion + " | " + toolhelp::AbnormalText);
     QVERIFY(!w->writeRunning());
+    disableWhileDownGoesOutWhenBack(s);
+}
+
+// ---- EtherCAT ---------------------------------------------------------------------
+
+namespace toolhelp
+{
+
+const QString EcatQuestion = QStringLiteral(
+    "The driver has not detected whether the object parameters in PDO map exist or whether the "
+    "rules are correct?\nUser manual detection is required.");
+const QString EcatTip = QStringLiteral(
+    "When the writing is completed, you need to click \"save after power off\" to power on "
+    "again.");
+const QString ActivationTip = QStringLiteral(
+    "When the writing is completed, you need to click \"EEPROM\" ,make the power on again still "
+    "work.");
+
+// One receive and one transmit object assigned, each with two entries.
+struct EcatSide {
+    QString object; // "1602"
+    QStringList entries;
+};
+const EcatSide EcatRx { QStringLiteral("1602"), { "60400010", "607A0020" } };
+const EcatSide EcatTx { QStringLiteral("1A01"), { "60410010", "60640020" } };
+
+inline EcatMapObject &ecatObject(ECAT_PAO_MAPMainWindow *w, bool tx, const QString &object)
+{
+    EcatPdoDirection &side = tx ? w->txSide : w->rxSide;
+    return side.mapObjects[ecat::objectIndex(tx, object)];
+}
+
+// The side as the user sets it: one position, its object, the object's
+// entries typed.
+inline void setEcatSide(ECAT_PAO_MAPMainWindow *w, bool tx, const EcatSide &side)
+{
+    EcatPdoDirection &d = tx ? w->txSide : w->rxSide;
+    d.assignedCountSpin->setValue(1);
+    QComboBox *slot = d.slotCombos.value(0);
+    slot->setCurrentIndex(slot->findText(side.object));
+    EcatMapObject &o = ecatObject(w, tx, side.object);
+    o.mapCountSpin->setValue(side.entries.size());
+    for (int k = 0; k < side.entries.size(); ++k) {
+        QLineEdit *edit = o.entryEdits.value(k);
+        edit->clear();
+        QTest::keyClicks(edit, side.entries[k]);
+    }
+}
+
+// What the drive holds for one side against the side as set: count,
+// position 1, the object's entry count and entries.
+inline QString firstEcatOffDrive(
+    Scenario &s, ECAT_PAO_MAPMainWindow *w, bool tx, const EcatSide &side)
+{
+    const EcatPdoDirection &d = tx ? w->txSide : w->rxSide;
+    const auto held
+        = [&s](const QString &a) { return s.sim().reg(quint16(a.toUInt(nullptr, 16))); };
+    if (held(d.assignedCountAddress) != 1)
+        return d.assignedCountAddress + " holds " + QString::number(held(d.assignedCountAddress));
+    if (held(d.slotAddresses.value(0)) != side.object.toUInt(nullptr, 16))
+        return d.slotAddresses.value(0) + " holds "
+            + QString::number(held(d.slotAddresses.value(0)), 16);
+    const EcatMapObject &o = ecatObject(w, tx, side.object);
+    if (held(o.mapCountAddress) != side.entries.size())
+        return o.mapCountAddress + " holds " + QString::number(held(o.mapCountAddress));
+    for (int k = 0; k < side.entries.size(); ++k) {
+        const QString a = o.entryAddresses.value(k);
+        if (driveWord32(s, a) != side.entries[k].toUInt(nullptr, 16))
+            return a + " holds " + QString::number(driveWord32(s, a), 16);
+    }
+    return {};
+}
+
+// The registers of the EtherCAT mapping parameters (3004-31E9).
+inline QMap<quint16, quint16> ecatRegisters(Scenario &s)
+{
+    QMap<quint16, quint16> out;
+    for (quint16 reg = 0x3004; reg <= 0x31E9; ++reg)
+        out.insert(reg, s.sim().reg(reg));
+    return out;
+}
+
+} // namespace toolhelp
+
+// The EtherCAT family: an assignment with an empty position is refused and
+// sends nothing; one receive and one transmit object with two entries each
+// reach the drive through Config; the fieldbus application is activated
+// with the cyclic synchronous position mode.
+inline void ToolStories::ethercatMappingAndActivation()
+{
+    Scenario s(m_link, m_faultLoad, ScenarioFamily::EtherCat);
+    QVERIFY(startProgram(s));
+    MainWindow *hub = s.hub();
+    MainMainWindow *shell = s.shell();
+    QVERIFY(shell->ecat402MapAction->isVisible());
+    shell->ecat402MapAction->trigger();
+    ECAT_PAO_MAPMainWindow *w = hub->ecatMappingWindow;
+    QVERIFY(w->isVisible());
+    QCOMPARE(s.noticeTexts(), QString());
+
+    // Two receive positions, the second left empty.
+    toolhelp::setEcatSide(w, false, toolhelp::EcatRx);
+    w->rxSide.assignedCountSpin->setValue(2);
+    w->rxSide.slotCombos.value(1)->setCurrentIndex(w->rxSide.slotCombos.value(1)->findText(""));
+    const QMap<quint16, quint16> before = toolhelp::ecatRegisters(s);
+    s.seam->clear();
+    w->findChild<QPushButton *>("pushButton_2")->click(); // Config
+    QCOMPARE(s.noticeTexts(), QStringLiteral("Allocation object cannot be empty.\nNumber 2"));
+    QVERIFY(!w->writeRunning());
+    QTest::qWait(200);
+    QCOMPARE(toolhelp::ecatRegisters(s), before);
+
+    w->rxSide.assignedCountSpin->setValue(1);
+    toolhelp::setEcatSide(w, true, toolhelp::EcatTx);
+    s.seam->clear();
+    s.seam->choiceAnswers << 0; // Write to drive
+    w->findChild<QPushButton *>("pushButton_2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->writeRunning(), 60000);
+    QCOMPARE(s.noticeTexts(), toolhelp::EcatQuestion + " | " + toolhelp::EcatTip);
+    QCOMPARE(toolhelp::firstEcatOffDrive(s, w, false, toolhelp::EcatRx), QString());
+    QCOMPARE(toolhelp::firstEcatOffDrive(s, w, true, toolhelp::EcatTx), QString());
+    QCOMPARE(s.firstMismatch(), QString());
+
+    // The application: CSP (8) after reset, the fieldbus as control source.
+    shell->activeCanopenAction->trigger();
+    ActiveCanopenDialog *activation = hub->activeCanopenDialog;
+    QVERIFY(activation->isVisible());
+    activation->findChild<QComboBox *>("comboBox_5")->setCurrentIndex(4);
+    s.seam->clear();
+    activation->findChild<QPushButton *>("pushButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!activation->writeRunning(), 30000);
+    QCOMPARE(s.noticeTexts(), toolhelp::ActivationTip);
+    QCOMPARE(s.sim().reg(0x5002), quint16(8));
+    QCOMPARE(s.sim().reg(0x5003), quint16(8));
+    QCOMPARE(s.sim().reg(0x1000), quint16(3));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toolhelp::firstCellOffDrive(s, { "5002", "5003", "1000" }), QString(), 5000);
+}
+
+// The cable is pulled after Config's first write: no tip, nothing after the
+// write in flight reaches the drive, every cell holds the drive's value; a
+// Config or an activation while the link is down is refused.
+inline void ToolStories::unplugDuringEthercatConfig()
+{
+    Scenario s(m_link, m_faultLoad, ScenarioFamily::EtherCat);
+    QVERIFY(startProgram(s));
+    MainWindow *hub = s.hub();
+    s.shell()->ecat402MapAction->trigger();
+    ECAT_PAO_MAPMainWindow *w = hub->ecatMappingWindow;
+    toolhelp::setEcatSide(w, false, toolhelp::EcatRx);
+    toolhelp::setEcatSide(w, true, toolhelp::EcatTx);
+    const QMap<quint16, quint16> before = toolhelp::ecatRegisters(s);
+    bool pulled = false;
+    QObject context;
+    QObject::connect(
+        hub->writeQueue, &SingleWriteQueue::writeFinished, &context, [&](int, bool ok) {
+            if (ok && !pulled) {
+                pulled = true;
+                unplug(s, true);
+            }
+        });
+    s.seam->clear();
+    s.seam->choiceAnswers << 0;
+    w->findChild<QPushButton *>("pushButton_2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->writeRunning(), 60000);
+    QVERIFY(pulled);
+    QVERIFY2(!s.noticeTexts().contains(toolhelp::EcatTip), qPrintable(s.noticeTexts()));
+    QVERIFY2(s.noticeTexts().contains(linkError()), qPrintable(s.noticeTexts()));
+    QCOMPARE(firstSuccessNotice(s), QString());
+    // The first write (the receive count) went; at most the one after it was
+    // tried; nothing else changed.
+    const QMap<quint16, quint16> after = toolhelp::ecatRegisters(s);
+    int changed = 0;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        changed += after.value(it.key()) != it.value();
+    QVERIFY2(changed <= 1, qPrintable(QString::number(changed)));
+    // The second write (position 1) met the pulled link: its cell has no
+    // value until it is read back; every other cell holds the drive's.
+    const QString second = w->rxSide.slotAddresses.value(0);
+    QVERIFY2(s.unknownCells().isEmpty() || s.unknownCells() == QStringList { second },
+        qPrintable(s.unknownCells().join(' ')));
+    QCOMPARE(s.firstKnownMismatch(), QString());
+
+    QVERIFY(s.waitForStatus(QStringLiteral("Communication Error"), 30000));
+    s.seam->clear();
+    w->findChild<QPushButton *>("pushButton_2")->click();
+    QCOMPARE(s.noticeTexts(), toolhelp::AbnormalText);
+    s.seam->clear();
+    s.shell()->activeCanopenAction->trigger();
+    hub->activeCanopenDialog->findChild<QPushButton *>("pushButton")->click();
+    QCOMPARE(s.noticeTexts(), toolhelp::AbnormalText);
+    QVERIFY(!hub->activeCanopenDialog->writeRunning());
     disableWhileDownGoesOutWhenBack(s);
 }

@@ -19,6 +19,7 @@
 #include "drivefunctions/dischargeform.h"
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -68,6 +69,8 @@ private slots:
     void unplugDuringCanopenWrites();
     void fixtureTestAndVersionWrite();
     void unplugDuringVersionWrite();
+    void ethercatMappingAndActivation();
+    void unplugDuringEthercatConfig();
 
 private:
     bool startProgram(Scenario &s);
@@ -99,10 +102,18 @@ private:
 // sweep (alone: a whole sweep through the fault load is the longest story);
 // sampling with the link pulled and the alarms; the wizard with the
 // discharge, voltage and command-source dialogs; the discharge writes with
-// the link pulled, the operation mode and DI/DO functions; the fieldbus
-// mapping; the factory tools. A new story is one more slot of ToolStories
-// and one more name here.
-enum class ToolPart { Scope, ScopeAlarms, WizardFunctions, DriveFunctions, Fieldbus, Factory };
+// the link pulled, the operation mode and DI/DO functions; the CANopen
+// mapping; the EtherCAT mapping and activation; the factory tools. A new
+// story is one more slot of ToolStories and one more name here.
+enum class ToolPart {
+    Scope,
+    ScopeAlarms,
+    WizardFunctions,
+    DriveFunctions,
+    Fieldbus,
+    EtherCat,
+    Factory
+};
 
 inline QStringList toolStoriesOf(ToolPart part)
 {
@@ -119,6 +130,8 @@ inline QStringList toolStoriesOf(ToolPart part)
             "unplugDuringDiDoConfigure" };
     case ToolPart::Fieldbus:
         return { "canopenPresetWrittenAndEds", "unplugDuringCanopenWrites" };
+    case ToolPart::EtherCat:
+        return { "ethercatMappingAndActivation", "unplugDuringEthercatConfig" };
     case ToolPart::Factory:
         return { "fixtureTestAndVersionWrite", "unplugDuringVersionWrite" };
     }
@@ -169,6 +182,17 @@ inline QString firstCellOffDrive(Scenario &s, const QStringList &addresses)
                 .arg(held);
     }
     return {};
+}
+
+// The same, passing a cell with no value whose write is in doubt (no answer)
+// and waits for its read-back.
+inline QString firstKnownCellOffDrive(Scenario &s, const QStringList &addresses)
+{
+    QStringList known;
+    for (const QString &a : addresses)
+        if (!cellmarks::isValueUnknown(s.hub()->valueItem(a)))
+            known << a;
+    return firstCellOffDrive(s, known);
 }
 
 // The history workbook as openpyxl reads it: the texts of every row.
@@ -239,6 +263,7 @@ inline void ToolStories::disableWhileDownGoesOutWhenBack(Scenario &s)
     s.hub()->readAction->trigger();
     QVERIFY(s.waitForTableRead());
     QCOMPARE(s.firstMismatch(), QString());
+    QCOMPARE(s.unknownCells(), QStringList());
 }
 
 // ---- The oscilloscope ---------------------------------------------------------
@@ -277,7 +302,10 @@ inline void ToolStories::scopeSweepShowsItsSpectrum()
 
     QTest::mouseClick(osc->m_readCureDataPushButton, Qt::LeftButton);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 60000);
+    // With a third of the frames lost on the serial line, every retried
+    // read is followed by the link listening out the replies still owed
+    // before the next frame: about 150 ms a sample.
+    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 240000);
     hub->scopeTimer->stop(); // held as drawn: Stop would clear the screen
     Curve *curve = osc->m_plot->curve(0);
     double sum = curve->sample(0).y();
@@ -509,10 +537,14 @@ inline void ToolStories::unplugDuringAWizardStep()
     QCOMPARE(wizard->ui->tabWidget->currentIndex(), 0);
     QCOMPARE(s.sim().reg(0x117D), wordBefore);
     QCOMPARE(hub->valueText("117D"), wordText);
-    QCOMPARE(toolhelp::firstCellOffDrive(s, { "1180", "1184", "117D" }), QString());
+    // The write on the line when the cable went has no value until the
+    // register is read back, once the drive is heard again.
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, { "1180", "1184", "117D" }), QString());
     QCOMPARE(firstSuccessNotice(s), QString());
     QVERIFY(!hub->wizardBusy);
     disableWhileDownGoesOutWhenBack(s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toolhelp::firstCellOffDrive(s, { "1180", "1184", "117D" }), QString(), 10000);
 }
 
 // ---- Discharge, voltage points, command source ----------------------------------
@@ -629,10 +661,12 @@ inline void ToolStories::unplugDuringDischargeWrites()
     QVERIFY(s.sim().reg(0x12B3) != before["12B3"]);
     for (const QString &a : addresses.mid(1))
         QCOMPARE(s.sim().reg(quint16(a.toUInt(nullptr, 16))), before[a]);
-    QCOMPARE(toolhelp::firstCellOffDrive(s, addresses), QString());
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, addresses), QString());
     QCOMPARE(firstSuccessNotice(s), QString());
     QTRY_VERIFY_WITH_TIMEOUT(discharge->busyAnimation->isHidden(), 5000);
     disableWhileDownGoesOutWhenBack(s);
+    // Back: the write in doubt was read back.
+    QTRY_COMPARE_WITH_TIMEOUT(toolhelp::firstCellOffDrive(s, addresses), QString(), 10000);
 }
 
 #include "drivefunctionstories.h"
