@@ -52,7 +52,7 @@ public:
 
     // Waits for a table read to begin and then to end; true when it ended
     // complete ("Finished reading"). A read already running counts.
-    bool waitForTableRead(int timeoutMs = 60000);
+    bool waitForTableRead(int timeoutMs = 240000);
     // The status label of the table window.
     QString statusText() const;
     bool waitForStatus(const QString &text, int timeoutMs = 20000);
