@@ -31,9 +31,9 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     initReadTableWindow = new InitReadTableWindow(this, this);
     readOnlyTableWindow = new ReadOnlyParaTableMainWindow(this, this);
     tableReadRequest = 2;
-    // The hub reads the load type, the point buffers and their counter
-    // through this window while it is built.
+    // The hub asks this window for the load type while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
+    paraTableWindow->owner = this;
     connectMonitorFeed();
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel();
@@ -186,6 +186,7 @@ void MainWindow1::connectMonitorSignals()
 {
     connect(paraTableWindow, &MainWindow::emitFlag1, this, &MainWindow1::recSignal);
     connect(paraTableWindow, &MainWindow::emitSignals, this, &MainWindow1::recSignals);
+    connectHub();
     connect(
         operationModeDialog, &::operationModeDialog::emitSignal2, this, &MainWindow1::recSignal2);
     connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,

@@ -42,6 +42,14 @@ QVector<double> newestFirst(const ScopeChannel &channel)
     return y;
 }
 
+// One tick of the sampling job, waited for until its read has ended.
+bool sampleOnce(MainWindow *hub)
+{
+    QSignalSpy ended(hub->scopeSampling, &ScopeSampling::sampleReadEnded);
+    hub->set_time12();
+    return !ended.isEmpty() || ended.wait(5000);
+}
+
 ReadReply replyWith(const QByteArray &channelBytes, int channel)
 {
     ReadReply reply {};
@@ -341,7 +349,7 @@ void TestScopeSampling::rampArrives()
         const int ramp = 100 * i - 1000;
         rig.sim.setReg(0x1008, std::uint16_t(ramp));
         rig.sim.setReg(0x1009, ramp < 0 ? 0xFFFF : 0);
-        hub->set_time12();
+        QVERIFY(sampleOnce(hub));
         QCOMPARE(hub->scopeFailCount, 0);
     }
     const ScopeChannel &one = *monitor->scopeSamples.channel(1);
@@ -386,12 +394,12 @@ void TestScopeSampling::badUsbRepliesAreRefused()
     hub->scopeSweepLength = 1000;
     hub->clearScopeBuffers();
     rig.usb.nextFaults = { FakeUsbDevice::Fault(fault) };
-    hub->set_time12();
+    QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 1);
     QVERIFY(rig.monitor()->scopeSamples.channel(1)->isEmpty());
     QCOMPARE(hub->scopeSampleCount, 0);
     // The next good reply counts again and zeroes the failures.
-    hub->set_time12();
+    QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 0);
     QCOMPARE(newestFirst(*rig.monitor()->scopeSamples.channel(1)), (QVector<double> { 42 }));
 }
@@ -407,7 +415,7 @@ void TestScopeSampling::fiveFailedTicksStopSampling()
     hub->scopeTimer->setInterval(1000);
     hub->scopeTimer->start();
     for (int tick = 0; tick < 5; ++tick)
-        hub->set_time12();
+        QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 5);
     QVERIFY(hub->scopeTimer->isActive());
     QCOMPARE(rig.seam().messageCount(), 0);
