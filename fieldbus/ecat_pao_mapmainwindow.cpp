@@ -11,6 +11,8 @@
 #include <QStandardItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 

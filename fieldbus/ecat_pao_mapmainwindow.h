@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 class MainWindow;

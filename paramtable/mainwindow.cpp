@@ -265,11 +265,11 @@ void MainWindow::createJobs()
     connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
     connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
     connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
-    connectPollJob();
     readBackJob = new ReadBackJob(parts, this);
     singleWriteJob = new SingleWriteJob(parts, writeQueue, readBackJob, this);
     requestJob = new RequestJob(parts, requestQueue, readBackJob, this);
     diDoJob = new DiDoJob(parts, diDoQueue, this, readBackJob, this);
+    connectPollJob();
     alarmMaskJob = new AlarmMaskJob(parts, this);
     commandJob = new CommandJob(parts, commandQueue, readBackJob, this);
     scopeSampling = new ScopeSampling(parts, *this, singleWriteJob, writeQueue, ownerWindow(), this);
@@ -283,6 +283,7 @@ void MainWindow::createJobs()
     connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);
     connect(alarmMaskJob, &AlarmMaskJob::finished, this, &MainWindow::emitSignals);
     connect(commandJob, &CommandJob::calibrationRead, this, &MainWindow::calibrationRead);
+    createTableJobs();
 }
 
 void MainWindow::connectJobTimers()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/writequeue.h"
+#include "paramtable/downloadjob.h"
 #include "paramtable/hubdoors.h"
 #include "paramtable/hubowner.h"
 #include "paramtable/hubparts.h"
@@ -39,6 +40,7 @@ class DiDoJob;
 class AlarmMaskJob;
 class CommandJob;
 class ReadBackJob;
+class TableReadJob;
 
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
@@ -50,7 +52,8 @@ class MainWindow : public QMainWindow,
                    public HubDialogs,
                    public HubTableView,
                    public HubCanState,
-                   public HubScopeFields
+                   public HubScopeFields,
+                   public DownloadCounters
 {
     Q_OBJECT
 
@@ -102,6 +105,13 @@ public:
     // the other end steps run on what was read.
     void finishTableRead(ReadEnd end = ReadEnd::Completed);
     int countTableRegisters() const;
+    int tableRowCount() const;
+    // The last table read ended early or left rows without a value from the
+    // drive; true until a read gives every row. Save asks first then.
+    bool tableStale() const;
+    void showTableStale();
+    TableReadJob *tableReadJob = nullptr;
+    DownloadJob *downloadJob = nullptr;
 
     // ---- Single-parameter writes -------------------------------------------
     // The one entry point of every single-parameter write: queued in call
@@ -312,6 +322,13 @@ signals:
     // The drive's calibration value (4 upper-case hex digits) read by command
     // step 5, for the table download that asked for it.
     void calibrationRead(const QString &calibration);
+    // What the monitor and its progress window show of a table read: asked
+    // and refused, started (the bars' maximum), progress (registers read),
+    // ended (a ReadEnd: Completed only when every row was read).
+    void tableReadRefused();
+    void tableReadStarted(int maximum);
+    void tableReadProgress(int count);
+    void tableReadEnded(int end);
 
     // ---- Table window: tool bar, editors, editing slots, notes, sign-in -------
 public:
@@ -378,12 +395,11 @@ public:
     void startDownloadOf(const QString &path);
     // The drive's calibration value (4 hex digits) read by command step 5.
     void confirmDownload(const QString &calibrationText);
-    void transferRowStep();
     // Says how many rows reached the drive when a download ends early.
     void reportDownloadStopped();
+    // Names the parameter the drive refused and the reason.
+    void reportDownloadRefused(const QString &address, std::uint8_t code);
     QString workbookCalibrationText;
-    int downloadRowIndex = 0;
-    int transferRetryCount = 0;
 
     // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
     void saveTableWorkbook();
@@ -394,6 +410,10 @@ public:
 private:
     HubOwner *m_ownerWindow = nullptr;
     bool readTableRow(const QString &address, int count, ReadReply &reply);
+    void createTableJobs();
+    void createDownloadJob(const JobParts &parts);
+    // The download was stopped with a row under way: its notice waits.
+    bool m_downloadStopOwed = false;
     void createDialogs();
     void createJobs();
     void showEepromSaved(int requester);

@@ -101,10 +101,12 @@ bool RequestJob::send(const JobQueue::Entry &e)
     DriveLink &link = m.link;
     // The drive takes its time to answer the EEPROM save, on either wire.
     const bool save = e.code == 2;
-    const ExchangeRequest request = writeRequest(w.reg, value, w.wide,
-        w.wide     ? link.serialTimeouts[1]
-            : save ? EepromSaveSerialTimeoutMs
-                   : link.serialTimeouts[0]);
+    int serialTimeout = link.serialTimeouts[0];
+    if (w.wide)
+        serialTimeout = link.serialTimeouts[1];
+    else if (save)
+        serialTimeout = EepromSaveSerialTimeoutMs;
+    const ExchangeRequest request = writeRequest(w.reg, value, w.wide, serialTimeout);
     const int usbTimeout = save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs;
     if (!link.startExchange(
             request, this, [this, e](const ExchangeOutcome &out) { onOutcome(e, out); },
@@ -222,7 +224,19 @@ void RequestJob::onOutcome(const JobQueue::Entry &e, const ExchangeOutcome &out)
         m_lastTryLinkFailed = out.linkFailure();
         if (out.attempts > 0)
             m_triedSent = true;
-        // The next tick tries again.
+        if (!m.timers.requestTimer->isActive() && e.code != SoftwareDisableCode) {
+            // The link was declared lost while this was on the line: the
+            // requests behind it but a software disable were dropped then,
+            // and this one ends now rather than going out by surprise once
+            // the link is back. The mailbox shows what is left, the job
+            // stays stopped.
+            m_queue->abandonHead();
+            if (m_triedSent && m_readBack)
+                m_readBack->writeInDoubt(w.reg, w.wide ? 2 : 1);
+            loadHead();
+            m.timers.requestTimer->stop();
+        }
+        // Otherwise the next tick tries again.
         return;
     }
 

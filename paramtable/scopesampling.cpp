@@ -188,16 +188,26 @@ void ScopeSampling::sampleTick()
     request.count = std::uint16_t(
         fourChannels ? scopesampling::UsbSampleRegisters : scopesampling::SerialSampleRegisters);
     request.timeoutMs = m.link.serialTimeouts[1];
-    onSampleRead(m.link.readRegisters(request.reg, request.count, request.timeoutMs), fourChannels);
+    const int sweep = m_sweepsCleared;
+    m.link.startExchange(
+        request, this, [this, fourChannels, sweep](const ExchangeOutcome &outcome) {
+            onSampleRead(outcome, fourChannels, sweep);
+        });
 }
 
-void ScopeSampling::onSampleRead(const ExchangeOutcome &outcome, bool fourChannels)
+void ScopeSampling::onSampleRead(const ExchangeOutcome &outcome, bool fourChannels, int sweep)
 {
     if (!outcome.answered()) {
         emit sampleReadEnded(false);
         return;
     }
     m_scope.scopeFailCount = 0;
+    // The buffers were emptied while the read was on the line (Stop, "Empty
+    // screen"): its samples belong to a sweep that is gone.
+    if (sweep != m_sweepsCleared) {
+        emit sampleReadEnded(false);
+        return;
+    }
     if (fourChannels) {
         decodeSamples(outcome.reply);
     } else {
@@ -263,6 +273,7 @@ void ScopeSampling::store(int channel, int value)
 
 void ScopeSampling::clearBuffers()
 {
+    ++m_sweepsCleared;
     m_scope.scopeSampleCount = 0;
     ScopeSamples *buffers = m_owner.scopeSampleBuffers();
     if (!buffers)

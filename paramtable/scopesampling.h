@@ -102,16 +102,16 @@ signals:
     // A full sweep is in the buffers: the owner draws channels 1-4 before
     // they are emptied for the next.
     void sweepCompleted();
-    // The read a sampling tick started has ended; `answered` when its
-    // samples were stored.
-    void sampleReadEnded(bool answered);
+    // The read a sampling tick started has ended; `stored` when its samples
+    // went into the buffers.
+    void sampleReadEnded(bool stored);
 
 private:
     // Only the USB link carries the channel choice and four channels; the
     // serial line has two fixed channels and no set-up.
     bool channelsChosenOnDrive() const;
     void onWriteFinished(int id, bool acknowledged);
-    void onSampleRead(const ExchangeOutcome &outcome, bool fourChannels);
+    void onSampleRead(const ExchangeOutcome &outcome, bool fourChannels, int sweep);
     void queueSetupFrom(int stepIndex, const QVector<SingleWriteQueue::CellSnapshot> &cells);
     void endSetup(bool acknowledged);
     void stopSampling();
@@ -123,4 +123,7 @@ private:
     // Ids of the queued set-up writes by step index; 0 once acknowledged.
     QVector<int> m_setupIds;
     bool m_ratedSpeedNoticeShown = false;
+    // Counts clearBuffers calls: a read started before the last one stores
+    // nothing.
+    int m_sweepsCleared = 0;
 };

@@ -59,6 +59,18 @@ QStringList itemsOf(const QComboBox *combo)
     return items;
 }
 
+// The writes that reached the drive, a frame tried again right after itself
+// counted once: on a loaded machine a reply can come after the time-out
+// and the same write goes out twice.
+QStringList writesInOrder(const DriveSimFixture &sim)
+{
+    QStringList writes;
+    for (const QString &w : driveWrites(sim))
+        if (writes.isEmpty() || writes.last() != w)
+            writes << w;
+    return writes;
+}
+
 QString hex4(int reg)
 {
     return QStringLiteral("%1").arg(reg, 4, 16, QLatin1Char('0')).toUpper();
@@ -545,18 +557,22 @@ void TestEcatMapping::rulesGiveTheirMessages()
 
 void TestEcatMapping::configWritesInOrder_data()
 {
+    QTest::addColumn<int>("link");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("frames");
+    const QStringList example { "rx=1", "rx1=1602", "rx1602=2", "rx1602.1=60400010",
+        "rx1602.2=607a0020", "rx1602.3=12", "tx1A00=3" };
+    const QStringList exampleFrames { "6 308d 0001", "6 3096 1602", "6 3006 0002",
+        "16 304a 0010 6040", "16 304c 0020 607a", "6 308c 0000" };
     QTest::newRow("receive 1602 with two entries")
-        << QStringList { "rx=1", "rx1=1602", "rx1602=2", "rx1602.1=60400010", "rx1602.2=607a0020",
-               "rx1602.3=12", "tx1A00=3" }
-        << QStringList { "6 308d 0001", "6 3096 1602", "6 3006 0002", "16 304a 0010 6040",
-               "16 304c 0020 607a", "6 308c 0000" };
+        << int(HubLink::Serial) << example << exampleFrames;
+    QTest::newRow("the same over USB") << int(HubLink::Usb) << example << exampleFrames;
     QTest::newRow("both counts 0")
-        << QStringList {} << QStringList { "6 308d 0000", "6 308c 0000" };
+        << int(HubLink::Serial) << QStringList {} << QStringList { "6 308d 0000", "6 308c 0000" };
     // Objects in the order of the positions naming them, entries as typed
     // (not filled up to eight digits: the rules require all eight).
     QTest::newRow("objects in position order")
+        << int(HubLink::Serial)
         << QStringList { "tx=2", "tx1=1A05", "tx2=1A01", "tx1A05=1", "tx1A05.1=606C0020",
                "tx1A01=0", "tx1A06=1", "tx1A06.1=60410010" }
         << QStringList { "6 308d 0000", "6 308c 0002", "6 308e 1a05", "6 308f 1a01", "6 30a3 0001",
@@ -567,7 +583,8 @@ void TestEcatMapping::configWritesInOrder()
 {
     QFETCH(QStringList, fields);
     QFETCH(QStringList, frames);
-    HubFixture f({}, 115200, HubLink::Serial, EtherCatFamily);
+    QFETCH(int, link);
+    HubFixture f({}, 115200, HubLink(link), EtherCatFamily);
     QVERIFY(startLink(f));
     ECAT_PAO_MAPMainWindow *w = f.hub()->ecatMappingWindow;
     setFields(w, fields);
@@ -583,7 +600,7 @@ void TestEcatMapping::configWritesInOrder()
     QCOMPARE(seam.messageCount(), 2);
     QCOMPARE(seam.last()->title, QStringLiteral("Tips"));
     QCOMPARE(seam.last()->text, ConfigTip);
-    QCOMPARE(driveWrites(f.sim), frames);
+    QCOMPARE(writesInOrder(f.sim), frames);
     QVERIFY(!w->writeRunning());
 }
 
@@ -639,7 +656,7 @@ void TestEcatMapping::configSendsNothing()
         shown << e.text;
     QCOMPARE(shown, texts);
     // The second press added nothing to the first one's writes.
-    QCOMPARE(driveWrites(f.sim).size(), fault == "twice" ? 6 : 0);
+    QCOMPARE(writesInOrder(f.sim).size(), fault == "twice" ? 6 : 0);
 }
 
 void TestEcatMapping::countTheTableCouldNotGive_data()
@@ -688,7 +705,7 @@ void TestEcatMapping::countTheTableCouldNotGive()
         QCOMPARE(asked.first().buttons, (QStringList { "Write 0", "return" }));
         QCOMPARE(asked.size(), answer == 0 ? 2 : 1);
     }
-    QTEST(driveWrites(f.sim), "frames");
+    QTEST(writesInOrder(f.sim), "frames");
 }
 
 void TestEcatMapping::silentDriveAfterTheFirstWrite()

@@ -317,6 +317,8 @@ void TestPollCycle::refusedBlockIsLeftOut()
     hub->enqueueRequest(3); // fault reset
     QTRY_COMPARE(f.sim.reg(0x1024), quint16(4));
     QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
+    // The request's outcome comes from the event loop after the drive took it.
+    QTRY_VERIFY(!MainWindow::exchangeInProgress() && hub->requestQueue->isEmpty());
 
     // Opened again: the block is asked again (and refused again, said again).
     if (f.link() == HubLink::Serial)

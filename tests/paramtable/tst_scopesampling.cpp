@@ -80,6 +80,7 @@ private slots:
     void badUsbRepliesAreRefused_data();
     void badUsbRepliesAreRefused();
     void fiveFailedTicksStopSampling();
+    void lateDriveLeavesTheTickFree();
 };
 
 void TestScopeSampling::decodesChannelValues_data()
@@ -428,6 +429,53 @@ void TestScopeSampling::fiveFailedTicksStopSampling()
     QCOMPARE(rig.seam().last()->text,
         QStringLiteral(
             "Communication exception, endpoint 2 exception! Real time oscilloscope is abnormal"));
+}
+
+void TestScopeSampling::lateDriveLeavesTheTickFree()
+{
+    ScopeRig rig(HubLink::Serial);
+    QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+    MainWindow *hub = rig.hub();
+    chooseSignals(rig.osc(), { 8, 2 });
+    hub->scopeSweepLength = 1000;
+    hub->clearScopeBuffers();
+    const ScopeChannel &one = *rig.monitor()->scopeSamples.channel(1);
+    // Late, but within the first attempt's time-out.
+    drivesim::DriveFaults faults;
+    faults.delayMs = hub->serialTimeouts[1] / 2;
+    faults.delayRegister = 0x3078;
+    rig.sim.setFaults(faults);
+    // Channel 1 shows the position reference (signal 8).
+    rig.sim.setReg(0x1248, 8);
+    rig.sim.setReg(0x1008, std::uint16_t(-7));
+    rig.sim.setReg(0x1009, 0xFFFF);
+    rig.sim.clearRequests();
+
+    QSignalSpy ended(hub->scopeSampling, &ScopeSampling::sampleReadEnded);
+    hub->set_time12();
+    // The tick returned with the read on the line: nothing stored yet.
+    QVERIFY(one.isEmpty());
+    QCOMPARE(hub->scopeFailCount, 1);
+    // A tick while it is in flight sends nothing and counts nothing.
+    hub->set_time12();
+    QCOMPARE(hub->scopeFailCount, 1);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().toBool(), true);
+    QCOMPARE(newestFirst(one), (QVector<double> { -7 }));
+    QCOMPARE(hub->scopeFailCount, 0);
+    QCOMPARE(rig.sim.requestCount(), 1);
+
+    // Emptied while the read is on the line (Stop, "Empty screen"): the
+    // answer is no failure, but its samples belong to a sweep that is gone.
+    ended.clear();
+    hub->set_time12();
+    hub->clearScopeBuffers();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().toBool(), false);
+    QVERIFY(one.isEmpty());
+    QCOMPARE(hub->scopeSampleCount, 0);
+    QCOMPARE(hub->scopeFailCount, 0);
+    QCOMPARE(rig.seam().messageCount(), 0);
 }
 
 QTEST_MAIN(TestScopeSampling)
