@@ -287,6 +287,8 @@ void DriveLink::closeUsb()
 {
     if (!usbHandle)
         return;
+    // A poll or write may still be transferring on the worker thread.
+    m_usbExchange->releaseHandle();
     usbBackend->releaseInterface(usbHandle, usblink::Interface);
     usbBackend->close(usbHandle);
     usbHandle = nullptr;

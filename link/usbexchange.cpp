@@ -2,6 +2,7 @@
 
 #include "link/usblink.h"
 
+#include <QMutexLocker>
 #include <QTimer>
 
 #include <cerrno>
@@ -13,6 +14,14 @@ UsbExchange::UsbExchange(QObject *parent) : QObject(parent), m_worker(new QObjec
     m_thread.setObjectName(QStringLiteral("usb transfers"));
     m_worker->moveToThread(&m_thread);
     m_thread.start();
+}
+
+void UsbExchange::releaseHandle()
+{
+    // Waits for transfers in flight (at most their time-outs); later ones
+    // of exchanges already started see the new generation and stay away.
+    QMutexLocker lock(&m_transferLock);
+    ++m_handleGeneration;
 }
 
 UsbExchange::~UsbExchange()
@@ -74,14 +83,25 @@ bool UsbExchange::start(UsbBackend *backend, UsbHandle *handle, const ExchangeRe
     }
     QMetaObject::invokeMethod(
         m_worker,
-        [this, backend, handle, request, frame] {
+        [this, backend, handle, request, frame, generation = m_handleGeneration.load()] {
             ReadReply reply {};
-            const int written = backend->bulkWrite(handle, usblink::EndpointOut, frame.constData(),
-                frame.size(), usblink::TransferTimeoutMs);
-            // A failed write shows as a failed read; the read still runs so
-            // that a reply already on its way is not left for the next one.
-            const int got = backend->bulkRead(handle, usblink::EndpointIn,
-                reinterpret_cast<char *>(reply.data()), usblink::ReadSize, request.timeoutMs);
+            int written = usblink::NoDevice;
+            int got = usblink::NoDevice;
+            {
+                // The handle is not closed while this holds the lock, and a
+                // handle closed before it got here is not used at all.
+                QMutexLocker lock(&m_transferLock);
+                if (generation == m_handleGeneration.load()) {
+                    written = backend->bulkWrite(handle, usblink::EndpointOut, frame.constData(),
+                        frame.size(), usblink::TransferTimeoutMs);
+                    // A failed write shows as a failed read; the read still
+                    // runs so that a reply already on its way is not left for
+                    // the next one.
+                    got = backend->bulkRead(handle, usblink::EndpointIn,
+                        reinterpret_cast<char *>(reply.data()), usblink::ReadSize,
+                        request.timeoutMs);
+                }
+            }
             const ExchangeOutcome outcome = judge(request, written, got, reply);
             // Back to the thread that started it; dropped with this object
             // if it is destroyed meanwhile (the destructor waits for us).

@@ -7,7 +7,10 @@
 #include "link/usblink.h"
 
 #include <QObject>
+#include <QMutex>
 #include <QThread>
+
+#include <atomic>
 
 #include <optional>
 
@@ -38,6 +41,10 @@ public:
     // without a handle the outcome is PortLost.
     bool start(UsbBackend *backend, UsbHandle *handle, const ExchangeRequest &request);
     bool busy() const { return m_busy; }
+    // Called before the handle an exchange may be using is closed: returns
+    // once no transfer uses it, and an exchange started on it but not yet
+    // under way makes none (it ends PortLost).
+    void releaseHandle();
     // The transfer results and the bytes read of the last finished exchange,
     // checked or not: the poll names them when a read goes wrong.
     usblink::Transfer lastTransfer() const { return m_lastTransfer; }
@@ -56,6 +63,8 @@ private:
     QThread m_thread;
     QObject *m_worker;
     bool m_busy = false;
+    QMutex m_transferLock;
+    std::atomic<unsigned> m_handleGeneration { 0 };
     usblink::Transfer m_lastTransfer;
     ReadReply m_lastReply {};
     // Held while a transfer is in flight, so job ticks leave the link alone.

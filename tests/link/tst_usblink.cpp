@@ -3,6 +3,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/polljob.h"
 #include "support/hubfixture.h"
 #include "support/fakeusbdevice.h"
 #include "support/recordingseam.h"
@@ -36,6 +37,7 @@ private slots:
     void failedConnect();
     void connectClosesAHandleStillOpen();
     void closeTwiceClosesOnce();
+    void closeWaitsForAPollInFlight();
 
     void pollReadsBlocksInOrder();
     void badPollRepliesAreNoticedWhileTheLinkIsUp_data();
@@ -410,6 +412,25 @@ void TestUsbLink::closeTwiceClosesOnce()
     ReadReply reply {};
     QVERIFY(h.hub->usbReadRegisters(0x1000, 1, reply) != usblink::Ok);
     QCOMPARE(h.usb.writes.size(), 0);
+}
+
+// The poll's transfers run on a worker thread: closing the device (the link
+// chosen again, the program ending) while one is under way waits for it, so
+// the handle is never used after it was closed.
+void TestUsbLink::closeWaitsForAPollInFlight()
+{
+    UsbHub h;
+    QVERIFY(h.connect());
+    h.hub->linkFailureCount = 0;
+    h.usb.readDelayMs = 60;
+    h.hub->set_time();
+    QVERIFY(h.hub->pollJob->busy());
+    h.hub->closeUsb();
+    QTRY_VERIFY(!h.hub->pollJob->busy());
+    QCOMPARE(h.usb.staleHandleUses, 0);
+    QVERIFY(!h.hub->usbHandle);
+    // No block from a closed device.
+    QVERIFY(h.hub->decodedBlocks.isEmpty());
 }
 
 void TestUsbLink::pollReadsBlocksInOrder()
