@@ -15,11 +15,7 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QToolBar;
-class DiDoQueue;
 class WriteSequence;
-class ScopeSampling;
 class MonitorFeed;
 
 namespace Ui {
@@ -27,18 +23,10 @@ class MainWindow;
 }
 
 // The parameter-table window and the hub of the program: it owns the drive
-// link and its state, the request fields through which other windows ask for
-// drive writes, the busy flags, the parameter models and their address maps,
-// the job timers, and the dialogs it creates. Other windows read and write
-// its fields by name; the logic lives in the link/ and paramtable/ classes
+// link, the parameter table, the jobs and their state (in the parts of
+// hubparts.h and hubdoors.h, which other windows reach by name), and the
+// dialogs it creates. The logic lives in the link/ and paramtable/ classes
 // these members forward to.
-class PollJob;
-class SingleWriteJob;
-class RequestJob;
-class DiDoJob;
-class AlarmMaskJob;
-class CommandJob;
-class ReadBackJob;
 
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
@@ -50,7 +38,9 @@ class MainWindow : public QMainWindow,
                    public HubDialogs,
                    public HubTableView,
                    public HubCanState,
-                   public HubScopeFields
+                   public HubScopeFields,
+                   public HubJobs,
+                   public HubTableActions
 {
     Q_OBJECT
 
@@ -86,10 +76,6 @@ public:
     int torqueDirection() const;
     // Turns a good poll reply into table values and monitor displays.
     void decodeMonitorBlock(const ReadReply &reply, int blockIndex);
-    // The indexes of the last blocks decoded, newest last (at most
-    // DecodedBlocksKept), to see what the poll delivered.
-    QList<int> decodedBlocks;
-    static constexpr int DecodedBlocksKept = 64;
     // The link check of the monitor, for the windows that reach it here.
     int linkGate(QWidget *widget);
 
@@ -122,9 +108,6 @@ public:
     void reportLinkError();
     // The drive refused a request: one notice with its reason.
     void reportRefusal(const QString &text);
-    SingleWriteQueue *writeQueue = nullptr;
-    QString rowWriteText;
-    int clickedGroup = 0;
 
     // ---- Links to other objects --------------------------------------------
     // Never null: a hub without an owner gets the answers of none.
@@ -134,18 +117,11 @@ public:
     MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
 
-    // ---- Scope sampling (fields in HubScopeFields) -------------------------
-    // The set-up and sampling job (paramtable/scopesampling.h) behind
-    // set_time10, set_time12 and receive_to_read_return_data.
-    ScopeSampling *scopeSampling = nullptr;
+    // ---- Scope sampling (HubScopeFields, HubJobs::scopeSampling) -----------
     void clearScopeBuffers();
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
 
-    // The drive model whose initial parameter sets "&Initialize" offers, and
-    // the initial workbook it loads (the last one chosen).
-    QString modelCode;
-    QString initWorkbookPath;
 
     // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
@@ -167,7 +143,6 @@ public:
     WriteSequence *canFunctionSequence(int which, QObject *parent);
 
     // ---- Workbook, group tree, descriptions, services ----
-public:
     // Group tree (left pane): one top-level entry per parameter group.
     void setupTreeView();
     // Reads the group tree of the workbook; false (after its box) when the
@@ -208,8 +183,6 @@ public slots:
     void on_m_treeView_clicked(const QModelIndex &index);
 
 public:
-    // ---- end of workbook, group tree, descriptions, services ----
-
     // Opens the serial link with the settings dialog's record. Not a slot:
     // the form has no "openSerial" button for the by-name connection to find.
     void on_openSerial_clicked();
@@ -218,25 +191,6 @@ signals:
     void emitFlag(int);
     void emitFlag1(int flag);
     void emitSignals(const QString &text, int kind);
-
-    // ---- Told to the owner window (it connects them; see hubowner.h) ---------
-    void screenshotRequested();
-    // Mode 0 hides the window's sub-window, 1 places, shows and raises it.
-    void toolWindowShowRequested(int mode, QWidget *window);
-    void readOnlyTableRequested();
-    void linkWindowCloseRequested();
-    // The monitor's drive command `kind` (see sendMonitorCommand).
-    void monitorCommandRequested(int kind);
-    void shellTitleChanged(const QString &stationText, int flag);
-    void operationModeTextChanged(const QString &text);
-    // The curve-test panel's field `kind` (see MainWindow1::showWaveformShape).
-    void waveformShapeChanged(int kind, const QString &text);
-    // Field `field` of dial form `form` (1 current, 2 speed, 3 position).
-    void dialFormFieldChanged(int form, int field, double value);
-    // The DI enable mark of the DI/DO dialog (1000 is 0: enabled by DI).
-    void diEnableShown(bool active);
-    // A short notice for the monitor's information panel.
-    void monitorNotice(const QString &text);
 
 public slots:
     void receive_to_read_return_data(int channel, int value);
@@ -271,36 +225,21 @@ public slots:
 public:
     // ---- Request and command queues ------------------------------------------
     // One entry point per job: requests (set_time5) and commands (set_time8)
-    // are served in call order, each with its own tries. `value` is what the
-    // code writes (the 16-bit value of codes 6, 7 and 11, the signed 32-bit
-    // decimal of 8 and 9); `eepromRequester` says who asked for code 2.
-    // The value is decimal text: -32768..65535 (the 16-bit pattern) for
-    // codes 6, 7 and 11, the signed 32-bit value for 8 and 9; other codes
-    // take none. Returns the request's id in requestQueue's finished signal,
-    // or 0 when the value does not fit (a warning names it and nothing is
-    // queued).
+    // are served in call order, each with its own tries. `value` is decimal
+    // text: -32768..65535 (the 16-bit pattern) for codes 6, 7 and 11, the
+    // signed 32-bit value for 8 and 9, none for the others; `eepromRequester`
+    // says who asked for code 2. Returns the id in requestQueue's finished
+    // signal, or 0 when the value does not fit (a warning names it).
     int enqueueRequest(int code, int eepromRequester = 0, const QString &value = QString());
     // Step 1 writes `reg` := `value`; step 2 writes the 8-digit hex `wordText`.
     // Returns the id in commandQueue's finished signal, 0 when refused.
     int enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
                        const QString &wordText = QString());
-    JobQueue *requestQueue = nullptr;
-    JobQueue *commandQueue = nullptr;
-    // The drive jobs (paramtable/*job*.h); the set_time slots forward to them.
-    PollJob *pollJob = nullptr;
-    SingleWriteJob *singleWriteJob = nullptr;
-    RequestJob *requestJob = nullptr;
-    DiDoJob *diDoJob = nullptr;
-    AlarmMaskJob *alarmMaskJob = nullptr;
-    CommandJob *commandJob = nullptr;
-    // Reads back parameters whose write got no answer.
-    ReadBackJob *readBackJob = nullptr;
     // One DI/DO "Configure" (kind 1 inputs, 2 outputs; four hex digits and
     // one "0"/"1" flag per channel), served by set_time7 after those before
     // it. Returns the id in diDoQueue's finished signal, 0 when refused (a
     // warning names the fault and nothing is queued).
     int enqueueDiDo(int kind, const QString &values, const QString &mask);
-    DiDoQueue *diDoQueue = nullptr;
     // When the link is lost, nothing asked before the outage may reach the
     // drive by surprise when it comes back: queued requests and commands are
     // dropped, except software disables, which are served as soon as the
@@ -330,18 +269,6 @@ public:
     void on_pushButton_14_clicked();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QToolBar *paraToolBar = nullptr;
-    QAction *saveAction = nullptr;
-    QAction *noteAction = nullptr;
-    QAction *readAction = nullptr;
-    QAction *downloadAction = nullptr;
-    QAction *eepromAction = nullptr;
-    QAction *signInAction = nullptr;
-    QAction *initializeAction = nullptr;
-    bool signedIn = false;
-    int editorFillCount = 0;
-    // Row whose note the notes box shows; -1 until a row is clicked.
-    int noteRow = -1;
 
 public slots:
     void my_itemChanged(QStandardItem *item);
@@ -388,8 +315,6 @@ public:
     // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
     void saveTableWorkbook();
 
-    // ---- Screenshot shortcut of the table window ------------------------------
-    QAction *framesAction = nullptr;
 
 private:
     HubOwner *m_ownerWindow = nullptr;

@@ -2,6 +2,7 @@
 // small actions, the English texts over the form, the notes box, Escape and
 // Enter in the window, resizing and closing.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include "ui_mainwindow.h"
 
@@ -167,7 +168,7 @@ void MainWindow::on_pushButton_10_clicked()
 
 void MainWindow::on_pushButton_19_clicked()
 {
-    emit readOnlyTableRequested();
+    emit monitorFeed->readOnlyTableRequested();
 }
 
 void MainWindow::slot_treeView_pressed(const QModelIndex &index)
