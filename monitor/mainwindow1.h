@@ -268,6 +268,9 @@ private:
     void connectHub();
     // What the hub's poll and decoder tell this window (mainwindow1_feed.cpp).
     void connectMonitorFeed();
+    // The monitor's part of a table read: its progress window, the mode
+    // label and gauge scales after it, the automatic read request.
+    void connectTableRead();
     // The monitor's signals that load the operation-mode and DI/DO dialogs.
     void connectDialogLoaders();
 

@@ -171,6 +171,16 @@ void CommandJob::onOutcome(
     if (!out.answered()) {
         if (out.attempts > 0)
             m_triedSent = true;
+        if (!m.timers.commandTimer->isActive()) {
+            // The link was declared lost while this was on the line: the
+            // commands behind it were dropped then, and this one ends now
+            // rather than going out by surprise with the next command.
+            m_queue->abandonHead();
+            if (write && m_triedSent && m_readBack)
+                m_readBack->writeInDoubt(r.reg, r.count);
+            loadHead();
+            m.timers.commandTimer->stop();
+        }
         return; // the next tick tries again
     }
 

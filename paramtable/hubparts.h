@@ -21,7 +21,6 @@
 class QStandardItem;
 class QStandardItemModel;
 class QTimer;
-class MainWindow1;
 class WizardMainWindow;
 class Wizard_CAN_Dialog;
 class Wizard_can2Dialog;
@@ -65,6 +64,9 @@ class AlarmMaskJob;
 class CommandJob;
 class ReadBackJob;
 class ScopeSampling;
+class TableReadJob;
+class DownloadJob;
+class MonitorFeed;
 class QAction;
 class QToolBar;
 
@@ -260,6 +262,10 @@ struct HubJobs {
     // The oscilloscope's set-up and sampling (set_time10, set_time12,
     // receive_to_read_return_data).
     ScopeSampling *scopeSampling = nullptr;
+    TableReadJob *tableReadJob = nullptr;
+    DownloadJob *downloadJob = nullptr;
+    // What the hub tells the monitor window; the window connects to it.
+    MonitorFeed *monitorFeed = nullptr;
 };
 
 // The table window's tool bar "MainMenu", its actions and the sign-in state.

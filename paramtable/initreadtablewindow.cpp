@@ -2,10 +2,11 @@
 
 #include "ui_initreadtablewindow.h"
 
-#include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 InitReadTableWindow::InitReadTableWindow(MainWindow1 *owner, QWidget *parent)
@@ -40,10 +41,48 @@ InitReadTableWindow::~InitReadTableWindow()
     delete ui;
 }
 
+void InitReadTableWindow::followTableRead(MainWindow *hub)
+{
+    connect(hub, &MainWindow::tableReadStarted, this, &InitReadTableWindow::showReadStarted);
+    connect(hub, &MainWindow::tableReadProgress, this, &InitReadTableWindow::showReadProgress);
+    connect(hub, &MainWindow::tableReadEnded, this, &InitReadTableWindow::showReadEnded);
+    connect(this, &InitReadTableWindow::stopRequested, hub, [hub] {
+        if (hub->readingTable)
+            hub->finishTableRead(MainWindow::ReadEnd::Interrupted);
+    });
+}
+
+void InitReadTableWindow::showReadStarted(int maximum)
+{
+    ui->progressBar->setValue(0);
+    ui->progressBar->setMaximum(maximum);
+    ui->pushButton->setText(QStringLiteral("Stop"));
+    ui->pushButton->setEnabled(true);
+    setWindowTitle(QStringLiteral("Update Parameter Table......"));
+}
+
+void InitReadTableWindow::showReadProgress(int count)
+{
+    ui->progressBar->setValue(count);
+}
+
+void InitReadTableWindow::showReadEnded(int end)
+{
+    if (end == int(MainWindow::ReadEnd::Completed)) {
+        ui->pushButton->setText(QStringLiteral("Finished reading"));
+        setWindowTitle(QStringLiteral("Update Parameter Table OK!"));
+    } else {
+        ui->pushButton->setText(QStringLiteral("Read interrupted"));
+        setWindowTitle(QStringLiteral("Parameter table read interrupted"));
+    }
+    ui->pushButton->setEnabled(false);
+    if (!closeTimer->isActive())
+        closeTimer->start();
+}
+
 void InitReadTableWindow::on_pushButton_clicked()
 {
-    if (m_owner && m_owner->paraTableWindow && m_owner->paraTableWindow->readingTable)
-        m_owner->paraTableWindow->finishTableRead(MainWindow::ReadEnd::Interrupted);
+    emit stopRequested();
     close();
 }
 

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPoint>
 
+class MainWindow;
 class MainWindow1;
 class QProgressBar;
 class QPushButton;
@@ -23,6 +24,9 @@ public:
     InitReadTableWindow(MainWindow1 *owner, QWidget *parent);
     ~InitReadTableWindow() override;
 
+    // Shows the table reads of `hub` (its signals), and makes Stop end them.
+    void followTableRead(MainWindow *hub);
+
     QMap<int, QProgressBar *> progressBars;
     QMap<int, QPushButton *> buttons;
     QTimer *closeTimer = nullptr;
@@ -33,6 +37,14 @@ public slots:
     void on_pushButton_clicked();
     void on_pushButton_2_clicked();
     void setTimer1();
+    void showReadStarted(int maximum);
+    void showReadProgress(int count);
+    // `end` is a MainWindow::ReadEnd.
+    void showReadEnded(int end);
+
+signals:
+    // Stop was pressed: the read it shows is to end now.
+    void stopRequested();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

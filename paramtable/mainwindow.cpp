@@ -283,6 +283,7 @@ void MainWindow::createJobs()
     connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);
     connect(alarmMaskJob, &AlarmMaskJob::finished, this, &MainWindow::emitSignals);
     connect(commandJob, &CommandJob::calibrationRead, this, &MainWindow::calibrationRead);
+    createTableJobs();
 }
 
 void MainWindow::connectJobTimers()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/writequeue.h"
+#include "paramtable/downloadjob.h"
 #include "paramtable/hubdoors.h"
 #include "paramtable/hubowner.h"
 #include "paramtable/hubparts.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 class WriteSequence;
-class MonitorFeed;
 
 namespace Ui {
 class MainWindow;
@@ -27,7 +27,6 @@ class MainWindow;
 // hubparts.h and hubdoors.h, which other windows reach by name), and the
 // dialogs it creates. The logic lives in the link/ and paramtable/ classes
 // these members forward to.
-
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
                    public HubTableDoors,
@@ -40,7 +39,8 @@ class MainWindow : public QMainWindow,
                    public HubCanState,
                    public HubScopeFields,
                    public HubJobs,
-                   public HubTableActions
+                   public HubTableActions,
+                   public DownloadCounters
 {
     Q_OBJECT
 
@@ -65,9 +65,6 @@ public:
     // The serial port went away (adapter unplugged): declared lost at once,
     // told once, and the reconnect tick reopens the same port quietly.
     void handleSerialPortLost();
-    // What the poll, its decoder and the link-lost handler tell the monitor
-    // window; the window connects to it.
-    MonitorFeed *monitorFeed = nullptr;
     // The full table read asked for at the next healthy poll tick (2; 10
     // once served), kept by the window that owns the hub, which points this
     // at its own field.
@@ -88,6 +85,11 @@ public:
     // the other end steps run on what was read.
     void finishTableRead(ReadEnd end = ReadEnd::Completed);
     int countTableRegisters() const;
+    int tableRowCount() const;
+    // The last table read ended early or left rows without a value from the
+    // drive; true until a read gives every row. Save asks first then.
+    bool tableStale() const;
+    void showTableStale();
 
     // ---- Single-parameter writes -------------------------------------------
     // The one entry point of every single-parameter write: queued in call
@@ -112,16 +114,12 @@ public:
     // ---- Links to other objects --------------------------------------------
     // Never null: a hub without an owner gets the answers of none.
     HubOwner &ownerWindow() const;
-    // The monitor, for the jobs that still reach its fields; set by the
-    // monitor after it built the hub.
-    MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
 
     // ---- Scope sampling (HubScopeFields, HubJobs::scopeSampling) -----------
     void clearScopeBuffers();
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
-
 
     // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
@@ -131,15 +129,14 @@ public:
                                 const QString &reportTime1Text, const QString &reportTime2Text,
                                 const QString &reportTime3Text);
     void applyCan2WizardSettings(int which);
-    // The same writes of applyCanWizardSettings as one write sequence, not
-    // yet started, owned by `parent` (an empty text leaves its register
-    // out); nullptr (after the link check's
-    // notice or a message naming the missing rows) when nothing may be sent.
+    // The same writes as one write sequence, not yet started, owned by
+    // `parent` (an empty text leaves its register out); nullptr (after the
+    // link check's notice or a message naming the missing rows) when nothing
+    // may be sent.
     WriteSequence *canWizardSettingsSequence(int mode, const QString &nodeText,
         const QString &baudIndexText, const QString &reportTime1Text,
         const QString &reportTime2Text, const QString &reportTime3Text, QObject *parent);
-    // The writes of applyCan2WizardSettings as one write sequence, the same
-    // way.
+    // The writes of applyCan2WizardSettings, the same way.
     WriteSequence *canFunctionSequence(int which, QObject *parent);
 
     // ---- Workbook, group tree, descriptions, services ----
@@ -251,6 +248,13 @@ signals:
     // The drive's calibration value (4 upper-case hex digits) read by command
     // step 5, for the table download that asked for it.
     void calibrationRead(const QString &calibration);
+    // What the monitor and its progress window show of a table read: asked
+    // and refused, started (the bars' maximum), progress (registers read),
+    // ended (a ReadEnd: Completed only when every row was read).
+    void tableReadRefused();
+    void tableReadStarted(int maximum);
+    void tableReadProgress(int count);
+    void tableReadEnded(int end);
 
     // ---- Table window: tool bar, editors, editing slots, notes, sign-in -------
 public:
@@ -305,20 +309,22 @@ public:
     void startDownloadOf(const QString &path);
     // The drive's calibration value (4 hex digits) read by command step 5.
     void confirmDownload(const QString &calibrationText);
-    void transferRowStep();
     // Says how many rows reached the drive when a download ends early.
     void reportDownloadStopped();
+    // Names the parameter the drive refused and the reason.
+    void reportDownloadRefused(const QString &address, std::uint8_t code);
     QString workbookCalibrationText;
-    int downloadRowIndex = 0;
-    int transferRetryCount = 0;
 
     // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
     void saveTableWorkbook();
 
-
 private:
     HubOwner *m_ownerWindow = nullptr;
     bool readTableRow(const QString &address, int count, ReadReply &reply);
+    void createTableJobs();
+    void createDownloadJob(const JobParts &parts);
+    // The download was stopped with a row under way: its notice waits.
+    bool m_downloadStopOwed = false;
     void createDialogs();
     void createJobs();
     void showEepromSaved(int requester);

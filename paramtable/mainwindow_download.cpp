@@ -6,10 +6,10 @@
 
 #include "app/dialogseam.h"
 #include "app/downloadtipsdialog.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
+#include "paramtable/downloadjob.h"
 #include "paramtable/downloadlist.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -17,30 +17,9 @@
 namespace
 {
 
-// Tries of one row; the tick after the last failed one gives up.
-constexpr int RowTries = 4;
 constexpr int DownloadTickMs = 5;
 
-enum ListColumn { AddressColumn = 0, ValueColumn = 1, TypeColumn = 2, RadixColumn = 3 };
-
 const QString InterruptDownloadText = QStringLiteral("Interrupt Download");
-
-QString listText(const QStandardItemModel *model, int row, int column)
-{
-    const QStandardItem *item = model->item(row, column);
-    return item ? item->text() : QString();
-}
-
-// One row write on the active link. Both widths wait T2 on the serial line,
-// and the USB read time-out of every job.
-bool writeDownloadRow(MainWindow &hub, const PendingWrite &write)
-{
-    DriveLink &link = hub.link();
-    const ExchangeOutcome out = write.kind == 1
-        ? link.writeSingle(write.reg, std::uint16_t(write.value), link.serialTimeouts[1])
-        : link.writeDouble(write.reg, write.value, link.serialTimeouts[1]);
-    return out.answered();
-}
 
 void hideDownloadProgress(Ui::MainWindow *ui)
 {
@@ -51,6 +30,40 @@ void hideDownloadProgress(Ui::MainWindow *ui)
 }
 
 } // namespace
+
+void MainWindow::createDownloadJob(const JobParts &parts)
+{
+    downloadJob = new DownloadJob(parts, *this, *this, this);
+    connect(downloadJob, &DownloadJob::progressed, ui->progressBar, &QProgressBar::setValue);
+    connect(downloadJob, &DownloadJob::completed, this, [this] {
+        ui->textEdit_2->setText(QStringLiteral(" "));
+        dialogs::information(this, QStringLiteral("Parameter table information"),
+            QStringLiteral("Successfully transferred parameter table data to the "
+                           "inside of the drive!"));
+        hideDownloadProgress(ui);
+        eepActionClick();
+    });
+    connect(downloadJob, &DownloadJob::gaveUp, this, [this] {
+        hideDownloadProgress(ui);
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        reportLinkError();
+        reportDownloadStopped();
+    });
+    connect(downloadJob, &DownloadJob::refused, this,
+        [this](const QString &address, std::uint8_t code) {
+            hideDownloadProgress(ui);
+            if (!pollTimer->isActive())
+                pollTimer->start();
+            reportDownloadRefused(address, code);
+            reportDownloadStopped();
+        });
+    connect(downloadJob, &DownloadJob::cellReadBack, this, &MainWindow::recordValue);
+    connect(downloadJob, &DownloadJob::settled, this, [this] {
+        if (m_downloadStopOwed)
+            reportDownloadStopped();
+    });
+}
 
 void MainWindow::transferActionClick()
 {
@@ -158,11 +171,10 @@ void MainWindow::confirmDownload(const QString &calibrationText)
         downloadingTable = true;
     }
 
-    downloadRowIndex = 0;
+    downloadJob->start();
     ui->label_3->setText(QStringLiteral("Download progress:"));
     ui->progressBar->setValue(0);
     ui->progressBar->setMaximum(downloadListModel->rowCount());
-    progressCount = 0;
     ui->label_3->show();
     ui->progressBar->show();
     ui->pushButton_21->show();
@@ -171,77 +183,31 @@ void MainWindow::confirmDownload(const QString &calibrationText)
     transferTimer->setInterval(DownloadTickMs);
     if (!transferTimer->isActive())
         transferTimer->start();
-    transferRetryCount = 0;
 }
 
 void MainWindow::set_time4()
 {
-    if (exchangeInProgress())
-        return;
-    QCoreApplication::processEvents();
-    if (exchangeInProgress())
-        return;
-    if (!downloadingTable) {
-        // Interrupted, or the link was declared lost, during the events above.
-        transferTimer->stop();
-        return;
-    }
-    if (transferRetryCount < RowTries) {
-        transferRowStep();
-        return;
-    }
-
-    downloadingTable = false;
-    pollBlockIndex = 0;
-    hideDownloadProgress(ui);
-    transferTimer->stop();
-    if (!pollTimer->isActive())
-        pollTimer->start();
-    reportLinkError();
-    reportDownloadStopped();
+    downloadJob->tick();
 }
 
-void MainWindow::transferRowStep()
+void MainWindow::reportDownloadRefused(const QString &address, std::uint8_t code)
 {
-    linkJobCode = 0;
-    ++transferRetryCount;
-
-    if (downloadRowIndex >= downloadListModel->rowCount()) {
-        transferTimer->stop();
-        downloadingTable = false;
-        pollBlockIndex = 0;
-        ui->textEdit_2->setText(QStringLiteral(" "));
-        dialogs::information(this, QStringLiteral("Parameter table information"),
-            QStringLiteral("Successfully transferred parameter table data to the "
-                           "inside of the drive!"));
-        hideDownloadProgress(ui);
-        eepActionClick();
-        return;
-    }
-
-    const int row = downloadRowIndex;
-    const downloadlist::PlannedWrite plan = downloadlist::planWrite(
-        listText(downloadListModel, row, AddressColumn),
-        listText(downloadListModel, row, TypeColumn), listText(downloadListModel, row, RadixColumn),
-        listText(downloadListModel, row, ValueColumn));
-    // The whole list was checked when it was loaded; a row changed since then
-    // is not written in another form.
-    if (!plan.ok) {
-        transferRetryCount = RowTries;
-        return;
-    }
-    if (!writeDownloadRow(*this, plan.write))
-        return; // the next tick writes the same row again
-
-    linkFailureCount = 0;
-    ++progressCount;
-    ui->progressBar->setValue(progressCount);
-    ++downloadRowIndex;
-    transferRetryCount = 0;
+    const QStandardItem *name = valueItem(address, 1);
+    const QString parameter
+        = name && !name->text().isEmpty() ? address + QStringLiteral(" (") + name->text() + ')' : address;
+    reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Parameter table information"),
+        QStringLiteral("The drive refused parameter %1: %2 (code %3). It keeps its value.")
+            .arg(parameter, exceptionMeaning(code))
+            .arg(code, 2, 10, QLatin1Char('0')));
 }
 
 void MainWindow::reportDownloadStopped()
 {
+    // The row under way may still reach the drive: the count waits for its
+    // outcome.
+    m_downloadStopOwed = downloadJob->writeInFlight();
+    if (m_downloadStopOwed)
+        return;
     const int total = downloadListModel->rowCount();
     const int written = qMin(downloadRowIndex, total);
     // A notice, like the link error beside it: the link-lost handler runs

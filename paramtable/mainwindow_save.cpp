@@ -2,7 +2,7 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/tablesave.h"
 #include "paramtable/workbook.h"
 
@@ -12,6 +12,18 @@ void MainWindow::saveActionClick()
 {
     if (linkguards::checkTableBusy(*this) != 0)
         return;
+    // A table whose last read did not give every row holds values that may
+    // not be the drive's: saved unasked, they would later be downloaded as
+    // if they were.
+    if (tableStale()) {
+        const int answer = dialogs::choice(this, BoxKind::Question, QStringLiteral("Save"),
+            QStringLiteral("The parameter table was not read completely from the drive, so some "
+                           "of its values may not be the drive's. Save it anyway?"),
+            { QStringLiteral("YES"), QStringLiteral("NO") });
+        // Closing the box saves nothing, as "NO" does.
+        if (answer != 0)
+            return;
+    }
     saveTableWorkbook();
 }
 

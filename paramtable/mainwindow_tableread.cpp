@@ -1,26 +1,30 @@
-// The table read: the drive's value of every parameter of the loaded table,
-// one row per tick of tableReadTimer, into column 2 of the group models.
+// The table read: started and ended here, read by TableReadJob one row per
+// tick of tableReadTimer. What the monitor shows of it (its progress window,
+// the mode label, the gauge scales) it learns from the hub's signals.
 #include "paramtable/mainwindow.h"
 
 #include "ui_mainwindow.h"
 
+#include "app/dialogseam.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "monitor/linkguards.h"
-#include "monitor/mainwindow1.h"
-#include "paramtable/initreadtablewindow.h"
-#include "paramtable/parametercells.h"
+#include "paramtable/linkguards.h"
+#include "paramtable/downloadjob.h"
 #include "paramtable/rowwrite.h"
+#include "paramtable/tablereadjob.h"
 #include "paramtable/valueconversions.h"
 
-#include <QCoreApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString InterruptReadText = QStringLiteral("Interrupt read");
 const QString InterruptDownloadText = QStringLiteral("Interrupt Download");
+// Addresses the closing notice names before "...".
+constexpr int UnreadNamed = 5;
 
 QString cellText(const QStandardItemModel *model, int row, int column)
 {
@@ -28,12 +32,47 @@ QString cellText(const QStandardItemModel *model, int row, int column)
     return item ? item->text() : QString();
 }
 
-QString hex4(std::uint16_t word)
+} // namespace
+
+void MainWindow::createTableJobs()
 {
-    return valueconv::formatHexPadded(QString::number(word, 16), 4);
+    const JobParts parts { m_driveLink, m_table, *this, *this, *this, *this };
+    tableReadJob = new TableReadJob(parts, *this, this);
+    connect(tableReadJob, &TableReadJob::rowStored, this, &MainWindow::recordValue);
+    connect(tableReadJob, &TableReadJob::progressed, this, [this](int count) {
+        ui->progressBar->setValue(count);
+        emit tableReadProgress(count);
+    });
+    connect(tableReadJob, &TableReadJob::reachedEnd, this, [this] { finishTableRead(); });
+    connect(tableReadJob, &TableReadJob::linkFailed, this, [this] {
+        tableReadTimer->stop();
+        if (!pollTimer->isActive())
+            pollTimer->start();
+        reportLinkError();
+        finishTableRead(ReadEnd::Interrupted);
+    });
+    createDownloadJob(parts);
+    // The jobs whose ticks still block on the link let pending events run
+    // first; their ticks go before a row of the read or the download.
+    for (QTimer *timer : {pollTimer, reconnectTimer, requestTimer, singleWriteTimer, diDoTimer,
+                          commandTimer, alarmMaskTimer, scopeSetupTimer}) {
+        tableReadJob->foreignTicks->watch(timer);
+        downloadJob->foreignTicks->watch(timer);
+    }
 }
 
-} // namespace
+bool MainWindow::tableStale() const
+{
+    return tableReadJob && tableReadJob->tableStale();
+}
+
+void MainWindow::showTableStale()
+{
+    const QString text = tableReadJob ? tableReadJob->staleText() : QString();
+    ui->label_4->setText(text);
+    ui->label_4->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    ui->label_4->setVisible(!text.isEmpty());
+}
 
 int MainWindow::countTableRegisters() const
 {
@@ -47,11 +86,10 @@ int MainWindow::countTableRegisters() const
 void MainWindow::recTableModle()
 {
     if (linkFailureCount > 9) {
-        if (owner)
-            owner->tableReadRequest = 10;
+        emit tableReadRefused();
         reportToUser(1, 1, QStringLiteral("error"),
-                     QStringLiteral("Abnormal communication, \nplease check the communication "
-                                    "device and try again!"));
+            QStringLiteral("Abnormal communication, \nplease check the communication "
+                           "device and try again!"));
         return;
     }
     if (linkguards::checkLinkAndTableBusy(*this) != 0)
@@ -60,10 +98,9 @@ void MainWindow::recTableModle()
     const int total = countTableRegisters();
     if (groupCount <= 0 || total == 0) {
         // Nothing to read: say so rather than run over a missing model.
-        if (owner)
-            owner->tableReadRequest = 10;
+        emit tableReadRefused();
         reportToUser(1, 1, QStringLiteral("warning"),
-                     QStringLiteral("The parameter table is empty: there is nothing to read."));
+            QStringLiteral("The parameter table is empty: there is nothing to read."));
         return;
     }
     valueconv::planTableRead(groupModels);
@@ -74,6 +111,7 @@ void MainWindow::recTableModle()
     ui->progressBar->show();
     ui->pushButton_21->setText(InterruptReadText);
     ui->pushButton_21->show();
+    ui->label_4->hide();
 
     pollTimer->stop();
     tableReadTimer->setInterval(8);
@@ -81,98 +119,16 @@ void MainWindow::recTableModle()
         tableReadTimer->start();
 
     // The bars are full five registers before the end, as users know them.
-    progressMaximum = qMax(0, total - 5);
+    const int maximum = qMax(0, total - 5);
+    tableReadJob->start(maximum);
     ui->progressBar->setValue(0);
-    ui->progressBar->setMaximum(progressMaximum);
-    if (owner && owner->initReadTableWindow) {
-        QProgressBar *bar = owner->initReadTableWindow->progressBars.value(0);
-        bar->setValue(0);
-        bar->setMaximum(progressMaximum);
-        QPushButton *stop = owner->initReadTableWindow->buttons.value(0);
-        stop->setText(QStringLiteral("Stop"));
-        stop->setEnabled(true);
-        owner->initReadTableWindow->setWindowTitle(QStringLiteral("Update Parameter Table......"));
-    }
-    progressCount = tableReadGroup = tableReadRow = 0;
-    if (owner)
-        owner->tableReadRequest = 10;
-}
-
-bool MainWindow::readTableRow(const QString &address, int count, ReadReply &reply)
-{
-    bool ok = false;
-    const uint reg = address.toUInt(&ok, 16);
-    if (!ok || reg > 0xFFFF)
-        return false;
-    const ExchangeOutcome out = m_driveLink.readRegisters(std::uint16_t(reg), count, serialTimeouts[1]);
-    reply = out.reply;
-    return out.answered();
+    ui->progressBar->setMaximum(maximum);
+    emit tableReadStarted(maximum);
 }
 
 void MainWindow::set_time2()
 {
-    if (exchangeInProgress())
-        return;
-    QCoreApplication::processEvents();
-    if (exchangeInProgress() || !readingTable)
-        return;
-
-    if (linkFailureCount > 9) {
-        tableReadTimer->stop();
-        if (!pollTimer->isActive())
-            pollTimer->start();
-        reportLinkError();
-        finishTableRead(ReadEnd::Interrupted);
-        return;
-    }
-
-    // Past the end of a group: on to the next one that has rows.
-    while (tableReadGroup < groupCount) {
-        const QStandardItemModel *model = groupModels.value(tableReadGroup, nullptr);
-        if (model && tableReadRow < model->rowCount())
-            break;
-        tableReadRow = 0;
-        ++tableReadGroup;
-    }
-    ++linkFailureCount;
-    if (tableReadGroup >= groupCount) {
-        finishTableRead();
-        return;
-    }
-
-    QStandardItemModel *model = groupModels.value(tableReadGroup);
-    const QString address = cellText(model, tableReadRow, valueconv::AddressColumn);
-    const QString type = cellText(model, tableReadRow, valueconv::TypeColumn);
-    const bool wide = isWideType(type);
-    ReadReply reply{};
-    if (!readTableRow(address, wide ? 2 : 1, reply))
-        return;
-    linkFailureCount = 0;
-
-    QString text;
-    quint32 raw = 0;
-    if (!wide) {
-        raw = readReplyRegister(reply, 0);
-        const QString h = hex4(std::uint16_t(raw));
-        text = addrToFormat.value(address) == valueconv::decimalMark()
-                   ? valueconv::storeReadValue(model, tableReadRow, h)
-                   : valueconv::upperHexText(h);
-    } else {
-        raw = readReplyDouble(reply, 0);
-        const QString h = hex4(std::uint16_t(raw >> 16)) + hex4(std::uint16_t(raw & 0xFFFF));
-        text = valueconv::storeReadValue(model, tableReadRow,
-                                         type == QLatin1String("Uint32") ? valueconv::upperHexText(h) : h);
-    }
-    if (QStandardItem *cell = valueItem(address))
-        paramcells::setRegisterValue(cell, text, raw);
-    if (cellText(model, tableReadRow, valueconv::AccessColumn) == QStringLiteral("读"))
-        recordValue(address, text);
-
-    progressCount = qMin(progressCount + (wide ? 2 : 1), progressMaximum);
-    ui->progressBar->setValue(progressCount);
-    if (owner && owner->initReadTableWindow)
-        owner->initReadTableWindow->progressBars.value(0)->setValue(progressCount);
-    ++tableReadRow;
+    tableReadJob->tick();
 }
 
 void MainWindow::finishTableRead(ReadEnd end)
@@ -181,7 +137,10 @@ void MainWindow::finishTableRead(ReadEnd end)
     if (!pollTimer->isActive())
         pollTimer->start();
     readingTable = false;
+    tableReadJob->abandon();
+    const QStringList unread = tableReadJob->unreadAddresses();
     if (end == ReadEnd::Completed) {
+        // Refused rows are answers too: the link is healthy.
         linkOk = true;
         // The read kept the poll stopped, but its replies were a healthy
         // link: without this a housekeeping tick before the first poll would
@@ -189,38 +148,36 @@ void MainWindow::finishTableRead(ReadEnd end)
         linkQuietTicks = 0;
     }
     showDriveModel();
-    if (owner && owner->modeLabel && owner->operationModeDialog) {
-        bool ok = false;
-        const int digit = valueText(QStringLiteral("100A")).mid(3, 1).toInt(&ok, 16);
-        if (ok)
-            owner->modeLabel->setText(owner->operationModeDialog->modeNames.value(digit & 7));
-    }
-    if (owner)
-        owner->updateGaugeScales();
     if (dischargeForm)
         dischargeForm->loadDischargeSettings(0);
-    if (owner && owner->initReadTableWindow) {
-        InitReadTableWindow *progress = owner->initReadTableWindow;
-        QPushButton *button = progress->buttons.value(0);
-        if (end == ReadEnd::Completed) {
-            button->setText(QStringLiteral("Finished reading"));
-            progress->setWindowTitle(QStringLiteral("Update Parameter Table OK!"));
-        } else {
-            button->setText(QStringLiteral("Read interrupted"));
-            progress->setWindowTitle(QStringLiteral("Parameter table read interrupted"));
-        }
-        button->setEnabled(false);
-        if (!progress->closeTimer->isActive())
-            progress->closeTimer->start();
-    }
-    if (owner)
-        owner->tableReadRequest = 10;
     ui->label_3->hide();
     ui->progressBar->hide();
     ui->pushButton_21->hide();
+    showTableStale();
     pollBlockIndex = 0;
-    if (owner)
-        owner->showTestWaveform();
+    // A read that left rows without a value from the drive is no complete
+    // read, whatever its end.
+    const bool whole = end == ReadEnd::Completed && unread.isEmpty();
+    emit tableReadEnded(whole ? int(ReadEnd::Completed) : int(ReadEnd::Interrupted));
+    if (end == ReadEnd::Completed && !unread.isEmpty()) {
+        QString named = unread.mid(0, UnreadNamed).join(QStringLiteral(", "));
+        if (unread.size() > UnreadNamed)
+            named += QStringLiteral(" and %1 more").arg(unread.size() - UnreadNamed);
+        reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Parameter table information"),
+            QStringLiteral("The table read ended with %1 of %2 parameters not read; "
+                           "their value cells are empty: %3.")
+                .arg(unread.size())
+                .arg(tableRowCount())
+                .arg(named));
+    }
+}
+
+int MainWindow::tableRowCount() const
+{
+    int rows = 0;
+    for (const QStandardItemModel *model : groupModels)
+        rows += model->rowCount();
+    return rows;
 }
 
 void MainWindow::on_pushButton_21_clicked()
@@ -230,13 +187,16 @@ void MainWindow::on_pushButton_21_clicked()
         if (readingTable) {
             finishTableRead(ReadEnd::Interrupted);
         } else {
+            // The link was declared lost under the read: what it read stays,
+            // the table is stale.
             tableReadTimer->stop();
+            tableReadJob->abandon();
+            showTableStale();
             if (!pollTimer->isActive())
                 pollTimer->start();
         }
     } else if (text == InterruptDownloadText) {
-        transferTimer->stop();
-        downloadingTable = false;
+        downloadJob->interrupt();
     }
     ui->pushButton_21->hide();
     ui->label_3->hide();

@@ -7,7 +7,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/readonlyparatablemainwindow.h"
 #include "paramtable/tablenotes.h"
 

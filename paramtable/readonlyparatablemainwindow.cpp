@@ -1,8 +1,5 @@
 #include "paramtable/readonlyparatablemainwindow.h"
 
-#include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,10 +35,9 @@ ReadOnlyParaTableMainWindow::ReadOnlyParaTableMainWindow(MainWindow1 *owner_, QW
     hide();
 }
 
-void ReadOnlyParaTableMainWindow::showParameterModel()
+void ReadOnlyParaTableMainWindow::showParameterModel(QAbstractItemModel *model)
 {
-    if (owner && owner->paraTableWindow)
-        tableView->setModel(owner->paraTableWindow->readOnlyModel);
+    tableView->setModel(model);
 }
 
 void ReadOnlyParaTableMainWindow::formatReadOnlyColumns()

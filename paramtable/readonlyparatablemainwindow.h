@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class MainWindow1;
+class QAbstractItemModel;
 class QTableView;
 
 // The read-only parameters of the loaded table (access "读"), kept current
@@ -13,7 +14,8 @@ class ReadOnlyParaTableMainWindow : public QMainWindow
 public:
     ReadOnlyParaTableMainWindow(MainWindow1 *owner, QWidget *parent);
 
-    void showParameterModel();
+    // The view shows `model`: the hub's read-only model.
+    void showParameterModel(QAbstractItemModel *model);
     void formatReadOnlyColumns();
 
     QTableView *tableView = nullptr;

@@ -224,7 +224,19 @@ void RequestJob::onOutcome(const JobQueue::Entry &e, const ExchangeOutcome &out)
         m_lastTryLinkFailed = out.linkFailure();
         if (out.attempts > 0)
             m_triedSent = true;
-        // The next tick tries again.
+        if (!m.timers.requestTimer->isActive() && e.code != SoftwareDisableCode) {
+            // The link was declared lost while this was on the line: the
+            // requests behind it but a software disable were dropped then,
+            // and this one ends now rather than going out by surprise once
+            // the link is back. The mailbox shows what is left, the job
+            // stays stopped.
+            m_queue->abandonHead();
+            if (m_triedSent && m_readBack)
+                m_readBack->writeInDoubt(w.reg, w.wide ? 2 : 1);
+            loadHead();
+            m.timers.requestTimer->stop();
+        }
+        // Otherwise the next tick tries again.
         return;
     }
 

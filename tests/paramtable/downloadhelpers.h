@@ -5,6 +5,7 @@
 // with the drive's calibration value, as the command job would deliver it.
 
 #include "app/downloadtipsdialog.h"
+#include "paramtable/downloadjob.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/valueconversions.h"
@@ -84,7 +85,8 @@ inline bool waitForDownloadEnd(MainWindow *hub, int timeoutMs = 60000)
 {
     QElapsedTimer t;
     t.start();
-    while (hub->downloadingTable || hub->transferTimer->isActive()) {
+    while (hub->downloadingTable || hub->transferTimer->isActive()
+           || hub->downloadJob->writeInFlight()) {
         if (t.elapsed() > timeoutMs)
             return false;
         QTest::qWait(10);

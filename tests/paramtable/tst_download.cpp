@@ -5,6 +5,8 @@
 #include "monitor/mainwindow1.h"
 #include "ui_mainwindow.h"
 
+#include "paramtable/parametercells.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,6 +33,9 @@ private slots:
     void allRowsLeftOutStillSucceeds();
     void failureHalfwayStopsWithTheCount_data();
     void failureHalfwayStopsWithTheCount();
+    void faultsTheDownloadRidesThrough_data();
+    void faultsTheDownloadRidesThrough();
+    void unansweredWriteIsReadBack();
     void downloadOverUsb();
     void endedDuringTheCalibrationRead();
 
@@ -420,8 +425,15 @@ void TestDownload::failureHalfwayStopsWithTheCount()
     QCOMPARE(successBoxes(seam), 0);
     QCOMPARE(eepromQuestions(seam), 0);
     QStringList expected;
-    if (failure != LinkLost)
+    if (failure == Silent)
         expected << QStringLiteral("Communication timeout!  ");
+    if (failure == Refusal) {
+        // Refused once and not sent again: no time-out, no link failure.
+        QCOMPARE(writtenRegisters(f).count(0x2010), 1);
+        expected << QStringLiteral("The drive refused parameter 2010: illegal data address "
+                                   "(code 02). It keeps its value.");
+        QCOMPARE(hub->linkFailureCount, 0);
+    }
     expected << QStringLiteral("The download was stopped: %1 of 30 parameters were "
                                "written to the drive, the other %2 were not.")
                     .arg(written)
@@ -438,6 +450,83 @@ void TestDownload::failureHalfwayStopsWithTheCount()
     QVERIFY(hub->pollTimer->isActive());
     QCOMPARE(hub->pollBlockIndex, 0);
     QVERIFY(hub->ui->pushButton_21->isHidden());
+    hub->pollTimer->stop();
+}
+
+void TestDownload::faultsTheDownloadRidesThrough_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("idle byte after every CRC") << 0;
+    QTest::newRow("one request in four lost") << 1;
+}
+
+void TestDownload::faultsTheDownloadRidesThrough()
+{
+    QFETCH(int, fault);
+    HubFixture f;
+    QVERIFY(startHub(f));
+    MainWindow *hub = f.hub();
+    for (int i = 0; i < 30; ++i)
+        f.sim.setReg(quint16(0x2000 + i), Sentinel);
+    f.sim.setReg(0x1296, 0);
+    drivesim::DriveFaults faults;
+    if (fault == 0)
+        faults.extraByte = true;
+    else
+        faults.dropEvery = 4;
+    f.sim.setFaults(faults);
+    RecordingSeam seam;
+    QVERIFY(startDownload(hub, seam, m_thirty, 0));
+    deliverCalibration(f);
+    QVERIFY(waitForDownloadEnd(hub));
+
+    QCOMPARE(hub->downloadRowIndex, 30);
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(f.sim.reg(quint16(0x2000 + i)), quint16(100 + i));
+    QCOMPARE(successBoxes(seam), 1);
+    QCOMPARE(eepromQuestions(seam), 1);
+    QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).size(), 0);
+}
+
+void TestDownload::unansweredWriteIsReadBack()
+{
+    HubFixture f;
+    QVERIFY(startHub(f));
+    MainWindow *hub = f.hub();
+    for (int i = 0; i < 30; ++i)
+        f.sim.setReg(quint16(0x2000 + i), Sentinel);
+    f.sim.setReg(0x1296, 0);
+    // The table shows 2010 with a value the drive no longer holds once the
+    // download has written it.
+    if (!hub->valueItem("2010"))
+        addRow(hub, "2010", "Uint16", "D", "5");
+    QStandardItem *cell = hub->valueItem("2010");
+    paramcells::setRowValueText(hub->modelOf("2010"), hub->rowOf("2010"), "5");
+    drivesim::DriveFaults faults;
+    faults.lostReplyRegister = 0x2010; // written every time, never confirmed
+    f.sim.setFaults(faults);
+    RecordingSeam seam;
+    QVERIFY(startDownload(hub, seam, m_thirty, 0));
+    deliverCalibration(f);
+    QVERIFY(waitForDownloadEnd(hub));
+
+    QCOMPARE(hub->downloadRowIndex, 16);
+    QCOMPARE(f.sim.reg(0x2010), quint16(116));
+    QCOMPARE(successBoxes(seam), 0);
+    QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).value(0).text,
+             QStringLiteral("Communication timeout!  "));
+    // Neither the old value nor the new one: the drive may hold either.
+    QCOMPARE(cell->text(), DownloadJob::unknownText());
+    QVERIFY(!paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")));
+    QVERIFY(!cell->toolTip().isEmpty());
+
+    // Once the link answers again the cell shows what the drive holds.
+    f.sim.setFaults({});
+    QTRY_COMPARE_WITH_TIMEOUT(cell->text(), QStringLiteral("116"), 20000);
+    QCOMPARE(paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")),
+             std::optional<quint32>(116));
+    QCOMPARE(cell->toolTip(), QString());
+    QVERIFY(hub->downloadJob->readBackPending().isEmpty());
     hub->pollTimer->stop();
 }
 

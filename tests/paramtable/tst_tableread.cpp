@@ -3,10 +3,14 @@
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
+#include "paramtable/tablereadjob.h"
+#include "ui_mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +25,7 @@ class TestTableRead : public QObject
 private slots:
     void fullReadStoresTheDrivesValues();
     void droppedRepliesStillReadEverything();
+    void refusedRowsAreMarkedAndTheReadGoesOn();
     void silentDriveEndsTheReadWithoutSuccess();
     void completedReadIsNoOutage();
     void stopInterrupts();
@@ -59,11 +64,13 @@ void waitForReadEnd(MainWindow *hub)
 
 // Every value cell holds the drive's register value (low word first for
 // 32-bit rows); returns the first row that does not, or an empty text.
-QString firstMismatch(MainWindow *hub, DriveSimFixture &sim)
+QString firstMismatch(MainWindow *hub, DriveSimFixture &sim, const QStringList &skipped = {})
 {
     for (QStandardItemModel *model : hub->groupModels) {
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString address = model->item(row, 0)->text();
+            if (skipped.contains(address))
+                continue;
             const quint16 reg = quint16(address.toUInt(nullptr, 16));
             const bool wide = isWideType(model->item(row, 4)->text());
             const quint32 expected = wide ? (quint32(sim.reg(quint16(reg + 1))) << 16) | sim.reg(reg)
@@ -76,7 +83,85 @@ QString firstMismatch(MainWindow *hub, DriveSimFixture &sim)
     return {};
 }
 
+// Table rows whose registers touch one of `refused`.
+QStringList rowsTouching(MainWindow *hub, const QList<quint16> &refused)
+{
+    QStringList out;
+    for (QStandardItemModel *model : hub->groupModels) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString address = model->item(row, 0)->text();
+            const quint16 reg = quint16(address.toUInt(nullptr, 16));
+            const int count = isWideType(model->item(row, 4)->text()) ? 2 : 1;
+            for (quint16 r : refused)
+                if (r >= reg && r < reg + count && !out.contains(address))
+                    out << address;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+void TestTableRead::refusedRowsAreMarkedAndTheReadGoesOn()
+{
+    HubFixture f;
+    QVERIFY(startWithShippedValues(f));
+    MainWindow *hub = f.hub();
+    // A 16-bit row and the high word of a 32-bit one.
+    const QString narrow = firstRow(hub, "Uint16", false);
+    const QString wide = firstRow(hub, "Int32", true);
+    const QList<quint16> refused
+        = { quint16(narrow.toUInt(nullptr, 16)), quint16(wide.toUInt(nullptr, 16) + 1) };
+    const QStringList unread = rowsTouching(hub, refused);
+    QVERIFY(unread.contains(narrow) && unread.contains(wide));
+    drivesim::DriveFaults faults;
+    faults.exceptionRegisters = { refused[0], refused[1] };
+    f.sim.setFaults(faults);
+    RecordingSeam seam;
+
+    hub->recTableModle();
+    waitForReadEnd(hub);
+
+    // Every other row was read; the refused ones hold nothing, and say why.
+    QCOMPARE(firstMismatch(hub, f.sim, unread), QString());
+    for (const QString &address : unread) {
+        const QStandardItem *cell = hub->valueItem(address);
+        QCOMPARE(cell->text(), QString());
+        QVERIFY(!paramcells::rowRegisterValue(hub->modelOf(address), hub->rowOf(address)));
+        QCOMPARE(cell->toolTip(),
+                 QStringLiteral("Not read: the drive refused it (illegal data address, code 02)"));
+    }
+    // A refusal is an answer: no link failure, no link error.
+    QVERIFY(hub->linkOk);
+    QCOMPARE(hub->linkFailureCount, 0);
+    QCOMPARE(seam.messageCount(), 1);
+    QCOMPARE(seam.entries[0].text,
+             QStringLiteral("The table read ended with %1 of %2 parameters not read; their value "
+                            "cells are empty: %3.")
+                 .arg(unread.size())
+                 .arg(hub->tableRowCount())
+                 .arg(unread.join(", ")));
+    InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
+    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
+    QVERIFY(hub->tableStale());
+    QVERIFY(!hub->ui->label_4->isHidden());
+    QVERIFY2(hub->ui->label_4->text().contains(QString::number(unread.size()) + " rows"),
+             qPrintable(hub->ui->label_4->text()));
+
+    // The next read that gets every row clears the marks and the stale state.
+    f.sim.setFaults({});
+    seam.clear();
+    hub->recTableModle();
+    waitForReadEnd(hub);
+    QCOMPARE(seam.messageCount(), 0);
+    QCOMPARE(firstMismatch(hub, f.sim), QString());
+    for (const QString &address : unread)
+        QCOMPARE(hub->valueItem(address)->toolTip(), QString());
+    QVERIFY(!hub->tableStale());
+    QVERIFY(hub->ui->label_4->isHidden());
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Update Parameter Table OK!"));
+}
 
 void TestTableRead::fullReadStoresTheDrivesValues()
 {
@@ -108,6 +193,8 @@ void TestTableRead::fullReadStoresTheDrivesValues()
 
     QCOMPARE(seam.messageCount(), 0);
     QCOMPARE(firstMismatch(hub, f.sim), QString());
+    QVERIFY(!hub->tableStale());
+    QVERIFY(hub->ui->label_4->isHidden());
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(hub->pollTimer->isActive());
     QCOMPARE(hub->pollBlockIndex, 0);
@@ -161,6 +248,29 @@ void TestTableRead::silentDriveEndsTheReadWithoutSuccess()
     QVERIFY(progress->buttons.value(0)->text() != QStringLiteral("Finished reading"));
     QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
     QVERIFY(!hub->linkOk);
+
+    // The rows after the silence keep what they held before: the table is
+    // stale, says so, and Save asks before it writes anything.
+    QVERIFY(hub->tableStale());
+    QVERIFY(!hub->ui->label_4->isHidden());
+    QCOMPARE(hub->ui->label_4->text(),
+             QStringLiteral("Table not read completely: its values may not be the drive's"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stale.xlsx");
+    const QString question = QStringLiteral(
+        "The parameter table was not read completely from the drive, so some of its values may "
+        "not be the drive's. Save it anyway?");
+    for (int answer : { 1, -1, 0 }) { // "NO", closed, "YES"
+        seam.clear();
+        seam.choiceAnswers.enqueue(answer);
+        seam.fileAnswers.enqueue(path);
+        hub->saveActionClick();
+        QCOMPARE(seam.ofKind(RecordingSeam::Kind::Choice).size(), 1);
+        QCOMPARE(seam.entries[0].text, question);
+        QCOMPARE(seam.entries[0].buttons, (QStringList { "YES", "NO" }));
+        QCOMPARE(seam.ofKind(RecordingSeam::Kind::SaveFile).size(), answer == 0 ? 1 : 0);
+        QCOMPARE(QFile::exists(path), answer == 0);
+    }
 }
 
 void TestTableRead::completedReadIsNoOutage()
@@ -195,6 +305,7 @@ void TestTableRead::stopInterrupts()
     QVERIFY(!hub->readingTable);
     QVERIFY(!hub->tableReadTimer->isActive());
     QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QVERIFY(hub->tableStale());
     QVERIFY(hub->pollTimer->isActive());
     QVERIFY(!progress->isVisible());
 }

@@ -98,6 +98,16 @@ int framesAt(const DriveSimFixture &sim, quint16 reg)
     return n;
 }
 
+// Write frames (functions 6 and 16) that reached the drive for `reg`.
+int writesAt(const DriveSimFixture &sim, quint16 reg)
+{
+    int n = 0;
+    for (const QByteArray &frame : sim.requests())
+        n += (frame.at(1) == 6 || frame.at(1) == 16)
+            && ((std::uint8_t(frame.at(2)) << 8) | std::uint8_t(frame.at(3))) == reg;
+    return n;
+}
+
 // How the queue entries ended (acknowledged or not), from every queue.
 class Ends : public QObject
 {
@@ -151,6 +161,8 @@ private slots:
     void idleByteAfterTheReplyDoesNoHarm_data();
     void idleByteAfterTheReplyDoesNoHarm();
 
+    void linkLostWhileOnTheLineEndsTheEntry_data();
+    void linkLostWhileOnTheLineEndsTheEntry();
     void refusedStepEndsTheSequence();
     void refusedWriteKeepsALaterWriteOfTheSameCell();
     void laterValueEndsTheReadBack();
@@ -318,6 +330,53 @@ void TestWriteOutcomes::idleByteAfterTheReplyDoesNoHarm()
         const quint32 raw = c.mark == "H" ? c.after.toUInt(nullptr, 16) : quint32(c.after.toInt());
         QCOMPARE(f.sim.reg(c.reg), quint16(raw));
     }
+}
+
+void TestWriteOutcomes::linkLostWhileOnTheLineEndsTheEntry_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::newRow("single write") << int(SingleWrite);
+    QTest::newRow("request") << int(Request);
+    QTest::newRow("command") << int(Command);
+    QTest::newRow("DI/DO") << int(DiDo);
+}
+
+// The link is declared lost while a try is on the line: the entry ends
+// failed, its cell in doubt, and nothing of it goes out once the drive
+// answers again, not even with the next entry of its queue.
+void TestWriteOutcomes::linkLostWhileOnTheLineEndsTheEntry()
+{
+    QFETCH(int, job);
+    if (currentLink() == HubLink::Usb)
+        QSKIP(
+            "a USB transfer is over within its 80 ms read, and the lost link recloses the device");
+    const JobCase c = jobCase(Job(job));
+    HubFixture f({}, 115200, currentLink());
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    addJobRows(f, c);
+    RecordingSeam seam;
+    Ends ends(hub);
+    f.sim.setSilent(true);
+    QVERIFY(startJob(hub, Job(job)));
+    QTRY_VERIFY_WITH_TIMEOUT(hub->link().exchangeBusy(), 5000);
+    hub->handleLinkTimeout(1);
+    QTRY_VERIFY_WITH_TIMEOUT(jobIdle(hub) && !hub->link().exchangeBusy(), 10000);
+    QCOMPARE(ends.list, QList<bool> { false });
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem(addressOf(c.reg))));
+
+    f.sim.setSilent(false);
+    f.sim.clearRequests();
+    hub->linkFailureCount = 0; // as after the reconnect
+    // The next entry of the same queue goes alone.
+    if (job == Request)
+        QVERIFY(hub->enqueueRequest(7, 0, "12") > 0);
+    else if (job == Command)
+        QVERIFY(hub->enqueueCommand(3) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(jobIdle(hub), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(hub->readBackJob->pending(), 0, 5000);
+    QCOMPARE(writesAt(f.sim, c.reg), 0);
+    QCOMPARE(hub->valueText(addressOf(c.reg)), c.before);
 }
 
 void TestWriteOutcomes::refusedStepEndsTheSequence()

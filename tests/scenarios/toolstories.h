@@ -4,10 +4,13 @@
 // the whole program as the main road's stories are (see stories.h): the
 // oscilloscope and its spectrum, a drive fault on the alarm window and its
 // export, the set-up wizard, the discharge, voltage and command-source
-// dialogs. Each story also pulls the link once in the middle of what it
-// runs: nothing then claims success, no cell keeps a value the drive did
-// not take, and a software disable asked for while the link is down goes
-// out when it is back.
+// dialogs, the operation mode and DI/DO functions, the CANopen mapping and
+// its EDS file, the board fixture test and the version write (the last
+// three groups in drivefunctionstories.h, fieldbusstories.h and
+// factorystories.h). Each story also pulls the link once in the middle of
+// what it runs: nothing then claims success, no cell keeps a value the
+// drive did not take, and a software disable asked for while the link is
+// down goes out when it is back.
 
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
@@ -60,6 +63,14 @@ private slots:
     void unplugDuringAWizardStep();
     void dischargeVoltageAndCommandSource();
     void unplugDuringDischargeWrites();
+    void operationModeAndDiDoFunctions();
+    void unplugDuringDiDoConfigure();
+    void canopenPresetWrittenAndEds();
+    void unplugDuringCanopenWrites();
+    void fixtureTestAndVersionWrite();
+    void unplugDuringVersionWrite();
+    void ethercatMappingAndActivation();
+    void unplugDuringEthercatConfig();
 
 private:
     bool startProgram(Scenario &s);
@@ -86,19 +97,45 @@ private:
     bool m_faultLoad;
 };
 
-// The stories fall in two parts, each run by an executable of its own so
-// that none runs long: the oscilloscope and the alarms, and the wizard with
-// the drive-function dialogs. A new story is one more slot of ToolStories
-// and one more name here.
-enum class ToolPart { ScopeAlarms, WizardFunctions };
+// The stories fall in parts, each run by an executable of its own so that
+// none runs much over a minute under the fault load: the oscilloscope's
+// sweep (alone: a whole sweep through the fault load is the longest story);
+// sampling with the link pulled and the alarms; the wizard with the
+// discharge, voltage and command-source dialogs; the discharge writes with
+// the link pulled, the operation mode and DI/DO functions; the CANopen
+// mapping; the EtherCAT mapping and activation; the factory tools. A new
+// story is one more slot of ToolStories and one more name here.
+enum class ToolPart {
+    Scope,
+    ScopeAlarms,
+    WizardFunctions,
+    DriveFunctions,
+    Fieldbus,
+    EtherCat,
+    Factory
+};
 
 inline QStringList toolStoriesOf(ToolPart part)
 {
-    if (part == ToolPart::ScopeAlarms)
-        return { "scopeSweepShowsItsSpectrum", "unplugWhileSampling",
-            "faultLightsTheLampAndIsExported" };
-    return { "wizardFromStartToThePowerOffSave", "unplugDuringAWizardStep",
-        "dischargeVoltageAndCommandSource", "unplugDuringDischargeWrites" };
+    switch (part) {
+    case ToolPart::Scope:
+        return { "scopeSweepShowsItsSpectrum" };
+    case ToolPart::ScopeAlarms:
+        return { "unplugWhileSampling", "faultLightsTheLampAndIsExported" };
+    case ToolPart::WizardFunctions:
+        return { "wizardFromStartToThePowerOffSave", "unplugDuringAWizardStep",
+            "dischargeVoltageAndCommandSource" };
+    case ToolPart::DriveFunctions:
+        return { "unplugDuringDischargeWrites", "operationModeAndDiDoFunctions",
+            "unplugDuringDiDoConfigure" };
+    case ToolPart::Fieldbus:
+        return { "canopenPresetWrittenAndEds", "unplugDuringCanopenWrites" };
+    case ToolPart::EtherCat:
+        return { "ethercatMappingAndActivation", "unplugDuringEthercatConfig" };
+    case ToolPart::Factory:
+        return { "fixtureTestAndVersionWrite", "unplugDuringVersionWrite" };
+    }
+    return {};
 }
 
 // Runs one part of the tool stories on one link, with or without the fault
@@ -226,6 +263,7 @@ inline void ToolStories::disableWhileDownGoesOutWhenBack(Scenario &s)
     s.hub()->readAction->trigger();
     QVERIFY(s.waitForTableRead());
     QCOMPARE(s.firstMismatch(), QString());
+    QCOMPARE(s.unknownCells(), QStringList());
 }
 
 // ---- The oscilloscope ---------------------------------------------------------
@@ -577,7 +615,11 @@ inline void ToolStories::dischargeVoltageAndCommandSource()
     QCOMPARE(s.sim().reg(0x10D0), quint16(2));
     QCOMPARE(s.sim().reg(0x1062), quint16(2));
     QCOMPARE(s.sim().reg(0x108D), quint16(15));
-    QCOMPARE(toolhelp::firstCellOffDrive(s, { "100A", "10D0", "1062", "108C", "108D" }), QString());
+    // The poll reads 1000-100F too: a read answered just before the write
+    // went out shows the old word until the next one.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toolhelp::firstCellOffDrive(s, { "100A", "10D0", "1062", "108C", "108D" }), QString(),
+        5000);
     QCOMPARE(s.noticeTexts(), toolhelp::CommandSourceTip);
 }
 
@@ -626,3 +668,7 @@ inline void ToolStories::unplugDuringDischargeWrites()
     // Back: the write in doubt was read back.
     QTRY_COMPARE_WITH_TIMEOUT(toolhelp::firstCellOffDrive(s, addresses), QString(), 10000);
 }
+
+#include "drivefunctionstories.h"
+#include "factorystories.h"
+#include "fieldbusstories.h"

@@ -5,6 +5,7 @@
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
@@ -41,8 +42,9 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 } // namespace
 
-Scenario::Scenario(ScenarioLink link, bool faultLoad)
-    : seam(std::make_unique<RecordingSeam>()), m_link(link), m_faultLoad(faultLoad)
+Scenario::Scenario(ScenarioLink link, bool faultLoad, ScenarioFamily family)
+    : seam(std::make_unique<RecordingSeam>()), m_link(link), m_faultLoad(faultLoad),
+      m_family(family)
 {
 }
 
@@ -84,7 +86,10 @@ bool Scenario::startDrive()
 {
     m_sim = std::make_unique<DriveSimFixture>(driveOptions());
     std::string error;
-    if (!m_sim->drive().loadRegisters(SERVO_BUILD_DIR "/file/QM37H25_English.registers", &error)) {
+    const char *registers = m_family == ScenarioFamily::EtherCat
+        ? SERVO_BUILD_DIR "/file/QM37H25_EtherCAT_English.registers"
+        : SERVO_BUILD_DIR "/file/QM37H25_English.registers";
+    if (!m_sim->drive().loadRegisters(registers, &error)) {
         m_error = QString::fromStdString(error);
         return false;
     }
@@ -110,9 +115,11 @@ bool Scenario::start()
     else
         serialports::addExtraPorts({ linkPath() });
 
-    // The drive family: the first one.
-    seam->dialogAnswers.enqueue([](QDialog *dialog) {
-        dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(0);
+    // The drive family: the standard one first in the list, the EtherCAT
+    // family third.
+    const int familyIndex = m_family == ScenarioFamily::EtherCat ? 2 : 0;
+    seam->dialogAnswers.enqueue([familyIndex](QDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(familyIndex);
         dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
         return int(QDialog::Accepted);
     });
@@ -200,12 +207,24 @@ bool Scenario::waitForStatus(const QString &text, int timeoutMs)
 
 QString Scenario::firstMismatch()
 {
+    return mismatch(false);
+}
+
+QString Scenario::firstKnownMismatch()
+{
+    return mismatch(true);
+}
+
+QString Scenario::mismatch(bool skipUnknown)
+{
     MainWindow *h = hub();
     for (QStandardItemModel *model : h->groupModels) {
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString address = model->item(row, 0)->text();
             const quint16 reg = quint16(address.toUInt(nullptr, 16));
             if (reg >= 0x1300 && reg < 0x1360)
+                continue;
+            if (skipUnknown && cellmarks::isValueUnknown(model->item(row, 2)))
                 continue;
             const bool wide = isWideType(model->item(row, 4)->text());
             const quint32 expected = wide
@@ -220,6 +239,16 @@ QString Scenario::firstMismatch()
         }
     }
     return {};
+}
+
+QStringList Scenario::unknownCells() const
+{
+    QStringList out;
+    for (QStandardItemModel *model : hub()->groupModels)
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (cellmarks::isValueUnknown(model->item(row, 2)))
+                out << model->item(row, 0)->text();
+    return out;
 }
 
 void Scenario::stopPolling()

@@ -15,6 +15,9 @@ class MainWindow1;
 
 // The link a scenario chooses at start.
 enum class ScenarioLink { Serial, Usb };
+// The drive family chosen at start: its parameter workbook, and the drive
+// serving that workbook's values.
+enum class ScenarioFamily { Standard, EtherCat };
 
 // The whole program as the engineer starts it, against a simulated drive
 // with live values that serves the shipped table's values: the real shell,
@@ -28,7 +31,7 @@ enum class ScenarioLink { Serial, Usb };
 class Scenario
 {
 public:
-    Scenario(ScenarioLink link, bool faultLoad);
+    Scenario(ScenarioLink link, bool faultLoad, ScenarioFamily family = ScenarioFamily::Standard);
     ~Scenario();
     Scenario(const Scenario &) = delete;
     Scenario &operator=(const Scenario &) = delete;
@@ -57,6 +60,11 @@ public:
     // value, or an empty text. The monitor registers the drive keeps
     // changing (0x1300-0x135F) are left out.
     QString firstMismatch();
+    // The same, leaving out cells marked unknown as well (a write that got
+    // no answer): they hold no value until the register is read back.
+    QString firstKnownMismatch();
+    // The addresses of the cells marked unknown, in table order.
+    QStringList unknownCells() const;
     // Stops the poll and waits until no exchange runs, so that the test
     // decides every exchange from here on.
     void stopPolling();
@@ -90,9 +98,11 @@ public:
 
 private:
     bool startDrive();
+    QString mismatch(bool skipUnknown);
 
     ScenarioLink m_link;
     bool m_faultLoad;
+    ScenarioFamily m_family;
     QTemporaryDir m_dir;
     std::unique_ptr<DriveSimFixture> m_sim;
     // The fake bus outlives the shell, whose hub holds a handle on it.

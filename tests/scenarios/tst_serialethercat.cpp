@@ -1,0 +1,16 @@
+// The EtherCAT mapping and activation stories on the serial line.
+#include "ui_alarmmainwindow.h"
+#include "ui_configguideinfordialog.h"
+#include "ui_dischargeform.h"
+#include "ui_intelligenttoolmainwindow.h"
+#include "ui_mainwindow1.h"
+#include "ui_setusb_rs422_485dialog.h"
+#include "ui_versionnumberwritemainwindow.h"
+#include "ui_voltagedetectconfigdialog.h"
+#include "ui_wizardmainwindow.h"
+
+#include "toolstories.h"
+
+TOOL_SCENARIO_MAIN(ScenarioLink::Serial, false, ToolPart::EtherCat)
+
+#include "moc_toolstories.cpp"
