@@ -4,7 +4,7 @@
 
 #include "alarms/historyworkbook.h"
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/workbook.h"
 

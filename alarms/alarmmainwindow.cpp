@@ -3,7 +3,7 @@
 
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/mainwindow.h"

@@ -56,6 +56,20 @@ foreach(name ${SERVO_TABLE_FILES})
   endforeach()
 endforeach()
 
+# The monitor owns the hub: monitor/ includes the hub's headers, and the hub
+# tells the monitor by signals and asks it through HubOwner, so no file of
+# paramtable/ includes a monitor/ header. (The hub still creates the windows
+# of the later subsystems, by their headers.)
+file(GLOB hub_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/paramtable/*.h"
+     "${SOURCE_DIR}/paramtable/*.cpp")
+foreach(f ${hub_files})
+  file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]monitor/")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+    string(APPEND faults "\n  ${f} includes ${header}: a header of the monitor, which owns the hub")
+  endforeach()
+endforeach()
+
 if(faults)
   message(FATAL_ERROR "Includes across the rooms (see cmake/rooms.cmake):${faults}")
 endif()

@@ -9,6 +9,8 @@
 #   hub and windows: every other folder (the parameter-table window and its
 #          jobs, the monitor, the shell, the link windows and every later
 #          subsystem's windows), which may use both rooms above.
+#          Inside it, paramtable/ (the hub) includes no monitor/ header: the
+#          monitor owns the hub and connects what the hub tells it.
 
 # Files of paramtable/ in the table room, by base name (.h and .cpp).
 set(SERVO_TABLE_FILES

@@ -5,7 +5,7 @@
 #include "ui_dixdoxconfigdialog.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"

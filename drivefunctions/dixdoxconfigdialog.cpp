@@ -8,7 +8,7 @@
 #include "ui_dixdoxconfigdialog.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/didoqueue.h"
 #include "paramtable/jobqueue.h"

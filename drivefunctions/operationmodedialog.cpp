@@ -3,7 +3,7 @@
 #include "ui_operationmodedialog.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/cellmarks.h"
 #include "paramtable/jobqueue.h"

@@ -33,7 +33,6 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     tableReadRequest = 2;
     // The hub asks this window for the load type while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
-    paraTableWindow->owner = this;
     connectMonitorFeed();
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel(paraTableWindow->readOnlyModel);

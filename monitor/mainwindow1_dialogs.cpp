@@ -4,7 +4,7 @@
 
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 

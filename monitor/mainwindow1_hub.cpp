@@ -9,6 +9,7 @@
 #include "drivefunctions/operationmodedialog.h"
 #include "monitor/form.h"
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 #include "paramtable/readonlyparatablemainwindow.h"
 #include "paramtable/scopesampling.h"
 
@@ -82,24 +83,25 @@ void MainWindow1::runMonitorCommand(int kind)
 void MainWindow1::connectHub()
 {
     MainWindow *hub = paraTableWindow;
-    connect(hub, &MainWindow::screenshotRequested, this, &MainWindow1::requestScreenshot);
-    connect(hub, &MainWindow::toolWindowShowRequested, this, &MainWindow1::showToolWindow);
-    connect(hub, &MainWindow::readOnlyTableRequested, this,
+    MonitorFeed *feed = hub->monitorFeed;
+    connect(feed, &MonitorFeed::screenshotRequested, this, &MainWindow1::requestScreenshot);
+    connect(feed, &MonitorFeed::toolWindowShowRequested, this, &MainWindow1::showToolWindow);
+    connect(feed, &MonitorFeed::readOnlyTableRequested, this,
         [this] { showToolWindow(1, readOnlyTableWindow); });
-    connect(hub, &MainWindow::linkWindowCloseRequested, this, &MainWindow1::closeTongxinWindow);
-    connect(hub, &MainWindow::monitorCommandRequested, this, &MainWindow1::runMonitorCommand);
-    connect(hub, &MainWindow::shellTitleChanged, this, &MainWindow1::updateShellTitle);
-    connect(hub, &MainWindow::operationModeTextChanged, this, &MainWindow1::setModeText);
-    connect(hub, &MainWindow::waveformShapeChanged, this, &MainWindow1::showWaveformShape);
-    connect(hub, &MainWindow::dialFormFieldChanged, this, [this](int form, int field, double v) {
+    connect(feed, &MonitorFeed::linkWindowCloseRequested, this, &MainWindow1::closeTongxinWindow);
+    connect(feed, &MonitorFeed::monitorCommandRequested, this, &MainWindow1::runMonitorCommand);
+    connect(feed, &MonitorFeed::shellTitleChanged, this, &MainWindow1::updateShellTitle);
+    connect(feed, &MonitorFeed::operationModeTextChanged, this, &MainWindow1::setModeText);
+    connect(feed, &MonitorFeed::waveformShapeChanged, this, &MainWindow1::showWaveformShape);
+    connect(feed, &MonitorFeed::dialFormFieldChanged, this, [this](int form, int field, double v) {
         if (form >= 0 && form < 4 && forms[form])
             forms[form]->setField(field, v);
     });
-    connect(hub, &MainWindow::diEnableShown, this, [this](bool active) {
+    connect(feed, &MonitorFeed::diEnableShown, this, [this](bool active) {
         if (dixDoxConfigDialog)
             dixDoxConfigDialog->showDiEnableActive(active);
     });
-    connect(hub, &MainWindow::monitorNotice, this, [this](const QString &text) {
+    connect(feed, &MonitorFeed::monitorNotice, this, [this](const QString &text) {
         if (infoDialog)
             infoDialog->showOver(this, text);
     });

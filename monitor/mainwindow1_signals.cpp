@@ -8,7 +8,7 @@
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "monitor/blockdecoder.h"
+#include "paramtable/blockdecoder.h"
 #include "monitor/statuslamps.h"
 #include "monitor/wheelbox.h"
 

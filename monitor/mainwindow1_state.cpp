@@ -5,7 +5,7 @@
 
 #include "ui_mainwindow1.h"
 
-#include "monitor/blockdecoder.h"
+#include "paramtable/blockdecoder.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 

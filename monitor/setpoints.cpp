@@ -7,7 +7,7 @@
 
 #include "app/dialogseam.h"
 #include "factory/factoryplaceholders.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/setpointrules.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/valueconversions.h"

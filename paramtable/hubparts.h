@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -20,7 +21,6 @@
 class QStandardItem;
 class QStandardItemModel;
 class QTimer;
-class MainWindow1;
 class WizardMainWindow;
 class Wizard_CAN_Dialog;
 class Wizard_can2Dialog;
@@ -53,6 +53,22 @@ class ComConfigForm;
 class ComConfigDialog;
 class CANConfigDialog;
 class CanThread;
+class JobQueue;
+class SingleWriteQueue;
+class DiDoQueue;
+class PollJob;
+class SingleWriteJob;
+class RequestJob;
+class DiDoJob;
+class AlarmMaskJob;
+class CommandJob;
+class ReadBackJob;
+class ScopeSampling;
+class TableReadJob;
+class DownloadJob;
+class MonitorFeed;
+class QAction;
+class QToolBar;
 
 // The busy flags every table job and window consults before touching the
 // drive, and the wizard's two flags.
@@ -191,6 +207,18 @@ struct HubTableView {
     int tableReadRow = 0;
     int progressCount = 0;
     int progressMaximum = 0;
+    // The last row write: its address followed, for 16-bit rows, by the
+    // four value digits.
+    QString rowWriteText;
+    int clickedGroup = 0;
+    // The drive model whose initial parameter sets "&Initialize" offers, and
+    // the initial workbook it loads (the last one chosen).
+    QString modelCode;
+    QString initWorkbookPath;
+    // The indexes of the last blocks the poll decoded, newest last (at most
+    // DecodedBlocksKept), to see what the poll delivered.
+    QList<int> decodedBlocks;
+    static constexpr int DecodedBlocksKept = 64;
 };
 
 // The CAN adapter's settings (stored only; there is no CAN link).
@@ -214,4 +242,46 @@ struct HubScopeFields {
     double scopeGain[6] = { 1, 1, 1, 1, 1, 1 };
     // The oscilloscope's read progress counter (updateScopeProgress).
     int scopeProgressCount = 0;
+};
+
+// The hub's queues and the drive jobs that serve them (paramtable/*job*.h,
+// scopesampling.h); the set_time slots forward to the jobs.
+struct HubJobs {
+    SingleWriteQueue *writeQueue = nullptr;
+    JobQueue *requestQueue = nullptr;
+    JobQueue *commandQueue = nullptr;
+    DiDoQueue *diDoQueue = nullptr;
+    PollJob *pollJob = nullptr;
+    SingleWriteJob *singleWriteJob = nullptr;
+    RequestJob *requestJob = nullptr;
+    DiDoJob *diDoJob = nullptr;
+    AlarmMaskJob *alarmMaskJob = nullptr;
+    CommandJob *commandJob = nullptr;
+    // Reads back parameters whose write got no answer.
+    ReadBackJob *readBackJob = nullptr;
+    // The oscilloscope's set-up and sampling (set_time10, set_time12,
+    // receive_to_read_return_data).
+    ScopeSampling *scopeSampling = nullptr;
+    TableReadJob *tableReadJob = nullptr;
+    DownloadJob *downloadJob = nullptr;
+    // What the hub tells the monitor window; the window connects to it.
+    MonitorFeed *monitorFeed = nullptr;
+};
+
+// The table window's tool bar "MainMenu", its actions and the sign-in state.
+struct HubTableActions {
+    QToolBar *paraToolBar = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *noteAction = nullptr;
+    QAction *readAction = nullptr;
+    QAction *downloadAction = nullptr;
+    QAction *eepromAction = nullptr;
+    QAction *signInAction = nullptr;
+    QAction *initializeAction = nullptr;
+    // Ctrl+M: a picture of the active window (no bar or menu carries it).
+    QAction *framesAction = nullptr;
+    bool signedIn = false;
+    int editorFillCount = 0;
+    // Row whose note the notes box shows; -1 until a row is clicked.
+    int noteRow = -1;
 };

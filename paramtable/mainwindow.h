@@ -16,32 +16,17 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QToolBar;
-class DiDoQueue;
 class WriteSequence;
-class ScopeSampling;
-class MonitorFeed;
 
 namespace Ui {
 class MainWindow;
 }
 
 // The parameter-table window and the hub of the program: it owns the drive
-// link and its state, the request fields through which other windows ask for
-// drive writes, the busy flags, the parameter models and their address maps,
-// the job timers, and the dialogs it creates. Other windows read and write
-// its fields by name; the logic lives in the link/ and paramtable/ classes
+// link, the parameter table, the jobs and their state (in the parts of
+// hubparts.h and hubdoors.h, which other windows reach by name), and the
+// dialogs it creates. The logic lives in the link/ and paramtable/ classes
 // these members forward to.
-class PollJob;
-class SingleWriteJob;
-class RequestJob;
-class DiDoJob;
-class AlarmMaskJob;
-class CommandJob;
-class ReadBackJob;
-class TableReadJob;
-
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
                    public HubTableDoors,
@@ -53,6 +38,8 @@ class MainWindow : public QMainWindow,
                    public HubTableView,
                    public HubCanState,
                    public HubScopeFields,
+                   public HubJobs,
+                   public HubTableActions,
                    public DownloadCounters
 {
     Q_OBJECT
@@ -78,9 +65,6 @@ public:
     // The serial port went away (adapter unplugged): declared lost at once,
     // told once, and the reconnect tick reopens the same port quietly.
     void handleSerialPortLost();
-    // What the poll, its decoder and the link-lost handler tell the monitor
-    // window; the window connects to it.
-    MonitorFeed *monitorFeed = nullptr;
     // The full table read asked for at the next healthy poll tick (2; 10
     // once served), kept by the window that owns the hub, which points this
     // at its own field.
@@ -89,10 +73,6 @@ public:
     int torqueDirection() const;
     // Turns a good poll reply into table values and monitor displays.
     void decodeMonitorBlock(const ReadReply &reply, int blockIndex);
-    // The indexes of the last blocks decoded, newest last (at most
-    // DecodedBlocksKept), to see what the poll delivered.
-    QList<int> decodedBlocks;
-    static constexpr int DecodedBlocksKept = 64;
     // The link check of the monitor, for the windows that reach it here.
     int linkGate(QWidget *widget);
 
@@ -110,8 +90,6 @@ public:
     // drive; true until a read gives every row. Save asks first then.
     bool tableStale() const;
     void showTableStale();
-    TableReadJob *tableReadJob = nullptr;
-    DownloadJob *downloadJob = nullptr;
 
     // ---- Single-parameter writes -------------------------------------------
     // The one entry point of every single-parameter write: queued in call
@@ -132,30 +110,16 @@ public:
     void reportLinkError();
     // The drive refused a request: one notice with its reason.
     void reportRefusal(const QString &text);
-    SingleWriteQueue *writeQueue = nullptr;
-    QString rowWriteText;
-    int clickedGroup = 0;
 
     // ---- Links to other objects --------------------------------------------
     // Never null: a hub without an owner gets the answers of none.
     HubOwner &ownerWindow() const;
-    // The monitor, for the jobs that still reach its fields; set by the
-    // monitor after it built the hub.
-    MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
 
-    // ---- Scope sampling (fields in HubScopeFields) -------------------------
-    // The set-up and sampling job (paramtable/scopesampling.h) behind
-    // set_time10, set_time12 and receive_to_read_return_data.
-    ScopeSampling *scopeSampling = nullptr;
+    // ---- Scope sampling (HubScopeFields, HubJobs::scopeSampling) -----------
     void clearScopeBuffers();
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
-
-    // The drive model whose initial parameter sets "&Initialize" offers, and
-    // the initial workbook it loads (the last one chosen).
-    QString modelCode;
-    QString initWorkbookPath;
 
     // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
@@ -165,19 +129,17 @@ public:
                                 const QString &reportTime1Text, const QString &reportTime2Text,
                                 const QString &reportTime3Text);
     void applyCan2WizardSettings(int which);
-    // The same writes of applyCanWizardSettings as one write sequence, not
-    // yet started, owned by `parent` (an empty text leaves its register
-    // out); nullptr (after the link check's
-    // notice or a message naming the missing rows) when nothing may be sent.
+    // The same writes as one write sequence, not yet started, owned by
+    // `parent` (an empty text leaves its register out); nullptr (after the
+    // link check's notice or a message naming the missing rows) when nothing
+    // may be sent.
     WriteSequence *canWizardSettingsSequence(int mode, const QString &nodeText,
         const QString &baudIndexText, const QString &reportTime1Text,
         const QString &reportTime2Text, const QString &reportTime3Text, QObject *parent);
-    // The writes of applyCan2WizardSettings as one write sequence, the same
-    // way.
+    // The writes of applyCan2WizardSettings, the same way.
     WriteSequence *canFunctionSequence(int which, QObject *parent);
 
     // ---- Workbook, group tree, descriptions, services ----
-public:
     // Group tree (left pane): one top-level entry per parameter group.
     void setupTreeView();
     // Reads the group tree of the workbook; false (after its box) when the
@@ -218,8 +180,6 @@ public slots:
     void on_m_treeView_clicked(const QModelIndex &index);
 
 public:
-    // ---- end of workbook, group tree, descriptions, services ----
-
     // Opens the serial link with the settings dialog's record. Not a slot:
     // the form has no "openSerial" button for the by-name connection to find.
     void on_openSerial_clicked();
@@ -228,25 +188,6 @@ signals:
     void emitFlag(int);
     void emitFlag1(int flag);
     void emitSignals(const QString &text, int kind);
-
-    // ---- Told to the owner window (it connects them; see hubowner.h) ---------
-    void screenshotRequested();
-    // Mode 0 hides the window's sub-window, 1 places, shows and raises it.
-    void toolWindowShowRequested(int mode, QWidget *window);
-    void readOnlyTableRequested();
-    void linkWindowCloseRequested();
-    // The monitor's drive command `kind` (see sendMonitorCommand).
-    void monitorCommandRequested(int kind);
-    void shellTitleChanged(const QString &stationText, int flag);
-    void operationModeTextChanged(const QString &text);
-    // The curve-test panel's field `kind` (see MainWindow1::showWaveformShape).
-    void waveformShapeChanged(int kind, const QString &text);
-    // Field `field` of dial form `form` (1 current, 2 speed, 3 position).
-    void dialFormFieldChanged(int form, int field, double value);
-    // The DI enable mark of the DI/DO dialog (1000 is 0: enabled by DI).
-    void diEnableShown(bool active);
-    // A short notice for the monitor's information panel.
-    void monitorNotice(const QString &text);
 
 public slots:
     void receive_to_read_return_data(int channel, int value);
@@ -281,36 +222,21 @@ public slots:
 public:
     // ---- Request and command queues ------------------------------------------
     // One entry point per job: requests (set_time5) and commands (set_time8)
-    // are served in call order, each with its own tries. `value` is what the
-    // code writes (the 16-bit value of codes 6, 7 and 11, the signed 32-bit
-    // decimal of 8 and 9); `eepromRequester` says who asked for code 2.
-    // The value is decimal text: -32768..65535 (the 16-bit pattern) for
-    // codes 6, 7 and 11, the signed 32-bit value for 8 and 9; other codes
-    // take none. Returns the request's id in requestQueue's finished signal,
-    // or 0 when the value does not fit (a warning names it and nothing is
-    // queued).
+    // are served in call order, each with its own tries. `value` is decimal
+    // text: -32768..65535 (the 16-bit pattern) for codes 6, 7 and 11, the
+    // signed 32-bit value for 8 and 9, none for the others; `eepromRequester`
+    // says who asked for code 2. Returns the id in requestQueue's finished
+    // signal, or 0 when the value does not fit (a warning names it).
     int enqueueRequest(int code, int eepromRequester = 0, const QString &value = QString());
     // Step 1 writes `reg` := `value`; step 2 writes the 8-digit hex `wordText`.
     // Returns the id in commandQueue's finished signal, 0 when refused.
     int enqueueCommand(int step, std::uint16_t reg = 0, int value = 0,
                        const QString &wordText = QString());
-    JobQueue *requestQueue = nullptr;
-    JobQueue *commandQueue = nullptr;
-    // The drive jobs (paramtable/*job*.h); the set_time slots forward to them.
-    PollJob *pollJob = nullptr;
-    SingleWriteJob *singleWriteJob = nullptr;
-    RequestJob *requestJob = nullptr;
-    DiDoJob *diDoJob = nullptr;
-    AlarmMaskJob *alarmMaskJob = nullptr;
-    CommandJob *commandJob = nullptr;
-    // Reads back parameters whose write got no answer.
-    ReadBackJob *readBackJob = nullptr;
     // One DI/DO "Configure" (kind 1 inputs, 2 outputs; four hex digits and
     // one "0"/"1" flag per channel), served by set_time7 after those before
     // it. Returns the id in diDoQueue's finished signal, 0 when refused (a
     // warning names the fault and nothing is queued).
     int enqueueDiDo(int kind, const QString &values, const QString &mask);
-    DiDoQueue *diDoQueue = nullptr;
     // When the link is lost, nothing asked before the outage may reach the
     // drive by surprise when it comes back: queued requests and commands are
     // dropped, except software disables, which are served as soon as the
@@ -347,18 +273,6 @@ public:
     void on_pushButton_14_clicked();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QToolBar *paraToolBar = nullptr;
-    QAction *saveAction = nullptr;
-    QAction *noteAction = nullptr;
-    QAction *readAction = nullptr;
-    QAction *downloadAction = nullptr;
-    QAction *eepromAction = nullptr;
-    QAction *signInAction = nullptr;
-    QAction *initializeAction = nullptr;
-    bool signedIn = false;
-    int editorFillCount = 0;
-    // Row whose note the notes box shows; -1 until a row is clicked.
-    int noteRow = -1;
 
 public slots:
     void my_itemChanged(QStandardItem *item);
@@ -403,9 +317,6 @@ public:
 
     // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
     void saveTableWorkbook();
-
-    // ---- Screenshot shortcut of the table window ------------------------------
-    QAction *framesAction = nullptr;
 
 private:
     HubOwner *m_ownerWindow = nullptr;

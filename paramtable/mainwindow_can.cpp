@@ -4,7 +4,7 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/canwizardwrites.h"
 #include "paramtable/writesequence.h"
 

@@ -6,7 +6,7 @@
 #include "paramtable/mainwindow.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "monitor/blockdecoder.h"
+#include "paramtable/blockdecoder.h"
 #include "paramtable/monitorfeed.h"
 #include "paramtable/parametercells.h"
 #include "wizard/wizardplaceholders.h"

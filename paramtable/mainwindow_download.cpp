@@ -6,7 +6,7 @@
 
 #include "app/dialogseam.h"
 #include "app/downloadtipsdialog.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/downloadjob.h"
 #include "paramtable/downloadlist.h"
 

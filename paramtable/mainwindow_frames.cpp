@@ -1,6 +1,7 @@
 // The table window's screenshot command. It sits on no bar or menu: the
 // window carries it as a shortcut action.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include <QAction>
 
@@ -14,5 +15,5 @@ void MainWindow::createFramesAction()
 
 void MainWindow::framesActionClick()
 {
-    emit screenshotRequested();
+    emit monitorFeed->screenshotRequested();
 }

@@ -6,7 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/grouptree.h"
 #include "paramtable/workbook.h"
 #include "wizard/initpataconfigmotordialog.h"

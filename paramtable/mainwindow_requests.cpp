@@ -2,6 +2,7 @@
 // (paramtable/requestjobs.h): the request queue's entry point, the ticks, and
 // what the jobs report to the user.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
@@ -32,7 +33,7 @@ void MainWindow::showEepromSaved(int requester)
             informationDialog->showOver(this, SavedText);
         break;
     case 2:
-        emit monitorNotice(SavedText);
+        emit monitorFeed->monitorNotice(SavedText);
         break;
     case 3:
         if (wizardWindow)

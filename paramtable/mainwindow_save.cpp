@@ -2,7 +2,7 @@
 #include "paramtable/mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/tablesave.h"
 #include "paramtable/workbook.h"
 

@@ -7,6 +7,7 @@
 // Members of the monitor window that are not built yet are not called: the
 // call is added to monitorCalls instead, in the form the monitor will take.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include "app/dialogseam.h"
 #include "app/shellplaceholders.h"
@@ -115,17 +116,17 @@ QRect MainWindow::toolWindowRect(int index)
 
 void MainWindow::setToolWindowShown(int mode, QWidget *window)
 {
-    emit toolWindowShowRequested(mode, window);
+    emit monitorFeed->toolWindowShowRequested(mode, window);
 }
 
 void MainWindow::closeLinkWindow()
 {
-    emit linkWindowCloseRequested();
+    emit monitorFeed->linkWindowCloseRequested();
 }
 
 void MainWindow::sendMonitorCommand(int kind)
 {
-    emit monitorCommandRequested(kind);
+    emit monitorFeed->monitorCommandRequested(kind);
 }
 
 bool MainWindow::showMonitorSetValue(int which, qint64 value, double formValue)
@@ -252,7 +253,7 @@ void MainWindow::refreshShellTitle(int kind)
     default:
         return;
     }
-    emit shellTitleChanged(text, flag);
+    emit monitorFeed->shellTitleChanged(text, flag);
 }
 
 void MainWindow::showDriveModel()
@@ -303,10 +304,10 @@ void MainWindow::syncMonitorFromRow(int row, int, int group)
     } else if (address == QLatin1String("1008")) {
         showMonitorSetValue(2, whole, double(whole));
     } else if (address == QLatin1String("100E")) {
-        emit dialFormFieldChanged(CurrentForm, 1, double(whole / 10));
+        emit monitorFeed->dialFormFieldChanged(CurrentForm, 1, double(whole / 10));
     } else if (address == QLatin1String("1182")) {
-        emit dialFormFieldChanged(SpeedForm, 2, double(whole));
+        emit monitorFeed->dialFormFieldChanged(SpeedForm, 2, double(whole));
     } else if (address == QLatin1String("1000")) {
-        emit diEnableShown(*value == 0);
+        emit monitorFeed->diEnableShown(*value == 0);
     }
 }

@@ -7,7 +7,7 @@
 
 #include "app/dialogseam.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/downloadjob.h"
 #include "paramtable/rowwrite.h"
 #include "paramtable/tablereadjob.h"

@@ -2,11 +2,12 @@
 // small actions, the English texts over the form, the notes box, Escape and
 // Enter in the window, resizing and closing.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include "ui_mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/readonlyparatablemainwindow.h"
 #include "paramtable/tablenotes.h"
 
@@ -167,7 +168,7 @@ void MainWindow::on_pushButton_10_clicked()
 
 void MainWindow::on_pushButton_19_clicked()
 {
-    emit readOnlyTableRequested();
+    emit monitorFeed->readOnlyTableRequested();
 }
 
 void MainWindow::slot_treeView_pressed(const QModelIndex &index)

@@ -1,11 +1,12 @@
 // Single-parameter writes: the write queue's job, the row write preparation
 // and the link error report.
 #include "paramtable/mainwindow.h"
+#include "paramtable/monitorfeed.h"
 
 #include "ui_mainwindow.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
 #include "paramtable/singlewritejob.h"
@@ -92,7 +93,7 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
         bool ok = false;
         const uint mode = text(valueconv::ValueColumn).toUInt(&ok, 16);
         if (ok)
-            emit operationModeTextChanged(operationModeNames.value(int(mode & 7)));
+            emit monitorFeed->operationModeTextChanged(operationModeNames.value(int(mode & 7)));
     }
 
     const RowWritePlan plan = planRowWrite(address, type, text(valueconv::RadixColumn), cell->text());
@@ -117,7 +118,7 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
                 mirror = QString::number(plan.write.value, 16);
             else
                 mirror = QString::number(plan.write.value);
-            emit waveformShapeChanged(kind, mirror);
+            emit monitorFeed->waveformShapeChanged(kind, mirror);
         }
     }
     const int id = enqueueWrite(plan.write, snapshot);

@@ -3,10 +3,14 @@
 #include <QObject>
 #include <QString>
 
-// What the poll, its decoder and the link-lost handler tell the window that
-// shows the drive (the monitor), as signals: the hub never reaches into that
-// window, and the window connects what it shows. Nothing connected, nothing
-// shown: the hub works the same without a monitor.
+class QWidget;
+
+// What the hub (its poll, decoder and link-lost handler, its services for
+// other windows) tells the window that owns it and shows the drive (the
+// monitor), as signals: the hub never reaches into that window, and the
+// window connects what it shows. Nothing connected, nothing shown: the hub
+// works the same without a monitor. What the hub must ask, it asks through
+// HubOwner (paramtable/hubowner.h).
 class MonitorFeed : public QObject
 {
     Q_OBJECT
@@ -38,4 +42,23 @@ signals:
     // An automatic table read started (true: show its progress window over
     // the monitor) or the read asked for did not (false: hide it).
     void tableReadProgress(bool shown);
+
+    // ---- Services the hub does for other windows, shown by the monitor -----------
+    void screenshotRequested();
+    // Mode 0 hides the window's sub-window, 1 places, shows and raises it.
+    void toolWindowShowRequested(int mode, QWidget *window);
+    void readOnlyTableRequested();
+    void linkWindowCloseRequested();
+    // The monitor's drive command `kind` (MainWindow::sendMonitorCommand).
+    void monitorCommandRequested(int kind);
+    void shellTitleChanged(const QString &stationText, int flag);
+    void operationModeTextChanged(const QString &text);
+    // The curve-test panel's field `kind` (MainWindow1::showWaveformShape).
+    void waveformShapeChanged(int kind, const QString &text);
+    // Field `field` of dial form `form` (1 current, 2 speed, 3 position).
+    void dialFormFieldChanged(int form, int field, double value);
+    // The DI enable mark of the DI/DO dialog (1000 is 0: enabled by DI).
+    void diEnableShown(bool active);
+    // A short notice for the monitor's information panel.
+    void monitorNotice(const QString &text);
 };

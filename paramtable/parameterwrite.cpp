@@ -1,7 +1,7 @@
 #include "paramtable/parameterwrite.h"
 
 #include "app/dialogseam.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/valueconversions.h"
 

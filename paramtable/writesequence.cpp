@@ -2,7 +2,7 @@
 
 #include "app/dialogseam.h"
 #include "link/writequeue.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/jobvalues.h"
 #include "paramtable/mainwindow.h"

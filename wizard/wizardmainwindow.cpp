@@ -5,7 +5,7 @@
 
 #include "app/dialogseam.h"
 #include "app/ttkgiflabelwidget.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/writesequence.h"
 #include "ui_wizardmainwindow.h"

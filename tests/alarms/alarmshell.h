@@ -44,7 +44,7 @@ struct AlarmShell {
         if (!h->serialPort->isOpen())
             return false;
         h->pollTimer->stop();
-        h->owner->tableReadRequest = 10; // no automatic table read
+        *h->tableReadRequest = 10; // no automatic table read
         h->linkFailureCount = 0;
         QElapsedTimer waited;
         waited.start();

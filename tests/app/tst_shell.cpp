@@ -7,7 +7,7 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/tongxinmainwindow.h"
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "paramtable/mainwindow.h"

@@ -1,4 +1,4 @@
-#include "monitor/blockdecoder.h"
+#include "paramtable/blockdecoder.h"
 #include "support/replybuilder.h"
 
 #include <QtTest>

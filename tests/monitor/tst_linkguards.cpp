@@ -1,4 +1,4 @@
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "support/recordingseam.h"

@@ -58,7 +58,7 @@ bool connectShell(MainWindow *hub, DriveSimFixture &sim, QString *error)
         return false;
     }
     hub->pollTimer->stop();
-    hub->owner->tableReadRequest = 10;
+    *hub->tableReadRequest = 10;
     QElapsedTimer waited;
     waited.start();
     while (sim.drive().peerState() != drivesim::SimulatedDrive::PeerState::Open) {

@@ -61,7 +61,7 @@ void TestMainWindow1Frame::constructionLeavesAHiddenReadyWindow()
     QCOMPARE(monitor.linkOkText, QStringLiteral("Successfully connected to the drive"));
 
     QVERIFY(monitor.paraTableWindow && monitor.initReadTableWindow && monitor.readOnlyTableWindow);
-    QCOMPARE(monitor.paraTableWindow->owner, &monitor);
+    QCOMPARE(&monitor.paraTableWindow->ownerWindow(), static_cast<HubOwner *>(&monitor));
     QVERIFY(monitor.operationModeDialog && monitor.dixDoxConfigDialog);
     QCOMPARE(monitor.modeLabel, monitor.ui->label_2);
 

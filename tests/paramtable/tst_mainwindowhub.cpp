@@ -31,7 +31,7 @@ void TestMainWindowHub::startValuesAndTimers()
     MainWindow1 monitor(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"));
     MainWindow *hub = monitor.paraTableWindow;
     QVERIFY(hub);
-    QCOMPARE(hub->owner, &monitor);
+    QCOMPARE(&hub->ownerWindow(), static_cast<HubOwner *>(&monitor));
     QCOMPARE(hub->linkFailureCount, 1000);
     QCOMPARE(hub->linkType, 1);
     QCOMPARE(hub->linkChoice, -1);

@@ -1,4 +1,4 @@
-#include "monitor/linkguards.h"
+#include "paramtable/linkguards.h"
 
 #include "app/dialogseam.h"
 #include "paramtable/mainwindow.h"
