@@ -211,3 +211,64 @@ inline void ToolStories::unplugDuringVersionWrite()
     QCOMPARE(s.noticeTexts(), toolhelp::AbnormalText);
     disableWhileDownGoesOutWhenBack(s);
 }
+
+// The drive is switched off (its port goes away) once the first identity
+// word has reached it: nothing after it is sent and nothing claims success.
+// A new drive comes up on the same port name, enabled at its keypad; the
+// user applies the serial settings again, and a disable asked for while the
+// drive was off goes out to it.
+inline void ToolStories::switchedOffDuringVersionWrite()
+{
+    if (m_link != ScenarioLink::Serial)
+        QSKIP("the port and its settings are the serial line's");
+    Scenario s(m_link, m_faultLoad);
+    QVERIFY(startProgram(s));
+    MainWindow *hub = s.hub();
+    VersionNumberWriteMainWindow *version = hub->versionWriteWindow;
+    s.shell()->versionNumberAction->trigger();
+    toolhelp::versionFields(version, QStringLiteral("12345678"));
+    bool off = false;
+    bool titleClaimed = false;
+    QObject context;
+    QObject::connect(
+        hub->writeQueue, &SingleWriteQueue::writeFinished, &context, [&](int, bool ok) {
+            if (ok && !off) {
+                off = true;
+                s.stopDrive();
+            }
+        });
+    QObject::connect(version, &QWidget::windowTitleChanged, &context,
+        [&](const QString &title) { titleClaimed |= title == toolhelp::VersionWritten; });
+    for (int press = 0; press < 6 && !off; ++press) {
+        QTest::qWait(130 * press);
+        toolhelp::clearIdentity(s);
+        s.seam->clear();
+        QTest::mouseClick(version->ui->pushButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->writeQueue->isEmpty(), 30000);
+    }
+    QVERIFY(off);
+    QTest::qWait(300);
+    QVERIFY(!titleClaimed);
+    QCOMPARE(version->windowTitle(), toolhelp::VersionTitle);
+    QCOMPARE(firstSuccessNotice(s), QString());
+    QVERIFY2(!s.notices().isEmpty(), "the failure was not told");
+    QVERIFY(s.waitForStatus(QStringLiteral("Communication Error"), 30000));
+
+    s.seam->clear();
+    s.monitor()->ui->pushButton_4->click(); // CloseEnable
+    QCOMPARE(s.noticeTexts(), toolhelp::AbnormalText);
+    QVERIFY2(s.restartDrive(), qPrintable(s.errorString()));
+    s.sim().setReg(0x1000, 10); // the new drive enabled at its keypad
+    QList<quint16> identity;
+    for (quint16 reg = 0x139E; reg <= 0x13A9; ++reg)
+        identity << s.sim().reg(reg);
+    s.reapplySerialSettings();
+    QVERIFY(s.waitForStatus(QStringLiteral("Normal communication")));
+    QTRY_COMPARE_WITH_TIMEOUT(s.sim().reg(0x1000), quint16(1), 20000);
+    // Nothing of the identity went to the new drive.
+    for (quint16 reg = 0x139E; reg <= 0x13A9; ++reg)
+        QCOMPARE(s.sim().reg(reg), identity.value(reg - 0x139E));
+    s.hub()->readAction->trigger();
+    QVERIFY(s.waitForTableRead());
+    QCOMPARE(s.firstMismatch(), QString());
+}

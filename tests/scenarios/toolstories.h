@@ -69,6 +69,7 @@ private slots:
     void unplugDuringCanopenWrites();
     void fixtureTestAndVersionWrite();
     void unplugDuringVersionWrite();
+    void switchedOffDuringVersionWrite();
     void ethercatMappingAndActivation();
     void unplugDuringEthercatConfig();
 
@@ -133,7 +134,8 @@ inline QStringList toolStoriesOf(ToolPart part)
     case ToolPart::EtherCat:
         return { "ethercatMappingAndActivation", "unplugDuringEthercatConfig" };
     case ToolPart::Factory:
-        return { "fixtureTestAndVersionWrite", "unplugDuringVersionWrite" };
+        return { "fixtureTestAndVersionWrite", "unplugDuringVersionWrite",
+            "switchedOffDuringVersionWrite" };
     }
     return {};
 }
