@@ -2,6 +2,7 @@
 
 #include "ui_informationdialog.h"
 
+#include <QLabel>
 #include <QTimer>
 
 InformationDialog::InformationDialog(QWidget *parent)
@@ -31,6 +32,16 @@ void InformationDialog::showBriefly()
     show();
     if (!closeTimer->isActive())
         closeTimer->start();
+}
+
+void InformationDialog::showOver(const QWidget *over, const QString &text)
+{
+    if (!over)
+        return;
+    move(over->x() + over->width() / 2 - 140, over->y() + 100);
+    if (QLabel *label = labels.value(0, nullptr))
+        label->setText(text);
+    showBriefly();
 }
 
 void InformationDialog::setTimer1()

@@ -24,6 +24,9 @@ public:
 
     // Shows the panel; a call while it is shown does not extend the second.
     void showBriefly();
+    // `text` in the panel, placed near the top middle of `over`, shown
+    // briefly; nothing without `over`.
+    void showOver(const QWidget *over, const QString &text);
 
     QTimer *closeTimer = nullptr;
     QMap<int, QLabel *> labels; // 0: the message

@@ -12,7 +12,7 @@
 
 # Files of paramtable/ in the table room, by base name (.h and .cpp).
 set(SERVO_TABLE_FILES
-  canwizardwrites datafiles downloadlist grouptree jobqueue jobvalues parametercells
+  canwizardwrites cellmarks datafiles downloadlist grouptree jobqueue jobvalues parametercells
   parametertable parameterworkbook readersandbox rowwrite tablenotes tablesave valueconversions
   valuedescriptions
   workbook workbookbackend workbookwriter xlsreader xlsxreader)

@@ -5,6 +5,7 @@
 #include "app/dialogseam.h"
 #include "monitor/linkguards.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -272,6 +273,10 @@ void operationModeDialog::requestFinished(int id, bool acknowledged)
     const QStandardItem *cell = hub ? hub->valueItem(ModeAddress) : nullptr;
     if (cell && cell->text() == written.cellText)
         display(m_confirmed);
+    else if (cellmarks::isValueUnknown(cell) && owner)
+        // An earlier word whose answer was lost may have landed: the cell
+        // waits for its read-back, the label shows the last confirmed mode.
+        owner->setModeText(m_confirmed.labelText);
 }
 
 bool operationModeDialog::eventFilter(QObject *watched, QEvent *event)

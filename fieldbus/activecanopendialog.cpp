@@ -52,6 +52,19 @@ void ActiveCanopenDialog::on_pushButton_clicked()
     if (mode < 0)
         return;
     const QString value = paraTableWindow->formatHexPadded(QString::number(mode), 1);
+    // Another family's table may lack the mode parameters: all that are
+    // missing are named, and nothing is sent.
+    QStringList missing;
+    for (const char *address : { "1000", "5002", "5003" })
+        if (!paraTableWindow->valueItem(QLatin1String(address)))
+            missing << QLatin1String(address);
+    if (!missing.isEmpty()) {
+        dialogs::critical(nullptr, QStringLiteral("error"),
+            QStringLiteral("The parameter table holds no parameter at %1; nothing was sent to "
+                           "the drive.")
+                .arg(missing.join(QStringLiteral(", "))));
+        return;
+    }
 
     auto *sequence = new WriteSequence(paraTableWindow, this);
     // Disabled under software control first, so the mode changes while the
@@ -69,8 +82,8 @@ void ActiveCanopenDialog::on_pushButton_clicked()
                 QStringLiteral("When the writing is completed, you need to click \"EEPROM\" "
                                ",make the power on again still work."));
     });
-    // start() names an address the loaded table lacks (a family without
-    // 5002/5003) and sends nothing then.
+    // start() refuses a value the table's row does not take, naming it, and
+    // sends nothing then.
     if (!sequence->start()) {
         sequence->deleteLater();
         return;

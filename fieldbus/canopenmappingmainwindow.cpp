@@ -71,6 +71,14 @@ CanopenMappingMainWindow::CanopenMappingMainWindow(QWidget *parent)
     ui->pushButton->setText(QStringLiteral("Generate EDS file"));
     ui->pushButton_2->adjustSize();
     ui->pushButton->adjustSize();
+
+    // The form places its controls by coordinates, without a layout: the
+    // central widget needs their whole extent, so a small screen scrolls the
+    // window's area instead of cutting controls off.
+    QRect extent;
+    for (QWidget *child : centralWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        extent |= child->geometry();
+    centralWidget()->setMinimumSize(extent.right() + 10, extent.bottom() + 10);
 }
 
 CanopenMappingMainWindow::~CanopenMappingMainWindow()

@@ -14,16 +14,25 @@
 #include <cstddef>
 #include <cstdint>
 
-inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const char *suffix)
+// Writes the input to this process's own temporary file with the suffix and
+// returns its path ("" when it cannot be written).
+inline QString writeFuzzInput(const std::uint8_t *data, std::size_t size, const char *suffix)
 {
     static const QString path = QDir::tempPath()
         + QStringLiteral("/servo-fuzz-%1%2").arg(getpid()).arg(QLatin1String(suffix));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
+        return QString();
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
+    return path;
+}
 
+inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const char *suffix)
+{
+    const QString path = writeFuzzInput(data, size, suffix);
+    if (path.isEmpty())
+        return 0;
     WorkbookReader reader;
     if (!reader.open(path))
         return 0;

@@ -60,6 +60,28 @@ void SingleWriteQueue::abandonAll()
     finishBatchIfEmpty();
 }
 
+void SingleWriteQueue::failHead()
+{
+    if (m_entries.isEmpty())
+        return;
+    m_batchOk = false;
+    const Entry e = m_entries.dequeue();
+    bool handedOn = false;
+    if (e.before.isValid()) {
+        for (Entry &later : m_entries) {
+            if (later.before.index == e.before.index) {
+                later.before = e.before;
+                handedOn = true;
+                break;
+            }
+        }
+    }
+    if (!handedOn)
+        restore(e.before);
+    emit writeFinished(e.id, false);
+    finishBatchIfEmpty();
+}
+
 void SingleWriteQueue::finishBatchIfEmpty()
 {
     if (!m_entries.isEmpty())

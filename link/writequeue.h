@@ -12,10 +12,10 @@
 
 // The single-parameter writes waiting for the drive, in call order. A new
 // write is appended and never replaces one not yet acknowledged; the write
-// job serves the head with its tries. When a write gives up, the rest of the
-// queue is dropped and the table cells of the writes that did not reach the
-// drive get back what they held before, so the table never shows a value the
-// drive did not take.
+// job serves the head with its tries. A write the drive refused fails alone.
+// When a write gives up (no answer), the rest of the queue is dropped and the table cells of the
+// writes that did not reach the drive get back what they held before, so the table never shows a
+// value the drive did not take.
 class SingleWriteQueue : public QObject
 {
     Q_OBJECT
@@ -49,6 +49,12 @@ public:
     // cells restored, the last one first so that a cell written twice gets
     // its oldest text back.
     void abandonAll();
+    // The head alone failed and is known not to have reached the drive (the
+    // drive refused it): it is dropped and its cell gets its old data back,
+    // while the writes behind it go on. A later write of the same cell keeps
+    // the cell's text and takes over the old data, to go back to should it
+    // fail too.
+    void failHead();
 
 signals:
     void writeFinished(int id, bool acknowledged);

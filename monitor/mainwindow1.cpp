@@ -31,13 +31,12 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     initReadTableWindow = new InitReadTableWindow(this, this);
     readOnlyTableWindow = new ReadOnlyParaTableMainWindow(this, this);
     tableReadRequest = 2;
-    // The hub reads the load type, the point buffers and their counter
-    // through this window while it is built.
+    // The hub asks this window for the load type while it is built.
     paraTableWindow = new MainWindow(this, parent, tableFileName);
+    paraTableWindow->owner = this;
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel(paraTableWindow->readOnlyModel);
     readOnlyTableWindow->formatReadOnlyColumns();
-    connectTableRead();
 
     ui->widget->setStyleSheet(QStringLiteral("background-color:rgb(217, 217, 217);"));
     ui->widget_2->setStyleSheet(QStringLiteral("background-color: rgb(207, 207, 207);"));
@@ -186,32 +185,12 @@ void MainWindow1::connectMonitorSignals()
 {
     connect(paraTableWindow, &MainWindow::emitFlag1, this, &MainWindow1::recSignal);
     connect(paraTableWindow, &MainWindow::emitSignals, this, &MainWindow1::recSignals);
+    connectHub();
     connect(
         operationModeDialog, &::operationModeDialog::emitSignal2, this, &MainWindow1::recSignal2);
     connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
         &MainWindow1::recSignal_DI_DO);
     connectDialogLoaders();
-}
-
-void MainWindow1::connectTableRead()
-{
-    initReadTableWindow->followTableRead(paraTableWindow);
-    // A read asked for has been answered, started or refused: not again
-    // until the link asks for one.
-    auto settle = [this] { tableReadRequest = 10; };
-    connect(paraTableWindow, &MainWindow::tableReadRefused, this, settle);
-    connect(paraTableWindow, &MainWindow::tableReadStarted, this, settle);
-    connect(paraTableWindow, &MainWindow::tableReadEnded, this, [this] {
-        // The operation mode is the 4th digit of 100A's value text.
-        bool ok = false;
-        const int digit
-            = paraTableWindow->valueText(QStringLiteral("100A")).mid(3, 1).toInt(&ok, 16);
-        if (ok && modeLabel && operationModeDialog)
-            modeLabel->setText(operationModeDialog->modeNames.value(digit & 7));
-        updateGaugeScales();
-        tableReadRequest = 10;
-        showTestWaveform();
-    });
 }
 
 void MainWindow1::initScopePoints()

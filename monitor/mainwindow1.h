@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/placeholder.h"
+#include "paramtable/hubowner.h"
 #include "paramtable/scopesamples.h"
 
 #include "monitor/panellayout.h"
@@ -42,7 +43,7 @@ class MainWindow1;
 // reach the shell through it. Lamps, gauges, set-points and the forwarding
 // methods are built in their own classes; members of those that already have
 // callers record their calls until then.
-class MainWindow1 : public QMainWindow, public PlaceholderCalls
+class MainWindow1 : public QMainWindow, public PlaceholderCalls, public HubOwner
 {
     Q_OBJECT
 public:
@@ -57,7 +58,7 @@ public:
     void initScopePoints();
     // The drive family chosen at start-up (LoadType); 2 selects the EtherCAT
     // workbooks.
-    int startupLoadType() const;
+    int startupLoadType() const override;
 
     // Set-points, gauge maxima and the DI enable mark from the table after
     // every table read.
@@ -92,14 +93,14 @@ public:
     // mainMainWindow; none checks the link. Without a shell they do nothing
     // and the queries give empty results.
     void moveToolWindow(int index, int x, int y);
-    QRect toolWindowGeometry(int index) const;
+    QRect toolWindowGeometry(int index) const override;
     QRect shellGeometry() const;
     // Mode 0 hides the widget's sub-window, 1 places, shows and raises it.
     void showToolWindow(int mode, QWidget *widget);
     void closeTongxinWindow();
     void setTongxinState();
     void plotScopeChannel(int channel);
-    bool isScopeChannelSelected(int channel) const;
+    bool isScopeChannelSelected(int channel) const override;
     void requestScopeReplot();
     void requestScreenshot();
     void setModeText(const QString &text);
@@ -107,6 +108,15 @@ public:
     // The station text is not part of the title; flag 1 adds the RS485
     // address conflict.
     void updateShellTitle(const QString &stationText, int flag);
+
+    // ---- The hub's asks and tells (monitor/mainwindow1_hub.cpp) -------------
+    bool showSetValue(int which, qint64 value, double formValue) override;
+    ScopeSamples *scopeSampleBuffers() override { return &scopeSamples; }
+    bool scopeSamplingPaused() const override { return scopePaused; }
+    // The monitor's drive commands the other windows ask the hub for: 0
+    // "CloseEnable", 1 "OpenEnable", 2-7 the operation-mode dialog's
+    // requests.
+    void runMonitorCommand(int kind);
 
     QAction *eepromAction = nullptr;
     QAction *diDoAction = nullptr;
@@ -254,6 +264,8 @@ private:
     QSize m_naturalSize;
     void buildMonitorToolBar();
     void connectMonitorSignals();
+    // What the hub and its jobs tell this window.
+    void connectHub();
     // The monitor's part of a table read: its progress window, the mode
     // label and gauge scales after it, the automatic read request.
     void connectTableRead();

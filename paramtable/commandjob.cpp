@@ -6,10 +6,13 @@
 #include "paramtable/commandjob.h"
 
 #include "link/drivelink.h"
+#include "paramtable/cellmarks.h"
+#include "paramtable/parametertable.h"
+#include "paramtable/readbackjob.h"
 #include "paramtable/valueconversions.h"
+#include "paramtable/writerequest.h"
 
-#include <QCoreApplication>
-#include <QScopedValueRollback>
+#include <QStandardItem>
 #include <QTimer>
 
 namespace
@@ -35,39 +38,40 @@ std::int32_t commandWordValue(const QString &wordText)
 
 } // namespace
 
-CommandJob::CommandJob(const JobParts &parts, JobQueue *queue, QObject *parent)
-    : DriveJob(parts, parent), m_queue(queue)
+CommandJob::CommandJob(
+    const JobParts &parts, JobQueue *queue, ReadBackJob *readBack, QObject *parent)
+    : DriveJob(parts, parent), m_queue(queue), m_readBack(readBack)
 {
 }
 
-bool CommandJob::writeRegister(std::uint16_t reg, std::uint16_t value)
+bool CommandJob::request(const JobQueue::Entry &e, ExchangeRequest *out)
 {
-    return m.link.writeSingle(reg, value, m.link.serialTimeouts[0]).answered();
-}
-
-bool CommandJob::run(const JobQueue::Entry &e, QString *calibration)
-{
+    const int t1 = m.link.serialTimeouts[0];
     switch (e.code) {
     case 1:
         m.state.linkJobCode = CommandLinkJob;
-        return writeRegister(e.reg, std::uint16_t(e.value));
-    case 2: {
-        const std::int32_t value = commandWordValue(e.text);
-        return m.link.writeDouble(CommandWordRegister, value, m.link.serialTimeouts[1]).answered();
-    }
+        *out = writeRequest(e.reg, std::uint16_t(e.value), false, t1);
+        return true;
+    case 2:
+        *out = writeRequest(
+            CommandWordRegister, commandWordValue(e.text), true, m.link.serialTimeouts[1]);
+        return true;
     case 3:
-        return writeRegister(ControlSourceRegister, 0);
+        *out = writeRequest(ControlSourceRegister, 0, false, t1);
+        return true;
     case 4:
         m.state.linkJobCode = CommandLinkJob;
-        return writeRegister(ControlSourceRegister, 10);
+        *out = writeRequest(ControlSourceRegister, 10, false, t1);
+        return true;
     case 5: {
         m.state.linkJobCode = CalibrationLinkJob;
-        const ExchangeOutcome read
-            = m.link.readRegisters(CalibrationRegister, 1, m.link.serialTimeouts[0]);
-        if (read.answered())
-            *calibration = valueconv::formatHexPadded(
-                QString::number(readReplyRegister(read.reply, 0), 16), 4);
-        return read.answered();
+        ExchangeRequest r;
+        r.function = modbus::ReadHolding;
+        r.reg = CalibrationRegister;
+        r.count = 1;
+        r.timeoutMs = t1;
+        *out = r;
+        return true;
     }
     default:
         return false;
@@ -95,20 +99,22 @@ void CommandJob::loadHead()
 
 void CommandJob::tick()
 {
-    if (m_queue->serving || DriveLink::exchangeInProgress())
-        return;
-    QScopedValueRollback<bool> serving(m_queue->serving, true);
-    QCoreApplication::processEvents();
-    if (DriveLink::exchangeInProgress())
+    if (m_queue->serving || m_inFlightId || m.link.exchangeBusy()
+        || DriveLink::exchangeInProgress())
         return;
     // A run with nothing queued sends nothing.
     if (m_queue->isEmpty()) {
         m.timers.commandTimer->stop();
         return;
     }
+    const JobQueue::Entry e = m_queue->head();
+    if (e.id != m_triedId) {
+        m_triedId = e.id;
+        m_triedSent = false;
+    }
 
     if (m.fields.commandRetryCount > CommandTriesAfterFirst) {
-        const bool openingDownload = m_queue->head().code == 5;
+        const bool openingDownload = e.code == 5;
         m.timers.commandTimer->stop();
         emit gaveUp();
         // The download that was opening ends, so later table jobs are not
@@ -116,17 +122,63 @@ void CommandJob::tick()
         if (openingDownload)
             m.busy.downloadingTable = false;
         m_queue->abandonHead();
+        // A write whose reply may be what was lost: the drive may hold it.
+        ExchangeRequest r;
+        if (m_triedSent && request(e, &r) && r.function != modbus::ReadHolding && m_readBack)
+            m_readBack->writeInDoubt(r.reg, r.count);
         loadHead();
         return;
     }
 
     ++m.fields.commandRetryCount;
-    const JobQueue::Entry e = m_queue->head();
-    QString calibration;
-    if (!run(e, &calibration))
+    ExchangeRequest r;
+    if (!request(e, &r))
+        return; // an unknown step: nothing sent, the tries run out
+    if (m.link.startExchange(
+            r, this, [this, e, r](const ExchangeOutcome &out) { onOutcome(e, r, out); })) {
+        m_inFlightId = e.id;
+        // The head stays while it is on the line, also when the link is
+        // declared lost meanwhile: its outcome decides.
+        m_queue->serving = true;
+    }
+}
+
+void CommandJob::onOutcome(
+    const JobQueue::Entry &e, const ExchangeRequest &r, const ExchangeOutcome &out)
+{
+    m_inFlightId = 0;
+    m_queue->serving = false;
+    const bool write = r.function != modbus::ReadHolding;
+    if (m_queue->isEmpty() || m_queue->head().id != e.id) {
+        if (write && !out.refused() && out.attempts > 0 && m_readBack)
+            m_readBack->writeInDoubt(r.reg, r.count);
         return;
+    }
+    if (out.refused()) {
+        m.fields.commandRetryCount = 0;
+        const QStandardItem *name = m.table.valueItem(
+            QStringLiteral("%1").arg(r.reg, 4, 16, QLatin1Char('0')).toUpper(), 1);
+        emit refused(
+            cellmarks::refusalText(r.reg, name ? name->text() : QString(), out.exceptionCode));
+        // A download that was opening cannot go on without the calibration
+        // value; the commands behind it still go.
+        if (e.code == 5)
+            m.busy.downloadingTable = false;
+        m_queue->abandonHead();
+        loadHead();
+        return;
+    }
+    if (!out.answered()) {
+        if (out.attempts > 0)
+            m_triedSent = true;
+        return; // the next tick tries again
+    }
 
     m.fields.commandRetryCount = 0;
+    QString calibration;
+    if (e.code == 5)
+        calibration
+            = valueconv::formatHexPadded(QString::number(readReplyRegister(out.reply, 0), 16), 4);
     m_queue->acknowledgeHead();
     loadHead();
     if (e.code == 5)

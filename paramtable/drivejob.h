@@ -33,6 +33,9 @@ signals:
     void gaveUp();
     // The job gave up where the poll goes on: only the link error is shown.
     void linkError();
+    // The drive refused a request (exception reply): the text names the
+    // parameter and the code's meaning. The link is up; nothing else ends.
+    void refused(const QString &text);
 
 protected:
     // True when another exchange is in progress, before or after the pending

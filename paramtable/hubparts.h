@@ -199,3 +199,19 @@ struct HubCanState {
     CanSettings canSettings;
     CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
 };
+
+// The oscilloscope's set-up and sampling state: the channel choice the set-up
+// writes, the set-up's step and failures, the sweep being filled.
+struct HubScopeFields {
+    int scopeSetupStep = 0;
+    int scopeSetupFailCount = 0;
+    int scopeFailCount = 0;
+    int scopeChannelSelect[4] = { 0, 0, 0, 0 };
+    std::uint16_t scopeVoutAddress[2] = { 0, 0 };
+    int scopeSweepLength = 0;
+    int scopeSweepStart = 0;
+    int scopeSampleCount = 0;
+    double scopeGain[6] = { 1, 1, 1, 1, 1, 1 };
+    // The oscilloscope's read progress counter (updateScopeProgress).
+    int scopeProgressCount = 0;
+};

@@ -14,11 +14,11 @@
 #include "linkwindows/comconfigdialog.h"
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
-#include "monitor/mainwindow1.h"
 #include "paramtable/commandjob.h"
 #include "paramtable/didoqueue.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "paramtable/polljob.h"
+#include "paramtable/readbackjob.h"
 #include "paramtable/requestjobs.h"
 #include "paramtable/singlewritejob.h"
 #include "wizard/wizardplaceholders.h"
@@ -29,13 +29,21 @@
 #include <QSerialPort>
 #include <QTimer>
 
-MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
-    : QMainWindow(parent), owner(owner_), ui(new Ui::MainWindow)
+namespace
+{
+
+// The answers of no owner, for a hub built alone.
+HubOwner noOwner;
+
+} // namespace
+
+MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_ownerWindow(owner_)
 {
     ui->setupUi(this);
     uiReady = false;
 
-    const unsigned loadType = owner ? owner->startupLoadType() : 0;
+    const unsigned loadType = unsigned(ownerWindow().startupLoadType());
     const QString tableName = loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
                                             : QStringLiteral("QM37H25_English.xlsx");
     tableWorkbookPath = datafiles::locate(tableName);
@@ -108,11 +116,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     linkOk = false;
     usbStationAddress = 1;
     linkChoice = -1;
-    if (owner) {
-        for (int i = 7; i <= 10; ++i)
-            owner->scopePoints[i - 1].clear();
-        owner->scopePointCount = 0;
-    }
 
     ui->textEdit_2->setReadOnly(true);
     for (QWidget *w : {static_cast<QWidget *>(ui->textEdit_3), static_cast<QWidget *>(ui->pushButton_9),
@@ -137,7 +140,6 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     requestQueue = new JobQueue(this);
     commandQueue = new JobQueue(this);
     diDoQueue = new DiDoQueue(this);
-    scopeSampling = new ScopeSampling(this);
     createJobTimers();
 
     ui->pushButton_19->setText(QStringLiteral("Read-only"));
@@ -163,6 +165,11 @@ MainWindow::MainWindow(MainWindow1 *owner_, QWidget *parent, const QString &)
     setWindowTitle(QStringLiteral("Parameter table"));
     createFramesAction();
     hide();
+}
+
+HubOwner &MainWindow::ownerWindow() const
+{
+    return m_ownerWindow ? *m_ownerWindow : noOwner;
 }
 
 MainWindow::~MainWindow()
@@ -258,15 +265,18 @@ void MainWindow::createJobs()
     connect(pollJob, &PollJob::deviceGone, this, [this] { handleLinkTimeout(1); });
     connect(pollJob, &PollJob::linkDown, this, &MainWindow::showPollLinkDown);
     connect(pollJob, &PollJob::linkHealthy, this, &MainWindow::showPollLinkHealthy);
-    singleWriteJob = new SingleWriteJob(parts, writeQueue, this);
-    requestJob = new RequestJob(parts, requestQueue, this);
-    diDoJob = new DiDoJob(parts, diDoQueue, this, this);
+    readBackJob = new ReadBackJob(parts, this);
+    singleWriteJob = new SingleWriteJob(parts, writeQueue, readBackJob, this);
+    requestJob = new RequestJob(parts, requestQueue, readBackJob, this);
+    diDoJob = new DiDoJob(parts, diDoQueue, this, readBackJob, this);
     alarmMaskJob = new AlarmMaskJob(parts, this);
-    commandJob = new CommandJob(parts, commandQueue, this);
+    commandJob = new CommandJob(parts, commandQueue, readBackJob, this);
+    scopeSampling = new ScopeSampling(parts, *this, singleWriteJob, writeQueue, ownerWindow(), this);
     for (DriveJob *job : std::initializer_list<DriveJob *>{singleWriteJob, requestJob, diDoJob,
                                                            alarmMaskJob, commandJob}) {
         connect(job, &DriveJob::gaveUp, this, restartPollAndReport);
         connect(job, &DriveJob::linkError, this, &MainWindow::reportLinkError);
+        connect(job, &DriveJob::refused, this, &MainWindow::reportRefusal);
     }
     connect(requestJob, &RequestJob::eepromSaved, this, &MainWindow::showEepromSaved);
     connect(diDoJob, &DiDoJob::finished, this, &MainWindow::emitSignals);

@@ -3,6 +3,7 @@
 #include "link/writequeue.h"
 #include "paramtable/downloadjob.h"
 #include "paramtable/hubdoors.h"
+#include "paramtable/hubowner.h"
 #include "paramtable/hubparts.h"
 #include "paramtable/jobqueue.h"
 
@@ -38,6 +39,7 @@ class DiDoJob;
 class AlarmMaskJob;
 class CommandJob;
 class TableReadJob;
+class ReadBackJob;
 
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
@@ -49,12 +51,15 @@ class MainWindow : public QMainWindow,
                    public HubDialogs,
                    public HubTableView,
                    public HubCanState,
+                   public HubScopeFields,
                    public DownloadCounters
 {
     Q_OBJECT
 
 public:
-    MainWindow(MainWindow1 *owner, QWidget *parent, const QString &text = QString());
+    // `owner` answers the hub's asks (paramtable/hubowner.h) and connects the
+    // signals below that tell it what to show; null for a hub alone.
+    MainWindow(HubOwner *owner, QWidget *parent, const QString &text = QString());
     ~MainWindow() override;
 
     // ---- Polling cycle and link health --------------------------------------
@@ -112,29 +117,24 @@ public:
                           const SingleWriteQueue::CellSnapshot *before = nullptr);
     void reportToUser(int mode, int kind, const QString &title, const QString &text);
     void reportLinkError();
+    // The drive refused a request: one notice with its reason.
+    void reportRefusal(const QString &text);
     SingleWriteQueue *writeQueue = nullptr;
     QString rowWriteText;
     int clickedGroup = 0;
 
     // ---- Links to other objects --------------------------------------------
+    // Never null: a hub without an owner gets the answers of none.
+    HubOwner &ownerWindow() const;
+    // The monitor, for the jobs that still reach its fields; set by the
+    // monitor after it built the hub.
     MainWindow1 *owner = nullptr;
     Ui::MainWindow *ui = nullptr;
 
-    // ---- Scope sampling -----------------------------------------------------
-    int scopeSetupStep = 0;
-    int scopeSetupFailCount = 0;
-    int scopeFailCount = 0;
-    int scopeChannelSelect[4] = {0, 0, 0, 0};
-    std::uint16_t scopeVoutAddress[2] = {0, 0};
-    int scopeSweepLength = 0;
-    int scopeSweepStart = 0;
-    int scopeSampleCount = 0;
-    double scopeGain[6] = {1, 1, 1, 1, 1, 1};
-    // The set-up and sampling jobs (paramtable/scopesampling.h) behind
+    // ---- Scope sampling (fields in HubScopeFields) -------------------------
+    // The set-up and sampling job (paramtable/scopesampling.h) behind
     // set_time10, set_time12 and receive_to_read_return_data.
     ScopeSampling *scopeSampling = nullptr;
-    // The oscilloscope's read progress counter (updateScopeProgress).
-    int scopeProgressCount = 0;
     void clearScopeBuffers();
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
@@ -216,6 +216,25 @@ signals:
     void emitFlag1(int flag);
     void emitSignals(const QString &text, int kind);
 
+    // ---- Told to the owner window (it connects them; see hubowner.h) ---------
+    void screenshotRequested();
+    // Mode 0 hides the window's sub-window, 1 places, shows and raises it.
+    void toolWindowShowRequested(int mode, QWidget *window);
+    void readOnlyTableRequested();
+    void linkWindowCloseRequested();
+    // The monitor's drive command `kind` (see sendMonitorCommand).
+    void monitorCommandRequested(int kind);
+    void shellTitleChanged(const QString &stationText, int flag);
+    void operationModeTextChanged(const QString &text);
+    // The curve-test panel's field `kind` (see MainWindow1::showWaveformShape).
+    void waveformShapeChanged(int kind, const QString &text);
+    // Field `field` of dial form `form` (1 current, 2 speed, 3 position).
+    void dialFormFieldChanged(int form, int field, double value);
+    // The DI enable mark of the DI/DO dialog (1000 is 0: enabled by DI).
+    void diEnableShown(bool active);
+    // A short notice for the monitor's information panel.
+    void monitorNotice(const QString &text);
+
 public slots:
     void receive_to_read_return_data(int channel, int value);
     void set_time();
@@ -271,6 +290,8 @@ public:
     DiDoJob *diDoJob = nullptr;
     AlarmMaskJob *alarmMaskJob = nullptr;
     CommandJob *commandJob = nullptr;
+    // Reads back parameters whose write got no answer.
+    ReadBackJob *readBackJob = nullptr;
     // One DI/DO "Configure" (kind 1 inputs, 2 outputs; four hex digits and
     // one "0"/"1" flag per channel), served by set_time7 after those before
     // it. Returns the id in diDoQueue's finished signal, 0 when refused (a
@@ -374,6 +395,7 @@ public:
     QAction *framesAction = nullptr;
 
 private:
+    HubOwner *m_ownerWindow = nullptr;
     void createTableJobs();
     void createDownloadJob(const JobParts &parts);
     // The download was stopped with a row under way: its notice waits.

@@ -2,8 +2,6 @@
 // window carries it as a shortcut action.
 #include "paramtable/mainwindow.h"
 
-#include "monitor/mainwindow1.h"
-
 #include <QAction>
 
 void MainWindow::createFramesAction()
@@ -16,6 +14,5 @@ void MainWindow::createFramesAction()
 
 void MainWindow::framesActionClick()
 {
-    if (owner)
-        owner->requestScreenshot();
+    emit screenshotRequested();
 }

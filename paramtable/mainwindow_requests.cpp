@@ -5,29 +5,17 @@
 
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
-#include "monitor/mainwindow1.h"
 #include "paramtable/didoqueue.h"
 #include "paramtable/jobvalues.h"
 #include "paramtable/requestjobs.h"
 #include "wizard/wizardplaceholders.h"
 
-#include <QLabel>
 #include <QTimer>
 
 namespace
 {
 
 const QString SavedText = QStringLiteral("保存EEPROM成功！");
-
-void showSaved(InformationDialog *dialog, const QWidget *over)
-{
-    if (!dialog || !over)
-        return;
-    dialog->move(over->x() + over->width() / 2 - 140, over->y() + 100);
-    if (QLabel *label = dialog->labels.value(0, nullptr))
-        label->setText(SavedText);
-    dialog->showBriefly();
-}
 
 DiDoQueue::Mailbox diDoMailbox(MainWindow &hub)
 {
@@ -40,11 +28,11 @@ void MainWindow::showEepromSaved(int requester)
 {
     switch (requester) {
     case 1:
-        showSaved(informationDialog, this);
+        if (informationDialog)
+            informationDialog->showOver(this, SavedText);
         break;
     case 2:
-        if (owner)
-            showSaved(owner->infoDialog, owner);
+        emit monitorNotice(SavedText);
         break;
     case 3:
         if (wizardWindow)

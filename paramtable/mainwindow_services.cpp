@@ -15,12 +15,9 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
-#include "monitor/form.h"
-#include "monitor/mainwindow1.h"
 #include "paramtable/parametercells.h"
 #include "wizard/wizardplaceholders.h"
 
-#include <QSpinBox>
 #include <QTimer>
 
 #include <cmath>
@@ -105,98 +102,42 @@ const UiAddress UiAddresses[] = {
     { "电流标定值", "1001" },
 };
 
-// Dial forms of the monitor: 0 voltage, 1 current, 2 speed, 3 position; the
-// first of a form's three value fields is its set value.
+// Dial forms of the monitor: 0 voltage, 1 current, 2 speed, 3 position.
 constexpr int CurrentForm = 1;
 constexpr int SpeedForm = 2;
-constexpr int PositionForm = 3;
 
 } // namespace
 
 QRect MainWindow::toolWindowRect(int index)
 {
-    return owner ? owner->toolWindowGeometry(index) : QRect();
+    return ownerWindow().toolWindowGeometry(index);
 }
 
 void MainWindow::setToolWindowShown(int mode, QWidget *window)
 {
-    if (owner)
-        owner->showToolWindow(mode, window);
+    emit toolWindowShowRequested(mode, window);
 }
 
 void MainWindow::closeLinkWindow()
 {
-    if (owner)
-        owner->closeTongxinWindow();
+    emit linkWindowCloseRequested();
 }
 
 void MainWindow::sendMonitorCommand(int kind)
 {
-    if (!owner)
-        return;
-    switch (kind) {
-    case 0:
-        owner->on_pushButton_4_clicked(); // "CloseEnable"
-        break;
-    case 1:
-        owner->on_pushButton_3_clicked(); // "OpenEnable"
-        break;
-    case 2:
-        emit owner->emitSignal2(6, 0, 0);
-        break;
-    case 3:
-        if (owner->operationModeDialog)
-            owner->operationModeDialog->on_pushButton_clicked();
-        break;
-    case 4:
-        emit owner->emitSignal2(7, 0, 0);
-        break;
-    case 5:
-        emit owner->emitSignal2(2, 0, 0);
-        break;
-    case 6:
-        emit owner->emitSignal2(1, 0, 0);
-        break;
-    case 7:
-        emit owner->emitSignal2(0, 0, 0);
-        break;
-    default:
-        break;
-    }
+    emit monitorCommandRequested(kind);
 }
-
-namespace
-{
-
-// The set-value boxes' ranges (current, speed, position), for a monitor
-// whose dashboard is not built.
-constexpr qint64 SetValueRange[3][2]
-    = { { -32768, 32767 }, { -1000000, 1000000 }, { -2147483648LL, 2147483647LL } };
-
-} // namespace
 
 bool MainWindow::showMonitorSetValue(int which, qint64 value, double formValue)
 {
-    if (!owner || which < 0 || which > 2)
+    if (which < 0 || which > 2)
         return false;
-    QSpinBox *box = owner->setValueBoxes[which];
-    const qint64 low = box ? box->minimum() : SetValueRange[which][0];
-    const qint64 high = box ? box->maximum() : SetValueRange[which][1];
-    // Checked before anything changes: a value the box cannot hold would be
-    // cut there while the (hidden) dial form kept the whole of it.
-    if (value < low || value > high)
-        return false;
-    if (box)
-        box->setValue(int(value));
-    const int form = which == 0 ? CurrentForm : which == 1 ? SpeedForm : PositionForm;
-    if (Form *panel = owner->forms[form])
-        panel->setField(0, formValue);
-    return true;
+    return ownerWindow().showSetValue(which, value, formValue);
 }
 
 void MainWindow::setMonitorSetValue(int which, const QString &text)
 {
-    if (!owner || which < 0 || which > 2)
+    if (which < 0 || which > 2)
         return;
     // A text that is not a number leaves the set values as they are rather
     // than putting 0 where the user would send it from. Shown only: nothing
@@ -311,8 +252,7 @@ void MainWindow::refreshShellTitle(int kind)
     default:
         return;
     }
-    if (owner)
-        owner->updateShellTitle(text, flag);
+    emit shellTitleChanged(text, flag);
 }
 
 void MainWindow::showDriveModel()
@@ -347,7 +287,7 @@ void MainWindow::syncMonitorFromRow(int row, int, int group)
 {
     const QStandardItemModel *model = groupModels.value(group, nullptr);
     const QStandardItem *addressItem = model ? model->item(row, 0) : nullptr;
-    if (!owner || !addressItem)
+    if (!addressItem)
         return;
     const std::optional<double> value = paramcells::rowValue(model, row);
     // A value cell that holds no value of its type mirrors nothing.
@@ -355,10 +295,6 @@ void MainWindow::syncMonitorFromRow(int row, int, int group)
         return;
     const QString address = addressItem->text();
     const qint64 whole = qint64(std::trunc(*value));
-    auto setForm = [this](int form, int field, double v) {
-        if (Form *panel = owner->forms[form])
-            panel->setField(field, v);
-    };
 
     if (address == QLatin1String("1001")) {
         showMonitorSetValue(0, whole, double(whole));
@@ -367,11 +303,10 @@ void MainWindow::syncMonitorFromRow(int row, int, int group)
     } else if (address == QLatin1String("1008")) {
         showMonitorSetValue(2, whole, double(whole));
     } else if (address == QLatin1String("100E")) {
-        setForm(CurrentForm, 1, double(whole / 10));
+        emit dialFormFieldChanged(CurrentForm, 1, double(whole / 10));
     } else if (address == QLatin1String("1182")) {
-        setForm(SpeedForm, 2, double(whole));
+        emit dialFormFieldChanged(SpeedForm, 2, double(whole));
     } else if (address == QLatin1String("1000")) {
-        if (owner->dixDoxConfigDialog)
-            owner->dixDoxConfigDialog->showDiEnableActive(*value == 0);
+        emit diEnableShown(*value == 0);
     }
 }

@@ -7,7 +7,6 @@
 
 #include "app/dialogseam.h"
 #include "monitor/linkguards.h"
-#include "monitor/mainwindow1.h"
 #include "paramtable/readonlyparatablemainwindow.h"
 #include "paramtable/tablenotes.h"
 
@@ -168,7 +167,7 @@ void MainWindow::on_pushButton_10_clicked()
 
 void MainWindow::on_pushButton_19_clicked()
 {
-    setToolWindowShown(1, owner ? owner->readOnlyTableWindow : nullptr);
+    emit readOnlyTableRequested();
 }
 
 void MainWindow::slot_treeView_pressed(const QModelIndex &index)

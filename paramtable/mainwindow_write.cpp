@@ -6,7 +6,6 @@
 
 #include "app/dialogseam.h"
 #include "monitor/linkguards.h"
-#include "monitor/mainwindow1.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/rowwrite.h"
 #include "paramtable/singlewritejob.h"
@@ -48,6 +47,12 @@ void MainWindow::reportLinkError()
                                : QStringLiteral("Communication timeout!  "));
 }
 
+void MainWindow::reportRefusal(const QString &text)
+{
+    // The drive answered, so the link is fine: a warning, not the link error.
+    reportToUser(1, int(NoticeKind::Warning), QStringLiteral("error"), text);
+}
+
 int MainWindow::enqueueWrite(const PendingWrite &write, const SingleWriteQueue::CellSnapshot &before)
 {
     return singleWriteJob->enqueue(write, before);
@@ -83,11 +88,11 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
         before ? *before : SingleWriteQueue::snapshot(cell->index());
 
     rowWriteText = address;
-    if (address == QLatin1String("100A") && owner && owner->modeLabel) {
+    if (address == QLatin1String("100A")) {
         bool ok = false;
         const uint mode = text(valueconv::ValueColumn).toUInt(&ok, 16);
         if (ok)
-            owner->modeLabel->setText(operationModeNames.value(int(mode & 7)));
+            emit operationModeTextChanged(operationModeNames.value(int(mode & 7)));
     }
 
     const RowWritePlan plan = planRowWrite(address, type, text(valueconv::RadixColumn), cell->text());
@@ -103,7 +108,7 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
                                              : quint32(plan.write.value) & 0xFFFF;
     paramcells::setRegisterValue(cell, plan.cellText, raw);
 
-    if (plan.write.kind == 1 && owner) {
+    if (plan.write.kind == 1) {
         if (const int kind = curveMirrorKind(plan.write.reg)) {
             QString mirror;
             if (kind == 9 || kind == 10)
@@ -112,7 +117,7 @@ bool MainWindow::prepareRowWrite(int row, int column, int group,
                 mirror = QString::number(plan.write.value, 16);
             else
                 mirror = QString::number(plan.write.value);
-            owner->showWaveformShape(kind, mirror);
+            emit waveformShapeChanged(kind, mirror);
         }
     }
     const int id = enqueueWrite(plan.write, snapshot);

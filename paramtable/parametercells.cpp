@@ -1,5 +1,6 @@
 #include "paramtable/parametercells.h"
 
+#include "paramtable/cellmarks.h"
 #include "paramtable/valueconversions.h"
 
 #include <QStandardItem>
@@ -103,6 +104,8 @@ void setRegisterValue(
     if (!item)
         return;
     item->setText(displayText);
+    // A value given to the cell ends any doubt about it.
+    cellmarks::clearValueUnknown(item);
     if (registerValue) {
         item->setData(*registerValue, RegisterValueRole);
         item->setData(displayText, RegisterTextRole);

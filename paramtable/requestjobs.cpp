@@ -2,12 +2,13 @@
 
 #include "app/dialogseam.h"
 #include "link/drivelink.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/parametertable.h"
+#include "paramtable/readbackjob.h"
 #include "paramtable/valueconversions.h"
+#include "paramtable/writerequest.h"
 
-#include <QCoreApplication>
-#include <QScopedValueRollback>
 #include <QStandardItem>
 #include <QTimer>
 
@@ -85,8 +86,9 @@ bool RequestJob::isSixteenBitValueCode(int code)
     return code == 6 || code == 7 || code == 11;
 }
 
-RequestJob::RequestJob(const JobParts &parts, JobQueue *queue, QObject *parent)
-    : DriveJob(parts, parent), m_queue(queue)
+RequestJob::RequestJob(
+    const JobParts &parts, JobQueue *queue, ReadBackJob *readBack, QObject *parent)
+    : DriveJob(parts, parent), m_queue(queue), m_readBack(readBack)
 {
 }
 
@@ -99,13 +101,22 @@ bool RequestJob::send(const JobQueue::Entry &e)
     DriveLink &link = m.link;
     // The drive takes its time to answer the EEPROM save, on either wire.
     const bool save = e.code == 2;
-    const ExchangeOutcome out = w.wide
-        ? link.writeDouble(w.reg, value, link.serialTimeouts[1])
-        : link.writeSingle(w.reg, std::uint16_t(value),
-              save ? EepromSaveSerialTimeoutMs : link.serialTimeouts[0],
-              save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs);
-    m_lastTryLinkFailed = out.linkFailure();
-    return out.answered();
+    int serialTimeout = link.serialTimeouts[0];
+    if (w.wide)
+        serialTimeout = link.serialTimeouts[1];
+    else if (save)
+        serialTimeout = EepromSaveSerialTimeoutMs;
+    const ExchangeRequest request = writeRequest(w.reg, value, w.wide, serialTimeout);
+    const int usbTimeout = save ? usblink::EepromSaveTimeoutMs : usblink::TransferTimeoutMs;
+    if (!link.startExchange(
+            request, this, [this, e](const ExchangeOutcome &out) { onOutcome(e, out); },
+            usbTimeout))
+        return false;
+    m_inFlightId = e.id;
+    // The head stays in the queue while it is on the line, also when the
+    // link is declared lost meanwhile: its outcome decides.
+    m_queue->serving = true;
+    return true;
 }
 
 // Puts the head of the queue into the mailbox with a fresh try count and
@@ -146,11 +157,8 @@ void RequestJob::loadHead()
 
 void RequestJob::tick()
 {
-    if (m_queue->serving || DriveLink::exchangeInProgress())
-        return;
-    QScopedValueRollback<bool> serving(m_queue->serving, true);
-    QCoreApplication::processEvents();
-    if (DriveLink::exchangeInProgress())
+    if (m_queue->serving || m_inFlightId || m.link.exchangeBusy()
+        || DriveLink::exchangeInProgress())
         return;
     // A run with nothing queued sends nothing: it never re-sends a request
     // already served.
@@ -158,26 +166,67 @@ void RequestJob::tick()
         loadHead();
         return;
     }
+    const JobQueue::Entry e = m_queue->head();
+    if (e.id != m_triedId) {
+        m_triedId = e.id;
+        m_triedSent = false;
+        m_lastTryLinkFailed = false;
+    }
 
     if (m.fields.requestRetryCount > RequestTriesAfterFirst) {
         m.timers.requestTimer->stop();
         emit gaveUp();
         // A software disable that never reached the drive is kept for the
         // link's return, as one kept through an outage is: the next healthy
-        // poll tick sends it (MainWindow::resumeRequests). One the drive
-        // refused is given up like any other request.
-        if (m_queue->head().code == SoftwareDisableCode && m_lastTryLinkFailed)
+        // poll tick sends it (MainWindow::resumeRequests).
+        if (e.code == SoftwareDisableCode && m_lastTryLinkFailed)
             return;
         m_queue->abandonHead();
+        // Its reply may be what was lost: the drive may hold the value.
+        const Write w = requestWrite(e.code);
+        if (m_triedSent && w.known && m_readBack)
+            m_readBack->writeInDoubt(w.reg, w.wide ? 2 : 1);
         // The requests behind it still get their own tries.
         loadHead();
         return;
     }
 
     ++m.fields.requestRetryCount;
-    const JobQueue::Entry e = m_queue->head();
-    if (!send(e))
+    // Not started (an unknown code, no link): nothing was sent, the try
+    // failed, and the next tick counts on.
+    send(e);
+}
+
+void RequestJob::onOutcome(const JobQueue::Entry &e, const ExchangeOutcome &out)
+{
+    m_inFlightId = 0;
+    m_queue->serving = false;
+    const Write w = requestWrite(e.code);
+    if (m_queue->isEmpty() || m_queue->head().id != e.id) {
+        // Ended while on the line; it may have been carried out all the same.
+        if (!out.refused() && out.attempts > 0 && m_readBack)
+            m_readBack->writeInDoubt(w.reg, w.wide ? 2 : 1);
         return;
+    }
+    if (out.refused()) {
+        m_lastTryLinkFailed = false;
+        m.fields.requestRetryCount = 0;
+        const QStandardItem *name = m.table.valueItem(
+            QStringLiteral("%1").arg(w.reg, 4, 16, QLatin1Char('0')).toUpper(), 1);
+        emit refused(
+            cellmarks::refusalText(w.reg, name ? name->text() : QString(), out.exceptionCode));
+        // Known not done, so no read-back; the requests behind it still go.
+        m_queue->abandonHead();
+        loadHead();
+        return;
+    }
+    if (!out.answered()) {
+        m_lastTryLinkFailed = out.linkFailure();
+        if (out.attempts > 0)
+            m_triedSent = true;
+        // The next tick tries again.
+        return;
+    }
 
     m.state.linkFailureCount = 0;
     m.fields.requestRetryCount = 0;
@@ -191,9 +240,9 @@ void RequestJob::tick()
     loadHead();
 }
 
-DiDoJob::DiDoJob(
-    const JobParts &parts, DiDoQueue *queue, QWidget *noticeParent, QObject *parent)
-    : DriveJob(parts, parent), m_queue(queue), m_noticeParent(noticeParent)
+DiDoJob::DiDoJob(const JobParts &parts, DiDoQueue *queue, QWidget *noticeParent,
+    ReadBackJob *readBack, QObject *parent)
+    : DriveJob(parts, parent), m_queue(queue), m_noticeParent(noticeParent), m_readBack(readBack)
 {
 }
 
@@ -203,9 +252,44 @@ DiDoQueue::Mailbox DiDoJob::mailbox()
     return { f.diDoKind, f.diDoAddresses, f.diDoValues, f.diDoIndex, f.diDoRetryCount };
 }
 
+void DiDoJob::nextEntry()
+{
+    m_triedSent = false;
+    if (!m_queue->loadHead(mailbox()))
+        m.timers.diDoTimer->stop();
+    else if (!m.timers.diDoTimer->isActive())
+        m.timers.diDoTimer->start();
+}
+
+// Channels left out are passed over at once: they use no tick and no try.
+void DiDoJob::skipUnflagged()
+{
+    HubRequestFields &f = m.fields;
+    while (f.diDoIndex < f.diDoValues.size() && f.diDoValues.at(f.diDoIndex) != QLatin1Char('1'))
+        ++f.diDoIndex;
+}
+
+bool DiDoJob::finishWhenDone()
+{
+    HubRequestFields &f = m.fields;
+    if (f.diDoIndex < f.diDoValues.size())
+        return false;
+    const int kind = f.diDoKind;
+    m_queue->acknowledgeHead();
+    emit finished(QStringLiteral("00000"), kind == 1 ? 5 : 7);
+    nextEntry();
+    return true;
+}
+
+std::uint16_t DiDoJob::channelRegister() const
+{
+    const HubRequestFields &f = m.fields;
+    return std::uint16_t((f.diDoKind == 1 ? FirstDiRegister : FirstDoRegister) + f.diDoIndex);
+}
+
 void DiDoJob::tick()
 {
-    if (linkBusyAroundEvents())
+    if (m_inFlight || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
         return;
     HubRequestFields &f = m.fields;
     QTimer *diDoTimer = m.timers.diDoTimer;
@@ -217,28 +301,10 @@ void DiDoJob::tick()
         return;
     }
     // Fields changed from outside are set again from the head.
-    if (f.diDoKind != m_queue->head().kind)
+    if (f.diDoKind != m_queue->head().kind) {
         m_queue->loadHead(mailbox());
-    // The next entry starts at its first channel in the same tick.
-    auto nextEntry = [&] {
-        if (!m_queue->loadHead(mailbox()))
-            diDoTimer->stop();
-    };
-    // Channels left out are passed over at once: they use no tick and no try.
-    auto skipUnflagged = [&f] {
-        while (
-            f.diDoIndex < f.diDoValues.size() && f.diDoValues.at(f.diDoIndex) != QLatin1Char('1'))
-            ++f.diDoIndex;
-    };
-    auto finishWhenDone = [&] {
-        if (f.diDoIndex < f.diDoValues.size())
-            return false;
-        const int kind = f.diDoKind;
-        m_queue->acknowledgeHead();
-        emit finished(QStringLiteral("00000"), kind == 1 ? 5 : 7);
-        nextEntry();
-        return true;
-    };
+        m_triedSent = false;
+    }
     if (f.diDoIndex < 0)
         f.diDoIndex = 0;
     skipUnflagged();
@@ -247,8 +313,14 @@ void DiDoJob::tick()
 
     if (f.diDoRetryCount > DiDoTriesAfterFirst) {
         emit gaveUp();
+        const std::uint16_t reg = channelRegister();
+        const bool maybeWritten = m_triedSent;
         // The entries behind it still get their own tries.
         m_queue->abandonHead(f.diDoIndex);
+        // After the entry's owner has put back the channels that did not
+        // reach the drive: this one may have.
+        if (maybeWritten && m_readBack)
+            m_readBack->writeInDoubt(reg, 1);
         nextEntry();
         return;
     }
@@ -267,15 +339,45 @@ void DiDoJob::tick()
         nextEntry();
         return;
     }
-    const std::uint16_t reg
-        = std::uint16_t((f.diDoKind == 1 ? FirstDiRegister : FirstDoRegister) + f.diDoIndex);
-    const int served = m_queue->headId();
-    const bool written
-        = m.link.writeSingle(reg, std::uint16_t(value), m.link.serialTimeouts[0]).answered();
-    // The link was declared lost meanwhile: that entry has already ended.
-    if (m_queue->headId() != served || !written)
+    const std::uint16_t reg = channelRegister();
+    const int entryId = m_queue->headId();
+    const int index = f.diDoIndex;
+    m_inFlight = m.link.startExchange(
+        writeRequest(reg, std::int32_t(value), false, m.link.serialTimeouts[0]), this,
+        [this, entryId, index, reg](
+            const ExchangeOutcome &out) { onOutcome(entryId, index, reg, out); });
+    // Not started (no link): nothing was sent, the try failed.
+}
+
+void DiDoJob::onOutcome(int entryId, int index, std::uint16_t reg, const ExchangeOutcome &out)
+{
+    m_inFlight = false;
+    HubRequestFields &f = m.fields;
+    if (m_queue->headId() != entryId || f.diDoIndex != index) {
+        // The entry ended while the channel was on the line (the link was
+        // declared lost); the channel may have been written all the same.
+        if (!out.refused() && out.attempts > 0 && m_readBack)
+            m_readBack->writeInDoubt(reg, 1);
         return;
+    }
+    if (out.refused()) {
+        const QStandardItem *name = m.table.valueItem(
+            QStringLiteral("%1").arg(reg, 4, 16, QLatin1Char('0')).toUpper(), 1);
+        emit refused(
+            cellmarks::refusalText(reg, name ? name->text() : QString(), out.exceptionCode));
+        // This channel and those after it were not written; the entries
+        // behind it still go.
+        m_queue->abandonHead(f.diDoIndex);
+        nextEntry();
+        return;
+    }
+    if (!out.answered()) {
+        if (out.attempts > 0)
+            m_triedSent = true;
+        return; // the next tick tries again
+    }
     f.diDoRetryCount = 0;
+    m_triedSent = false;
     ++f.diDoIndex;
     skipUnflagged();
     finishWhenDone();
@@ -285,7 +387,7 @@ AlarmMaskJob::AlarmMaskJob(const JobParts &parts, QObject *parent) : DriveJob(pa
 
 void AlarmMaskJob::tick()
 {
-    if (linkBusyAroundEvents())
+    if (m_inFlight || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
         return;
     HubRequestFields &f = m.fields;
     QTimer *alarmMaskTimer = m.timers.alarmMaskTimer;
@@ -302,11 +404,34 @@ void AlarmMaskJob::tick()
     }
     ++f.alarmMaskRetryCount;
 
-    const ExchangeOutcome read
-        = m.link.readRegisters(AlarmMaskFirstRegister, 3, m.link.serialTimeouts[2]);
-    if (!read.answered())
+    ExchangeRequest request;
+    request.function = modbus::ReadHolding;
+    request.reg = AlarmMaskFirstRegister;
+    request.count = 3;
+    request.timeoutMs = m.link.serialTimeouts[2];
+    m_inFlight = m.link.startExchange(
+        request, this, [this](const ExchangeOutcome &out) { onOutcome(out); });
+}
+
+void AlarmMaskJob::onOutcome(const ExchangeOutcome &out)
+{
+    m_inFlight = false;
+    HubRequestFields &f = m.fields;
+    // The read was called off meanwhile (the alarm window closed, the link
+    // was lost): nothing more to do.
+    if (f.alarmMaskMode != 1)
         return;
-    const ReadReply &reply = read.reply;
+    if (out.refused()) {
+        m.timers.alarmMaskTimer->stop();
+        f.alarmMaskRetryCount = 0;
+        const QStandardItem *name = m.table.valueItem(QStringLiteral("122C"), 1);
+        emit refused(cellmarks::refusalText(
+            AlarmMaskFirstRegister, name ? name->text() : QString(), out.exceptionCode));
+        return;
+    }
+    if (!out.answered())
+        return; // the next tick tries again
+    const ReadReply &reply = out.reply;
 
     f.alarmMaskRetryCount = 0;
     for (int i = 0; i < 3; ++i) {
@@ -319,6 +444,6 @@ void AlarmMaskJob::tick()
     // Reported before the job goes idle: a Refresh asked for from inside the
     // report is cancelled, so the masks are not read twice.
     emit finished(QStringLiteral("00000000"), 3);
-    alarmMaskTimer->stop();
+    m.timers.alarmMaskTimer->stop();
     f.alarmMaskMode = 2;
 }

@@ -1,9 +1,11 @@
 #include "paramtable/scopesampling.h"
 
-#include "link/usblink.h"
-#include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "app/dialogseam.h"
+#include "link/drivelink.h"
+#include "paramtable/hubowner.h"
+#include "paramtable/parametertable.h"
 #include "paramtable/scopesamples.h"
+#include "paramtable/singlewritejob.h"
 
 #include <QTimer>
 
@@ -52,10 +54,16 @@ QString addressText(std::uint16_t reg)
 
 } // namespace
 
-ScopeSampling::ScopeSampling(MainWindow *hub) : QObject(hub), m_hub(hub)
+ScopeSampling::ScopeSampling(const JobParts &parts, HubScopeFields &scope, SingleWriteJob *writes,
+    SingleWriteQueue *writeQueue, HubOwner &owner, QObject *parent)
+    : DriveJob(parts, parent), m_scope(scope), m_writes(writes), m_owner(owner)
 {
-    connect(
-        m_hub->writeQueue, &SingleWriteQueue::writeFinished, this, &ScopeSampling::onWriteFinished);
+    connect(writeQueue, &SingleWriteQueue::writeFinished, this, &ScopeSampling::onWriteFinished);
+}
+
+bool ScopeSampling::channelsChosenOnDrive() const
+{
+    return m.link.isUsb();
 }
 
 // ---- Channel set-up -----------------------------------------------------------
@@ -65,32 +73,31 @@ bool ScopeSampling::startSetup(const QVector<SingleWriteQueue::CellSnapshot> &ce
     // A set-up still queued is superseded: its remaining writes stay queued
     // (they go out in order) but no longer count for this one.
     m_setupIds.clear();
-    m_hub->scopeSetupFailCount = 0;
-    if (m_hub->linkType != 2) {
-        // The drive's channel registers are not written on the serial link.
-        m_hub->scopeSetupStep = 0;
-        m_hub->scopeSetupTimer->stop();
+    m_scope.scopeSetupFailCount = 0;
+    if (!channelsChosenOnDrive()) {
+        m_scope.scopeSetupStep = 0;
+        m.timers.scopeSetupTimer->stop();
         emit setupFinished(false);
         return false;
     }
-    m_hub->scopeSetupStep = scopesampling::SetupSteps[0];
+    m_scope.scopeSetupStep = scopesampling::SetupSteps[0];
     queueSetupFrom(0, cells);
     return true;
 }
 
 void ScopeSampling::setupTick()
 {
-    if (m_hub->linkType != 2) {
-        m_hub->scopeSetupTimer->stop();
-        m_hub->scopeSetupStep = 0;
+    if (!channelsChosenOnDrive()) {
+        m.timers.scopeSetupTimer->stop();
+        m_scope.scopeSetupStep = 0;
         return;
     }
     if (setupRunning())
         return;
     const int *steps = scopesampling::SetupSteps;
-    const int *found = std::find(steps, steps + 6, m_hub->scopeSetupStep);
+    const int *found = std::find(steps, steps + 6, m_scope.scopeSetupStep);
     if (found == steps + 6) {
-        m_hub->scopeSetupTimer->stop();
+        m.timers.scopeSetupTimer->stop();
         return;
     }
     queueSetupFrom(int(found - steps), {});
@@ -107,9 +114,9 @@ void ScopeSampling::queueSetupFrom(
         const std::uint16_t reg = watched ? scopesampling::WatchedAddressRegisters[i - 4]
                                           : scopesampling::ChannelSelectRegisters[i];
         const std::int32_t value = watched
-            ? std::int32_t(m_hub->scopeVoutAddress[i - 4])
-            : std::int32_t(std::uint16_t(m_hub->scopeChannelSelect[i]));
-        m_setupIds[i] = m_hub->enqueueWrite(PendingWrite { 1, reg, value }, cells.value(i));
+            ? std::int32_t(m_scope.scopeVoutAddress[i - 4])
+            : std::int32_t(std::uint16_t(m_scope.scopeChannelSelect[i]));
+        m_setupIds[i] = m_writes->enqueue(PendingWrite { 1, reg, value }, cells.value(i));
     }
 }
 
@@ -121,16 +128,16 @@ void ScopeSampling::onWriteFinished(int id, bool acknowledged)
     if (!acknowledged) {
         // The write job has shown the link error and dropped the writes
         // behind this one (their cells restored).
-        m_hub->scopeSetupFailCount = 1;
+        m_scope.scopeSetupFailCount = 1;
         endSetup(false);
         return;
     }
     m_setupIds[index] = 0;
     // Every acknowledged step zeroes the failure count.
-    m_hub->scopeSetupFailCount = 0;
-    m_hub->linkFailureCount = 0;
+    m_scope.scopeSetupFailCount = 0;
+    m.state.linkFailureCount = 0;
     if (index + 1 < 6) {
-        m_hub->scopeSetupStep = scopesampling::SetupSteps[index + 1];
+        m_scope.scopeSetupStep = scopesampling::SetupSteps[index + 1];
         return;
     }
     endSetup(true);
@@ -139,15 +146,11 @@ void ScopeSampling::onWriteFinished(int id, bool acknowledged)
 void ScopeSampling::endSetup(bool acknowledged)
 {
     m_setupIds.clear();
-    m_hub->scopeSetupStep = 0;
-    m_hub->scopeSetupTimer->stop();
+    m_scope.scopeSetupStep = 0;
+    m.timers.scopeSetupTimer->stop();
     if (!acknowledged) {
-        m_hub->readingScopeData = false;
-        if (MainWindow1 *owner = m_hub->owner) {
-            owner->setScopeReadButton(1);
-            owner->resetScopePoints();
-            owner->updateScopeProgress(2);
-        }
+        m.busy.readingScopeData = false;
+        emit setupFailed();
     }
     emit setupFinished(acknowledged);
 }
@@ -156,51 +159,60 @@ void ScopeSampling::endSetup(bool acknowledged)
 
 void ScopeSampling::stopSampling()
 {
-    m_hub->readingScopeData = false;
-    m_hub->scopeTimer->stop();
-    if (MainWindow1 *owner = m_hub->owner) {
-        owner->setScopeReadButton(1);
-        owner->resetScopePoints();
-    }
+    m.busy.readingScopeData = false;
+    m.timers.scopeTimer->stop();
+    emit samplingStopped();
 }
 
 void ScopeSampling::sampleTick()
 {
-    if (m_hub->scopeFailCount > 4) {
+    if (m_scope.scopeFailCount > 4) {
         stopSampling();
-        m_hub->reportToUser(1, 0, QStringLiteral("error"), SamplingFailedText);
+        dialogs::notice(NoticeKind::Error, QStringLiteral("error"), SamplingFailedText);
         return;
     }
-    // Another job's exchange is on the line: try again next tick, uncounted.
-    if (MainWindow::exchangeInProgress())
+    // Another exchange is on the line (ours from an earlier tick, or another
+    // job's): try again next tick, uncounted.
+    if (DriveLink::exchangeInProgress())
         return;
 
-    ReadReply reply {};
-    if (m_hub->linkType == 2) {
-        ++m_hub->scopeFailCount;
-        // Accepted only whole: 31 bytes with 0x2000 echoed.
-        if (m_hub->usbReadRegisters(scopesampling::UsbSampleBlock,
-                std::uint8_t(scopesampling::UsbSampleRegisters), reply)
-            != usblink::Ok)
-            return;
-        m_hub->scopeFailCount = 0;
-        decodeSamples(reply);
+    // Counted now, zeroed by the reply: a read that never ends well counts
+    // once, like one that fails.
+    ++m_scope.scopeFailCount;
+    const bool fourChannels = channelsChosenOnDrive();
+    ExchangeRequest request;
+    request.function = modbus::ReadHolding;
+    // USB: channels 1-4, accepted only whole (31 bytes, 0x2000 echoed);
+    // serial: channels 1 and 2.
+    request.reg = fourChannels ? scopesampling::UsbSampleBlock : scopesampling::SerialSamplePair;
+    request.count = std::uint16_t(
+        fourChannels ? scopesampling::UsbSampleRegisters : scopesampling::SerialSampleRegisters);
+    request.timeoutMs = m.link.serialTimeouts[1];
+    m.link.startExchange(request, this, [this, fourChannels](const ExchangeOutcome &outcome) {
+        onSampleRead(outcome, fourChannels);
+    });
+}
+
+void ScopeSampling::onSampleRead(const ExchangeOutcome &outcome, bool fourChannels)
+{
+    if (!outcome.answered()) {
+        emit sampleReadEnded(false);
         return;
     }
-    ++m_hub->scopeFailCount;
-    if (!m_hub->modbusTransact(m_hub->serialStationAddress, modbus::ReadHolding,
-            scopesampling::SerialSamplePair, 0, std::uint16_t(scopesampling::SerialSampleRegisters),
-            reply, std::uint16_t(m_hub->serialTimeouts[1])))
-        return;
-    m_hub->scopeFailCount = 0;
-    // Channels 1 and 2, unscaled.
-    store(1, std::int16_t(readReplyRegister(reply, 0)));
-    store(2, std::int16_t(readReplyRegister(reply, 1)));
+    m_scope.scopeFailCount = 0;
+    if (fourChannels) {
+        decodeSamples(outcome.reply);
+    } else {
+        // Channels 1 and 2, unscaled.
+        store(1, std::int16_t(readReplyRegister(outcome.reply, 0)));
+        store(2, std::int16_t(readReplyRegister(outcome.reply, 1)));
+    }
+    emit sampleReadEnded(true);
 }
 
 std::uint32_t ScopeSampling::tableValue(std::uint16_t reg, bool *found) const
 {
-    const std::optional<double> value = m_hub->parameterValue(addressText(reg));
+    const std::optional<double> value = m.table.parameterValue(addressText(reg));
     if (found)
         *found = value.has_value();
     return value && *value > 0 ? std::uint32_t(*value) : 0u;
@@ -215,7 +227,7 @@ std::int32_t ScopeSampling::scale(std::int32_t value, std::uint32_t signal)
     if (!found) {
         if (!m_ratedSpeedNoticeShown) {
             m_ratedSpeedNoticeShown = true;
-            m_hub->reportToUser(1, 1, QStringLiteral("warning"),
+            dialogs::notice(NoticeKind::Warning, QStringLiteral("warning"),
                 QStringLiteral("Parameter 117E (rated speed) is not in the parameter "
                                "table: the speed signals are shown unscaled."));
         }
@@ -234,34 +246,32 @@ void ScopeSampling::decodeSamples(const ReadReply &reply)
 
 void ScopeSampling::store(int channel, int value)
 {
-    MainWindow1 *owner = m_hub->owner;
-    if (!owner || owner->scopePaused)
+    ScopeSamples *buffers = m_owner.scopeSampleBuffers();
+    if (!buffers || m_owner.scopeSamplingPaused())
         return;
-    ScopeChannel *samples = owner->scopeSamples.channel(channel);
+    ScopeChannel *samples = buffers->channel(channel);
     if (!samples)
         return;
-    if (owner->isScopeChannelSelected(channel))
-        samples->append(double(m_hub->scopeSampleCount), value * m_hub->scopeGain[channel - 1]);
+    if (m_owner.isScopeChannelSelected(channel))
+        samples->append(double(m_scope.scopeSampleCount), value * m_scope.scopeGain[channel - 1]);
     // Channel 1 clocks the sweep, selected or not.
     if (channel != 1)
         return;
-    if (++m_hub->scopeSampleCount < m_hub->scopeSweepLength)
+    if (++m_scope.scopeSampleCount < m_scope.scopeSweepLength)
         return;
-    for (int n = 1; n <= 4; ++n)
-        owner->plotScopeChannel(n);
-    owner->requestScopeReplot();
+    emit sweepCompleted();
     clearBuffers();
 }
 
 void ScopeSampling::clearBuffers()
 {
-    m_hub->scopeSampleCount = 0;
-    MainWindow1 *owner = m_hub->owner;
-    if (!owner)
+    m_scope.scopeSampleCount = 0;
+    ScopeSamples *buffers = m_owner.scopeSampleBuffers();
+    if (!buffers)
         return;
-    const int reserve = std::clamp(m_hub->scopeSweepLength, 0, ReservedSweep);
+    const int reserve = std::clamp(m_scope.scopeSweepLength, 0, ReservedSweep);
     for (int n = 1; n <= 4; ++n) {
-        ScopeChannel *samples = owner->scopeSamples.channel(n);
+        ScopeChannel *samples = buffers->channel(n);
         samples->clear();
         samples->reserve(reserve);
     }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "link/exchangeoutcome.h"
 #include "link/modbusframes.h"
 #include "link/writequeue.h"
+#include "paramtable/drivejob.h"
 
-#include <QObject>
 #include <QVector>
 
 #include <cstdint>
 
-class MainWindow;
+class HubOwner;
+class SingleWriteJob;
 
 // The drive's scope registers and the pure parts of the sampling job.
 namespace scopesampling
@@ -45,33 +47,36 @@ std::int32_t scaleSample(std::int32_t value, std::uint32_t signal, std::uint32_t
 
 // The oscilloscope's two jobs on the hub's link: the channel set-up, which
 // writes the chosen signals (and the watched addresses) into the drive's
-// scope registers through the hub's write queue, and the sampling, which reads
-// one set of channel values per tick of the hub's scope timer and stores it
-// in the monitor's scope samples, handing every full sweep to the
-// oscilloscope. The hub's fields (scopeSetupStep, scopeFailCount,
-// readingScopeData, ...) stay where other windows read them; this class works
-// on them.
-class ScopeSampling : public QObject
+// scope registers through the single-write job's queue, and the sampling,
+// which reads one set of channel values per tick of the hub's scope timer
+// without waiting for it and stores it in the owner's scope buffers, handing
+// every full sweep to the oscilloscope. The fields (scopeSetupStep,
+// scopeFailCount, ...) stay in HubScopeFields where other windows read them.
+class ScopeSampling : public DriveJob
 {
     Q_OBJECT
 public:
-    explicit ScopeSampling(MainWindow *hub);
+    // The set-up's writes go through `writes`, which serves `writeQueue`.
+    ScopeSampling(const JobParts &parts, HubScopeFields &scope, SingleWriteJob *writes,
+        SingleWriteQueue *writeQueue, HubOwner &owner, QObject *parent);
 
-    // Writes registers 0x1248, 0x124A, 0x124C, 0x124E (the hub's
-    // scopeChannelSelect) and 0x1250, 0x1251 (scopeVoutAddress) in that
-    // order, each with the write queue's tries; `cells` (optional, one per
-    // register in that order) are the table cells changed for them, given
-    // back their old data when their write does not reach the drive.
-    // setupFinished reports the end. On the serial link the drive's channel
-    // registers are not written: nothing is queued, the set-up ends at once
-    // and false is returned.
+    // Writes registers 0x1248, 0x124A, 0x124C, 0x124E (scopeChannelSelect)
+    // and 0x1250, 0x1251 (scopeVoutAddress) in that order, each with the
+    // write queue's tries; `cells` (optional, one per register in that
+    // order) are the table cells changed for them, given back their old data
+    // when their write does not reach the drive. setupFinished reports the
+    // end. On the serial link the drive's channel registers are not written:
+    // nothing is queued, the set-up ends at once and false is returned.
     bool startSetup(const QVector<SingleWriteQueue::CellSnapshot> &cells = {});
     bool setupRunning() const { return !m_setupIds.isEmpty(); }
     // The set-up timer's tick: resumes a set-up whose step is set but that has
     // nothing queued (a start through the hub's fields).
     void setupTick();
 
-    // One tick of the sampling timer.
+    // One tick of the sampling timer: starts the read of one set of samples
+    // and returns; the samples are stored when the drive's reply comes. A
+    // tick while an exchange is on the line starts nothing and counts
+    // nothing.
     void sampleTick();
     // Splits a USB sample reply into channels 1-4, scales and stores them.
     void decodeSamples(const ReadReply &reply);
@@ -89,15 +94,32 @@ public:
 signals:
     // true when every set-up write was acknowledged.
     void setupFinished(bool acknowledged);
+    // A set-up write was not acknowledged: the read is abandoned (the
+    // oscilloscope's read button, points and progress bar go back).
+    void setupFailed();
+    // Sampling stopped after too many failed ticks.
+    void samplingStopped();
+    // A full sweep is in the buffers: the owner draws channels 1-4 before
+    // they are emptied for the next.
+    void sweepCompleted();
+    // The read a sampling tick started has ended; `answered` when its
+    // samples were stored.
+    void sampleReadEnded(bool answered);
 
 private:
+    // Only the USB link carries the channel choice and four channels; the
+    // serial line has two fixed channels and no set-up.
+    bool channelsChosenOnDrive() const;
     void onWriteFinished(int id, bool acknowledged);
+    void onSampleRead(const ExchangeOutcome &outcome, bool fourChannels);
     void queueSetupFrom(int stepIndex, const QVector<SingleWriteQueue::CellSnapshot> &cells);
     void endSetup(bool acknowledged);
     void stopSampling();
     std::uint32_t tableValue(std::uint16_t reg, bool *found = nullptr) const;
 
-    MainWindow *m_hub = nullptr;
+    HubScopeFields &m_scope;
+    SingleWriteJob *m_writes;
+    HubOwner &m_owner;
     // Ids of the queued set-up writes by step index; 0 once acknowledged.
     QVector<int> m_setupIds;
     bool m_ratedSpeedNoticeShown = false;

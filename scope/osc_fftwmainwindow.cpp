@@ -72,7 +72,8 @@ OSC_FFTWMainWindow::OSC_FFTWMainWindow(QWidget *parent)
     auto axisRow = [&](const QString &text, QSpinBox *lower, QSpinBox *upper) {
         auto *line = new QHBoxLayout;
         auto *label = new QLabel(text, column);
-        label->setFixedSize(30, 20);
+        // 30 x 20 was measured for another font; never smaller than the text.
+        label->setFixedSize(label->sizeHint().expandedTo(QSize(30, 20)));
         line->addWidget(label);
         line->addWidget(lower);
         line->addWidget(upper);

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -234,7 +236,8 @@ void OSC_MAIN::buildSidePanel(QWidget *panel)
     auto axisRow = [&](const QString &text, QSpinBox *lower, QSpinBox *upper) {
         auto *row = new QHBoxLayout;
         auto *label = new QLabel(text, panel);
-        label->setFixedWidth(55);
+        // 55 pixels were measured for another font; never narrower than the text.
+        label->setFixedWidth(std::max(55, label->sizeHint().width()));
         row->addWidget(label);
         row->addWidget(lower);
         row->addWidget(upper);

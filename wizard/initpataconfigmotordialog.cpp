@@ -2,7 +2,6 @@
 
 #include "app/dialogseam.h"
 #include "paramtable/mainwindow.h"
-#include "paramtable/workbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +12,6 @@ namespace
 {
 
 const QString kCatalogue = QStringLiteral("/file/Init_Parameter_Config_Motor.xlsx");
-// Catalogue rows begin here; rows 1 and 2 hold headings.
-constexpr int FirstRow = 3;
-constexpr int ModelColumn = 2;
-constexpr int CountColumn = 3;
 
 } // namespace
 
@@ -86,43 +81,7 @@ QString InitPataConfigMotorDialog::setPath(const QString &workingDirectory, cons
 
 void InitPataConfigMotorDialog::loadInitWorkbook()
 {
-    parameterSet.count = 0;
-    parameterSet.displayNames.clear();
-    parameterSet.fileNames.clear();
-    const QString path = cataloguePath(QDir::currentPath());
-    WorkbookReader reader;
-    if (!reader.open(path) || reader.sheetCount() == 0 || !reader.selectSheet(0)) {
-        catalogueProblem
-            = QStringLiteral("The initial-configuration workbook %1 cannot be read%2.")
-                  .arg(path,
-                      reader.errorString().isEmpty() ? QString()
-                                                     : QStringLiteral(": ") + reader.errorString());
-        return;
-    }
-    // Only the first sheet; the catalogue ends at the first empty model cell.
-    for (int row = FirstRow;; ++row) {
-        const QString model = reader.cellText(row, ModelColumn);
-        if (model.isEmpty())
-            break;
-        if (model != parameterSet.modelName)
-            continue;
-        bool ok = false;
-        const int count = reader.cellText(row, CountColumn).trimmed().toInt(&ok, 10);
-        parameterSet.count = ok && count > 0 ? count : 0;
-        for (int k = 0; k < parameterSet.count; ++k) {
-            parameterSet.displayNames[k] = reader.cellText(row, 2 * k + 4);
-            parameterSet.fileNames[k] = reader.cellText(row, 2 * k + 5);
-        }
-        catalogueProblem = parameterSet.count > 0
-            ? QString()
-            : QStringLiteral("The initial-configuration workbook %1 lists no parameter set for "
-                             "the drive model %2.")
-                  .arg(path, parameterSet.modelName);
-        return;
-    }
-    catalogueProblem
-        = QStringLiteral("The drive model %1 is not in the initial-configuration workbook %2.")
-              .arg(parameterSet.modelName, path);
+    catalogueProblem = readInitCatalogue(cataloguePath(QDir::currentPath()), &parameterSet);
 }
 
 void InitPataConfigMotorDialog::buildInitChoices()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wizard/initcatalogue.h"
+
 #include <QDialog>
 #include <QMap>
 #include <QString>
@@ -9,16 +11,6 @@
 class MainWindow;
 class QPushButton;
 class QRadioButton;
-
-// The catalogue entry of the drive model in the motor initial-configuration
-// workbook: its initial parameter sets, by index, each a display name and
-// the file name of its parameter workbook under the "file" folder.
-struct InitParameterSet {
-    int count = 0;
-    QString modelName;
-    QMap<int, QString> displayNames;
-    QMap<int, QString> fileNames;
-};
 
 // Chooses the initial parameter set that the table's "&Initialize" loads:
 // one radio button per set of the drive model, read once at creation from

@@ -1,5 +1,6 @@
 #include "alarmshell.h"
 
+#include "paramtable/cellmarks.h"
 #include "support/driveframes.h"
 
 #include "ui_alarmmainwindow.h"
@@ -190,8 +191,10 @@ void TestAlarmMasks::failedWriteRestores_data()
                                   << "The current communication is abnormal!";
     QTest::newRow("drive silent") << "silent"
                                   << "Communication timeout!  ";
-    QTest::newRow("drive refuses the register") << "exception"
-                                                << "Communication timeout!  ";
+    QTest::newRow("drive refuses the register")
+        << "exception"
+        << "The drive refused parameter 1246 (Fault shielding (fault word 2)): illegal data "
+           "address (code 02).";
 }
 
 void TestAlarmMasks::failedWriteRestores()
@@ -223,7 +226,16 @@ void TestAlarmMasks::failedWriteRestores()
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 20000);
     QVERIFY(box->isChecked());
     QCOMPARE(box->styleSheet(), Checked);
-    QCOMPARE(hub->valueText("1246"), QStringLiteral("a5"));
+    if (failure == QLatin1String("silent")) {
+        // No answer: the write may have landed, so the cell holds no value
+        // until the drive is heard again and the register read back.
+        QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1246")));
+        QCOMPARE(hub->parameterValue("1246"), std::nullopt);
+        sim->setSilent(false);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->valueText("1246"), QStringLiteral("00A5"), 10000);
+    } else {
+        QCOMPARE(hub->valueText("1246"), QStringLiteral("a5"));
+    }
     QCOMPARE(hub->parameterValue("1246"), std::optional<double>(0xA5));
     QCOMPARE(lcdOf(w, "1246"), QStringLiteral("a5"));
     QCOMPARE(sim->reg(0x1246), quint16(0x00A5));

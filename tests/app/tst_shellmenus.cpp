@@ -2,6 +2,7 @@
 // in which order, and what each entry opens.
 
 #include "drivefunctions/dischargeform.h"
+#include "fieldbus/ecat_pao_mapmainwindow.h"
 #include "shellfixture.h"
 
 #include "app/documents.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QtTest>
 
@@ -306,7 +308,7 @@ void tst_ShellMenus::entryOpens_data()
         << "";
     QTest::newRow("ECAT 402 mapping") << "High speed bus Apply(C)/Configure ECAT 402 mapping" << 2
                                       << false << 16 << "ECAT_PAO_MAPMainWindow"
-                                      << "ECAT_PAO_MAPMainWindow:loadEcatMapping()";
+                                      << "ECAT_PAO_MAPMainWindow:refreshed";
     QTest::newRow("RS485 basic parameters")
         << "SerialPort Apply (U)/RS422 / 485 communication basic parameter configuration" << 0
         << false << -1 << "RS485BaseParaDialog"
@@ -393,6 +395,13 @@ void tst_ShellMenus::entryOpens()
             // loop; with it hidden it is shown once and no loop runs.
             auto *form = shell->mainWindow1->paraTableWindow->dischargeForm;
             QCOMPARE(form->refreshTimer->isActive(), expected == QLatin1String("pop-up loop"));
+        } else if (className == QLatin1String("ECAT_PAO_MAPMainWindow")) {
+            // Refreshed from the table before it was shown: the shipped
+            // receive count (0 before any refresh).
+            MainWindow *hub = shell->mainWindow1->paraTableWindow;
+            QVERIFY(hub->valueText("308D").toInt() > 0);
+            QCOMPARE(hub->ecatMappingWindow->rxSide.assignedCountSpin->value(),
+                hub->valueText("308D").toInt());
         } else if (className == QLatin1String("MainWindow")) {
             QCOMPARE(shell->mainWindow1->paraTableWindow->monitorCalls.filter(expected).size(), 1);
         } else {

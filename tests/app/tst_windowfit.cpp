@@ -235,19 +235,6 @@ bool isProgramWindow(const QWidget *w)
         || !className.startsWith(QLatin1Char('Q'));
 }
 
-// Windows that other work is building now and that do not fit yet, by
-// class: their rows are expected to fail (and report why) until they do;
-// then the row passes unexpectedly and the class comes off this list.
-const char *const kNotFittedYet[] = { "OSC_MAIN", "OSC_FFTWMainWindow", "CanopenMappingMainWindow" };
-
-bool notFittedYet(const QWidget *w)
-{
-    for (const char *name : kNotFittedYet)
-        if (w->inherits(name))
-            return true;
-    return false;
-}
-
 } // namespace
 
 class TestWindowFit : public QObject
@@ -384,10 +371,6 @@ void TestWindowFit::everyWindowFits()
     // QTest cuts long messages: one line per problem.
     for (const QString &problem : problems)
         qInfo("%s", qPrintable(problem));
-    const QWidget *inside
-        = inShell ? static_cast<QMdiSubWindow *>(window)->widget() : static_cast<QWidget *>(window);
-    if (notFittedYet(inside))
-        QEXPECT_FAIL("", "being built elsewhere; not fitted yet", Continue);
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
 }
 

@@ -5,6 +5,7 @@
 // lamps, the DI enable and the filter time.
 #include "drivefunctions/dixdoxconfigdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/didoqueue.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/mainwindow.h"
@@ -406,6 +407,7 @@ void TestDiDoConfig::failedCommandPutsTheBoxBack()
     hub->commandTimer->setInterval(10);
     DixDoxConfigDialog *d = rig.monitor()->dixDoxConfigDialog;
     setCell(hub, "100C", "0003");
+    rig.sim.setReg(0x100C, 3); // the drive holds what the table shows
     QCheckBox *b = child<QCheckBox>(d, "checkBox_29");
     QCheckBox *curveTest = rig.osc()->m_cureRecordCheckBox;
     if (refused)
@@ -423,6 +425,12 @@ void TestDiDoConfig::failedCommandPutsTheBoxBack()
     QVERIFY(queuesIdle(hub));
     QVERIFY(!b->isChecked());
     QCOMPARE(b->styleSheet(), refused ? QString() : Plain);
+    if (!refused) {
+        // Never confirmed: no value until the drive is heard and read back.
+        QVERIFY(cellmarks::isValueUnknown(hub->valueItem("100C")));
+        rig.sim.setSilent(false);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(hub, "100C"), QStringLiteral("0003"), 10000);
+    }
     QCOMPARE(cell(hub, "100C"), QStringLiteral("0003"));
     QCOMPARE(paramcells::rowRegisterValue(hub->modelOf("100C"), hub->rowOf("100C")),
         std::optional<quint32>(3));

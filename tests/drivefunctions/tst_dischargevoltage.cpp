@@ -2,6 +2,7 @@
 #include "drivefunctions/dischargeform.h"
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/writesequence.h"
 #include "support/hubfixture.h"
@@ -235,8 +236,10 @@ void TestDischargeVoltage::voltageSilentDriveNoTip()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->writes->isRunning(), 15000);
     QVERIFY(seam.ofKind(RecordingSeam::Kind::Information).isEmpty());
     QVERIFY(dialog->isVisible());
-    // The cell of the write that never arrived is back to its old text.
-    QCOMPARE(hub->valueText("1298"), QString("18"));
+    // The write that got no answer may have landed: no value until the
+    // drive is heard again and the register read back.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1298")));
+    QCOMPARE(hub->valueText("1299"), QString("60"));
 }
 
 QTEST_MAIN(TestDischargeVoltage)

@@ -4,6 +4,7 @@
 // got is taken back from the table and the mode label.
 #include "drivefunctions/operationmodedialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/jobqueue.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -183,6 +184,7 @@ void TestOperationMode::refusedLinkChangesNothing()
 void TestOperationMode::wordNeverAcknowledgedIsTakenBack()
 {
     paramcells::setRowValueText(m_hub->modelOf("100A"), m_hub->rowOf("100A"), "0001");
+    m_f->sim.setReg(0x100A, 1); // the drive holds what the table shows
     m_monitor->modeLabel->setText("Speed loop");
     m_f->sim.setSilent(true);
     QSignalSpy finished(m_hub->requestQueue, &JobQueue::finished);
@@ -192,11 +194,14 @@ void TestOperationMode::wordNeverAcknowledgedIsTakenBack()
     m_dialog->on_pushButton_clicked();
     QCOMPARE(cellText(m_hub), QStringLiteral("0007"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
-    // Neither word reached the drive: the table and the label show its word.
-    QCOMPARE(cellText(m_hub), QStringLiteral("0001"));
+    // Neither word was confirmed: the label shows the drive's last known
+    // mode, and the cell no value until the register is read back.
+    QVERIFY(cellmarks::isValueUnknown(m_hub->valueItem("100A")));
+    QCOMPARE(m_monitor->modeLabel->text(), QStringLiteral("Speed loop"));
+    m_f->sim.setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(cellText(m_hub), QStringLiteral("0001"), 10000);
     QCOMPARE(paramcells::rowRegisterValue(m_hub->modelOf("100A"), m_hub->rowOf("100A")),
         std::optional<quint32>(1));
-    QCOMPARE(m_monitor->modeLabel->text(), QStringLiteral("Speed loop"));
     QVERIFY(m_seam->messageCount() >= 1);
     QCOMPARE(m_seam->entries.first().text, QStringLiteral("Communication timeout!  "));
 }

@@ -130,8 +130,12 @@ void TestMotionTest::silentDriveEndsTheTest()
     QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(d->step, 3, 10000);
     f.sim.setSilent(true);
+    // The writes no longer hold the test's ticks, so a cycle may have ended
+    // before the step was seen: none ends after the silence.
+    const int cyclesBefore = d->cyclesDone;
     QTRY_VERIFY_WITH_TIMEOUT(!d->testTimer->isActive(), 30000);
-    QVERIFY(!d->ui->textEdit->toPlainText().contains(QStringLiteral("第1次")));
+    QVERIFY(!d->ui->textEdit->toPlainText().contains(
+        QStringLiteral("第%1次").arg(cyclesBefore + 1)));
     const auto warnings = seam.ofKind(RecordingSeam::Kind::Warning);
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings[0].text.contains("3 times"));

@@ -102,8 +102,11 @@ void TestActiveCanopen::nothingIsSent_data()
                                   << "The current communication is abnormal!";
     QTest::newRow("table without 5002")
         << "5002"
-        << "Step 2: Parameter 5002 is not in the parameter table; nothing was sent to "
-           "the drive.";
+        << "The parameter table holds no parameter at 5002; nothing was sent to the drive.";
+    QTest::newRow("table without 5002 and 5003")
+        << "5002 5003"
+        << "The parameter table holds no parameter at 5002, 5003; nothing was sent to the "
+           "drive.";
     QTest::newRow("second press while writing")
         << "twice"
         << "The configuration is still being written to the drive; please wait until "
@@ -119,8 +122,9 @@ void TestActiveCanopen::nothingIsSent()
     ActiveCanopenDialog *d = f.hub()->activeCanopenDialog;
     if (fault == "link")
         f.hub()->linkFailureCount = 1000;
-    if (fault == "5002")
-        f.hub()->addrToRow.remove("5002");
+    if (fault.startsWith("5002"))
+        for (const QString &address : fault.split(' '))
+            f.hub()->addrToRow.remove(address);
     f.sim.clearRequests();
     RecordingSeam seam;
     QPushButton *button = d->findChild<QPushButton *>("pushButton");

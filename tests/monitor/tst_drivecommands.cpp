@@ -81,9 +81,9 @@ void TestDriveCommands::eepromSaveNotices()
     QCOMPARE(hub->eepromRequester, requester);
     QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 30000);
     QCOMPARE(seam.messageCount(), 0);
-    // The serial transaction waits a third of its 6000 ms for the reply to
-    // begin, so a reply 3 s late comes after the save was sent again.
-    QCOMPARE(f.sim.eepromSaves(), replyDelay > 2000 ? 2 : 1);
+    // The reply is awaited for the whole 6000 ms: a reply 3 s late is the
+    // answer, and the save is sent once.
+    QCOMPARE(f.sim.eepromSaves(), 1);
     QCOMPARE(hub->eepromRequester, 6);
     QCOMPARE(hub->valueText(QStringLiteral("1297")), QStringLiteral("0000"));
 

@@ -1,5 +1,6 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/canwizardwrites.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
@@ -277,8 +278,16 @@ void TestCanWizardWrites::silentDriveOneNoticeRowsRestored()
     // never took.
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.entries[0].text, QStringLiteral("Communication timeout!  "));
-    for (const QStringList &r : CanRows)
-        QCOMPARE(hub->valueText(r[0]), r[2]);
+    // The write that was tried may have landed (no value until read back);
+    // the others never went.
+    int inDoubt = 0;
+    for (const QStringList &r : CanRows) {
+        if (cellmarks::isValueUnknown(hub->valueItem(r[0])))
+            ++inDoubt;
+        else
+            QCOMPARE(hub->valueText(r[0]), r[2]);
+    }
+    QCOMPARE(inDoubt, 1);
 }
 
 void TestCanWizardWrites::missingRowsAreNamedAndNothingWritten()

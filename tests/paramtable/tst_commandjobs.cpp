@@ -261,7 +261,8 @@ void TestCommandJobs::diDoGiveUpKeepsTheFailedChannel()
 {
     QFETCH_GLOBAL(QString, linkError);
     drivesim::DriveOptions options;
-    options.faults.exceptionRegister = 0x1232;
+    // Served, never confirmed: the job gives up on that channel.
+    options.faults.lostReplyRegister = 0x1232;
     HubFixture f(options, 115200, currentLink());
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();

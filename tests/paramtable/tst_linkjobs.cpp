@@ -1,4 +1,5 @@
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -182,7 +183,10 @@ void TestLinkJobs::silentDriveRestoresTheCellsWithOneNotice()
     QCOMPARE(seam.entries[0].text, linkError);
     // Three tries of the first write, then the sequence is given up.
     QCOMPARE(framesOf(f, 6), 3 * framesPerTry);
-    for (int i = 0; i < 3; ++i)
+    // The first may have landed (unknown until read back); the others never
+    // went.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1200")));
+    for (int i = 1; i < 3; ++i)
         QCOMPARE(hub->valueText(QString::number(0x1200 + i, 16).toUpper()), QString::number(i));
     QCOMPARE(drained.size(), 1);
     QCOMPARE(drained.first().at(0).toBool(), false);
@@ -215,7 +219,18 @@ void TestLinkJobs::linkLostEndsQueuedWrites()
     f.sim.setSilent(false);
     f.sim.clearRequests();
     QTest::qWait(200);
-    QCOMPARE(framesOf(f, 6), 0);
+    // The first write was on the line when the link was declared lost; on
+    // the serial line its remaining attempts may still reach the drive, so
+    // its cell goes into doubt and is read back once the link is up again.
+    // Nothing queued behind it goes out.
+    QVERIFY(framesOf(f, 6) <= 1);
+    for (const QByteArray &frame : f.sim.requests())
+        QCOMPARE(frame.mid(2, 2), QByteArray::fromHex("1200"));
+    if (framesOf(f, 6) == 1) {
+        QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1200")));
+        hub->linkFailureCount = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(hub->valueText("1200"), QStringLiteral("999"), 5000);
+    }
 }
 
 void TestLinkJobs::fullTableReadStoresTheDrivesValues()

@@ -42,6 +42,14 @@ QVector<double> newestFirst(const ScopeChannel &channel)
     return y;
 }
 
+// One tick of the sampling job, waited for until its read has ended.
+bool sampleOnce(MainWindow *hub)
+{
+    QSignalSpy ended(hub->scopeSampling, &ScopeSampling::sampleReadEnded);
+    hub->set_time12();
+    return !ended.isEmpty() || ended.wait(5000);
+}
+
 ReadReply replyWith(const QByteArray &channelBytes, int channel)
 {
     ReadReply reply {};
@@ -72,6 +80,7 @@ private slots:
     void badUsbRepliesAreRefused_data();
     void badUsbRepliesAreRefused();
     void fiveFailedTicksStopSampling();
+    void lateDriveLeavesTheTickFree();
 };
 
 void TestScopeSampling::decodesChannelValues_data()
@@ -341,7 +350,7 @@ void TestScopeSampling::rampArrives()
         const int ramp = 100 * i - 1000;
         rig.sim.setReg(0x1008, std::uint16_t(ramp));
         rig.sim.setReg(0x1009, ramp < 0 ? 0xFFFF : 0);
-        hub->set_time12();
+        QVERIFY(sampleOnce(hub));
         QCOMPARE(hub->scopeFailCount, 0);
     }
     const ScopeChannel &one = *monitor->scopeSamples.channel(1);
@@ -386,12 +395,12 @@ void TestScopeSampling::badUsbRepliesAreRefused()
     hub->scopeSweepLength = 1000;
     hub->clearScopeBuffers();
     rig.usb.nextFaults = { FakeUsbDevice::Fault(fault) };
-    hub->set_time12();
+    QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 1);
     QVERIFY(rig.monitor()->scopeSamples.channel(1)->isEmpty());
     QCOMPARE(hub->scopeSampleCount, 0);
     // The next good reply counts again and zeroes the failures.
-    hub->set_time12();
+    QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 0);
     QCOMPARE(newestFirst(*rig.monitor()->scopeSamples.channel(1)), (QVector<double> { 42 }));
 }
@@ -407,7 +416,7 @@ void TestScopeSampling::fiveFailedTicksStopSampling()
     hub->scopeTimer->setInterval(1000);
     hub->scopeTimer->start();
     for (int tick = 0; tick < 5; ++tick)
-        hub->set_time12();
+        QVERIFY(sampleOnce(hub));
     QCOMPARE(hub->scopeFailCount, 5);
     QVERIFY(hub->scopeTimer->isActive());
     QCOMPARE(rig.seam().messageCount(), 0);
@@ -420,6 +429,42 @@ void TestScopeSampling::fiveFailedTicksStopSampling()
     QCOMPARE(rig.seam().last()->text,
         QStringLiteral(
             "Communication exception, endpoint 2 exception! Real time oscilloscope is abnormal"));
+}
+
+void TestScopeSampling::lateDriveLeavesTheTickFree()
+{
+    ScopeRig rig(HubLink::Serial);
+    QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+    MainWindow *hub = rig.hub();
+    chooseSignals(rig.osc(), { 8, 2 });
+    hub->scopeSweepLength = 1000;
+    hub->clearScopeBuffers();
+    const ScopeChannel &one = *rig.monitor()->scopeSamples.channel(1);
+    // Late, but within the first attempt's time-out.
+    drivesim::DriveFaults faults;
+    faults.delayMs = hub->serialTimeouts[1] / 2;
+    faults.delayRegister = 0x3078;
+    rig.sim.setFaults(faults);
+    // Channel 1 shows the position reference (signal 8).
+    rig.sim.setReg(0x1248, 8);
+    rig.sim.setReg(0x1008, std::uint16_t(-7));
+    rig.sim.setReg(0x1009, 0xFFFF);
+    rig.sim.clearRequests();
+
+    QSignalSpy ended(hub->scopeSampling, &ScopeSampling::sampleReadEnded);
+    hub->set_time12();
+    // The tick returned with the read on the line: nothing stored yet.
+    QVERIFY(one.isEmpty());
+    QCOMPARE(hub->scopeFailCount, 1);
+    // A tick while it is in flight sends nothing and counts nothing.
+    hub->set_time12();
+    QCOMPARE(hub->scopeFailCount, 1);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().toBool(), true);
+    QCOMPARE(newestFirst(one), (QVector<double> { -7 }));
+    QCOMPARE(hub->scopeFailCount, 0);
+    QCOMPARE(rig.sim.requestCount(), 1);
+    QCOMPARE(rig.seam().messageCount(), 0);
 }
 
 QTEST_MAIN(TestScopeSampling)

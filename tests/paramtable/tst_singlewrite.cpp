@@ -1,10 +1,12 @@
 #include "factory/versionnumberwritemainwindow.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "factory/factoryplaceholders.h"
 #include "link/pendingwrite.h"
+#include "paramtable/parametercells.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QSignalSpy>
@@ -122,10 +124,15 @@ void TestSingleWrite::silentDriveNineFramesThenOneNotice()
     QCOMPARE(writes, 9);
     QVERIFY(hub->pollTimer->isActive());
     QVERIFY(!hub->singleWriteTimer->isActive());
-    // The drive never took the value: the cell shows what it held.
-    QCOMPARE(hub->valueText("1254"), QStringLiteral("0000"));
+    // Silence cannot tell a lost request from a lost reply: the cell shows
+    // no value until the drive says what it holds.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1254")));
+    QCOMPARE(hub->valueItem("1254")->data(paramcells::RegisterValueRole), QVariant());
     QTest::qWait(200);
     QCOMPARE(seam.messageCount(), 1);
+    f.sim.setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(hub->valueText("1254"), QStringLiteral("0000"), 10000);
+    QVERIFY(hub->valueItem("1254")->toolTip().isEmpty());
 }
 
 void TestSingleWrite::tenWritesAllArriveInOrder()
@@ -176,7 +183,9 @@ void TestSingleWrite::silentDuringSequenceRestoresCells()
         writer(hub)->writeParaByAddress(QString::number(0x1200 + i, 16).toUpper(), "999");
     waitForDrain(hub);
     QCOMPARE(seam.messageCount(), 1);
-    for (int i = 0; i < 5; ++i)
+    // The write that was tried may have landed; those behind it never went.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1200")));
+    for (int i = 1; i < 5; ++i)
         QCOMPARE(hub->valueText(QString::number(0x1200 + i, 16).toUpper()), QString::number(i));
     QCOMPARE(drained.size(), 1);
     QCOMPARE(drained.first().at(0).toBool(), false);

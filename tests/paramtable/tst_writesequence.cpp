@@ -4,6 +4,7 @@
 // sends nothing at all.
 
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/writesequence.h"
 #include "support/driveframes.h"
@@ -157,11 +158,13 @@ void TestWriteSequence::silentDriveAtStepTwoEndsTheSequence()
     QVERIFY(hub->requestQueue->isEmpty());
     QCOMPARE(f.sim.reg(0x1200), quint16(100));
     QCOMPARE(hub->valueText("1200"), QStringLiteral("100"));
-    QCOMPARE(hub->valueText("1201"), QStringLiteral("1"));
+    // The step that got no answer may have landed: unknown until read back.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1201")));
     QCOMPARE(hub->valueText("1202"), QStringLiteral("2"));
     QVERIFY(!seq.isRunning());
     f.sim.setSilent(false);
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        hub->valueText("1201"), QString::number(f.sim.reg(0x1201)), 10000);
     QCOMPARE(finished.size(), 1);
     QVERIFY(writesTo(f.sim, "1202").isEmpty());
 }

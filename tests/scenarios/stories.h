@@ -14,6 +14,7 @@
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/downloadhelpers.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
@@ -395,6 +396,10 @@ inline void Stories::unplugDuringWrites()
         done += ok;
         const quint16 expected = ok ? quint16(before[address] + 100) : before[address];
         QCOMPARE(s.sim().reg(reg), expected);
+        // The write on the line when the cable went may have landed for all
+        // the program knows: its cell has no value until it is read back.
+        if (!ok && cellmarks::isValueUnknown(hub->valueItem(address)))
+            continue;
         QCOMPARE(hub->valueText(address), QString::number(expected));
     }
     QVERIFY(done < 4);

@@ -16,6 +16,7 @@
 #include "drivefunctions/dischargeform.h"
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
@@ -146,6 +147,17 @@ inline QString firstCellOffDrive(Scenario &s, const QStringList &addresses)
     return {};
 }
 
+// The same, passing a cell with no value whose write is in doubt (no answer)
+// and waits for its read-back.
+inline QString firstKnownCellOffDrive(Scenario &s, const QStringList &addresses)
+{
+    QStringList known;
+    for (const QString &a : addresses)
+        if (!cellmarks::isValueUnknown(s.hub()->valueItem(a)))
+            known << a;
+    return firstCellOffDrive(s, known);
+}
+
 // The history workbook as openpyxl reads it: the texts of every row.
 inline QJsonArray workbookRows(const QString &path)
 {
@@ -252,7 +264,10 @@ inline void ToolStories::scopeSweepShowsItsSpectrum()
 
     QTest::mouseClick(osc->m_readCureDataPushButton, Qt::LeftButton);
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 60000);
+    // With a third of the frames lost on the serial line, every retried
+    // read is followed by the link listening out the replies still owed
+    // before the next frame: about 150 ms a sample.
+    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 240000);
     hub->scopeTimer->stop(); // held as drawn: Stop would clear the screen
     Curve *curve = osc->m_plot->curve(0);
     double sum = curve->sample(0).y();
@@ -484,10 +499,14 @@ inline void ToolStories::unplugDuringAWizardStep()
     QCOMPARE(wizard->ui->tabWidget->currentIndex(), 0);
     QCOMPARE(s.sim().reg(0x117D), wordBefore);
     QCOMPARE(hub->valueText("117D"), wordText);
-    QCOMPARE(toolhelp::firstCellOffDrive(s, { "1180", "1184", "117D" }), QString());
+    // The write on the line when the cable went has no value until the
+    // register is read back, once the drive is heard again.
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, { "1180", "1184", "117D" }), QString());
     QCOMPARE(firstSuccessNotice(s), QString());
     QVERIFY(!hub->wizardBusy);
     disableWhileDownGoesOutWhenBack(s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toolhelp::firstCellOffDrive(s, { "1180", "1184", "117D" }), QString(), 10000);
 }
 
 // ---- Discharge, voltage points, command source ----------------------------------
@@ -600,8 +619,10 @@ inline void ToolStories::unplugDuringDischargeWrites()
     QVERIFY(s.sim().reg(0x12B3) != before["12B3"]);
     for (const QString &a : addresses.mid(1))
         QCOMPARE(s.sim().reg(quint16(a.toUInt(nullptr, 16))), before[a]);
-    QCOMPARE(toolhelp::firstCellOffDrive(s, addresses), QString());
+    QCOMPARE(toolhelp::firstKnownCellOffDrive(s, addresses), QString());
     QCOMPARE(firstSuccessNotice(s), QString());
     QTRY_VERIFY_WITH_TIMEOUT(discharge->busyAnimation->isHidden(), 5000);
     disableWhileDownGoesOutWhenBack(s);
+    // Back: the write in doubt was read back.
+    QTRY_COMPARE_WITH_TIMEOUT(toolhelp::firstCellOffDrive(s, addresses), QString(), 10000);
 }

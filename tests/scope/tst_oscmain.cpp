@@ -2,6 +2,7 @@
 // fake USB bus): channel set-up, Read / Stop, Suspend / Continue, gains,
 // sampling time, axis limits, a live sweep, the curve-test sends and the
 // "Curve test" switch, and hiding.
+#include "paramtable/cellmarks.h"
 #include "support/scopefixture.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
@@ -565,8 +566,9 @@ void TestOscMain::silentDriveShowsNoSuccess()
     QCOMPARE(tableText(hub, "1255"), QStringLiteral("300"));
     QVERIFY(queuesDrained(hub));
     QCOMPARE(osc->windowTitle(), QStringLiteral("Oscilloscope"));
-    // Not taken: cell and field back to what the drive has, one link error.
-    QCOMPARE(tableText(hub, "1255"), QStringLiteral("10"));
+    // Not confirmed: the field back to the last known value, the cell with
+    // no value until the register is read back, one link error.
+    QVERIFY(cellmarks::isValueUnknown(hub->valueItem("1255")));
     QCOMPARE(osc->m_cureSampingTimeLineEdit->text(), QStringLiteral("10"));
     QCOMPARE(rig.seam().messageCount(), 1);
     QCOMPARE(rig.seam().last()->text, QStringLiteral("Communication timeout!  "));

@@ -12,10 +12,11 @@
 #include <QThread>
 #include <QTimer>
 
-HubFixture::HubFixture(const drivesim::DriveOptions &options, int baudRate, HubLink link)
+HubFixture::HubFixture(const drivesim::DriveOptions &options, int baudRate, HubLink link,
+                       int loadType)
     : sim(options),
       usb(&sim.drive()),
-      m_monitor(std::make_unique<MainWindow1>(nullptr, QString())),
+      m_monitor(std::make_unique<MainWindow1>(nullptr, QString(), loadType)),
       m_baudRate(baudRate),
       m_link(link)
 {

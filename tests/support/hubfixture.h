@@ -20,8 +20,10 @@ enum class HubLink { Serial, Usb };
 class HubFixture
 {
 public:
+    // loadType chooses the family workbook as the family choice at start
+    // does (2: the EtherCAT family).
     explicit HubFixture(const drivesim::DriveOptions &options = {}, int baudRate = 115200,
-                        HubLink link = HubLink::Serial);
+                        HubLink link = HubLink::Serial, int loadType = 0);
     ~HubFixture();
 
     // Starts the drive and opens the hub's port on it; false with

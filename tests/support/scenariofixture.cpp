@@ -1,6 +1,7 @@
 #include "support/scenariofixture.h"
 
 #include "app/mainmainwindow.h"
+#include "link/drivelink.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
@@ -231,6 +232,12 @@ bool Scenario::pollBlock0()
 {
     MainWindow *h = hub();
     for (int tick = 0; tick < 18; ++tick) {
+        // A job's exchange still on the line (or its listening window after a
+        // retried one) would make the poll tick leave the link alone.
+        QElapsedTimer waited;
+        waited.start();
+        while (DriveLink::exchangeInProgress() && waited.elapsed() < 5000)
+            QTest::qWait(1);
         const bool block0 = h->pollBlockIndex == 0;
         h->set_time();
         if (block0 && h->pollBlockIndex == 1)

@@ -203,6 +203,9 @@ void tst_InitialSet::catalogueVariants_data()
         << 1 << "Upper" << QString();
     QTest::newRow("count not a number") << oneSheet(R"([1, "QM37H25", "many", "A", "a.xlsx"])") << 0
                                         << QString() << "no parameter set";
+    QTest::newRow("count beyond the row's sets")
+        << oneSheet(R"([1, "QM37H25", "999999999", "A", "a.xlsx"])") << 0 << QString()
+        << "lists 999999999 parameter sets for the drive model QM37H25, but its row holds only 1";
     QTest::newRow("case-sensitive model")
         << oneSheet(R"([1, "qm37h25", 1, "A", "a.xlsx"])") << 0 << QString() << "is not in";
 }

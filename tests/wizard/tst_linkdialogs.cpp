@@ -3,6 +3,7 @@
 // shown by item index, each dialog's writes in order as one sequence, codes
 // without an item left unwritten with a message, refused values, and a drive
 // that stops answering.
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/writesequence.h"
 #include "support/driveframes.h"
@@ -404,9 +405,18 @@ void tst_LinkDialogs::silentDriveHalfway()
     QTRY_VERIFY_WITH_TIMEOUT(r.count(kLinkError) == 1, 30000);
     QTest::qWait(500);
     QCOMPARE(r.count(kLinkError), 1);
-    QCOMPARE(r.hub->valueText("115C"), QStringLiteral("0000"));
-    QCOMPARE(r.hub->valueText("115B"), QStringLiteral("3"));
-    QCOMPARE(r.hub->valueText("115A"), QStringLiteral("10"));
+    // The write that got no answer may have landed: no value until it is
+    // read back; the ones never sent keep their old texts.
+    const QList<QPair<QString, QString>> cells
+        = { { "115C", "0000" }, { "115B", "3" }, { "115A", "10" } };
+    int inDoubt = 0;
+    for (const auto &c : cells) {
+        if (cellmarks::isValueUnknown(r.hub->valueItem(c.first)))
+            ++inDoubt;
+        else
+            QCOMPARE(r.hub->valueText(c.first), c.second);
+    }
+    QCOMPARE(inDoubt, 1);
 }
 
 QTEST_MAIN(tst_LinkDialogs)

@@ -8,6 +8,7 @@
 #include "app/mainmainwindow.h"
 #include "app/ttkgiflabelwidget.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "support/driveframes.h"
@@ -365,7 +366,9 @@ void tst_WizardWindow::silentDriveKeepsTheStep()
     QCOMPARE(tabStates(r.ui->tabWidget), QList<bool>({ true, false, false, false }));
     for (const QString &w : driveWrites(r.f.sim))
         QVERIFY2(w.startsWith(QLatin1String("6 1184")), qPrintable(w));
-    QCOMPARE(r.hub->valueText("1184"), QStringLiteral("4"));
+    // The write that got no answer may have landed: no value until read
+    // back; the word never sent keeps its text.
+    QVERIFY(cellmarks::isValueUnknown(r.hub->valueItem("1184")));
     QCOMPARE(r.hub->valueText("117D"), QStringLiteral("0002"));
     QVERIFY(!r.hub->wizardBusy);
 }

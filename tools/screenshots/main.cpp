@@ -15,8 +15,10 @@
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
 #include "app/mainmainwindow.h"
+#include "factory/intelligenttoolmainwindow.h"
 #include "factory/test1dialog.h"
 #include "fieldbus/canopenmappingmainwindow.h"
+#include "fieldbus/ecat_pao_mapmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -140,6 +143,8 @@ public:
     void takeAlarmMaskPages(QMdiSubWindow *sub);
     void takeShell();
     void takeCanopenPreset(QMdiSubWindow *sub);
+    // The EtherCAT window with a small mapping entered, page by page.
+    void takeEcatPages(QMdiSubWindow *sub);
     // Opens a window the way the user does and takes every window that
     // opened; the windows are hidden again afterwards.
     void takeOpened(const QString &name, const std::function<void()> &open);
@@ -213,12 +218,16 @@ void PictureRun::takeToolWindows()
             // As its menu entry opens it: filled from the table first.
             if (i == CanopenMappingIndex)
                 shell.mainWindow1->paraTableWindow->canopenMappingWindow->loadCanopenMapping();
+            if (i == EcatMappingIndex)
+                shell.mainWindow1->paraTableWindow->ecatMappingWindow->loadEcatMapping();
             shell.showSubWindow(1, window);
         }
         settle(400);
         book.take(sub, QString::fromLatin1(toolWindowNames[i]), i + 1);
         if (i == CanopenMappingIndex)
             takeCanopenPreset(sub);
+        if (i == EcatMappingIndex)
+            takeEcatPages(sub);
         if (i == OscilloscopeIndex)
             takeScopeSampling(sub);
         if (i == AlarmIndex)
@@ -252,6 +261,38 @@ void PictureRun::takeCanopenPreset(QMdiSubWindow *sub)
     selector->setCurrentIndex(1);
     settle(200);
     book.take(sub, QStringLiteral("canopen-mapping-pp-preset"));
+}
+
+// The pictures run on the standard family, whose table has no EtherCAT
+// parameters: a cyclic-position mapping is entered by hand, then every
+// page pair is taken, so each entry field is seen once.
+void PictureRun::takeEcatPages(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<ECAT_PAO_MAPMainWindow *>(sub->widget());
+    auto *rxTabs = window ? window->findChild<QTabWidget *>(QStringLiteral("tabWidget")) : nullptr;
+    auto *txTabs = window ? window->findChild<QTabWidget *>(QStringLiteral("tabWidget_2")) : nullptr;
+    if (!rxTabs || !txTabs)
+        return;
+    const auto fill = [](EcatPdoDirection &side, const QStringList &entries) {
+        side.assignedCountSpin->setValue(1);
+        side.slotCombos.value(0)->setCurrentIndex(1);
+        EcatMapObject &object = side.mapObjects[0];
+        object.mapCountSpin->setValue(entries.size());
+        for (int k = 0; k < entries.size(); ++k)
+            object.entryEdits.value(k)->setText(entries.at(k));
+    };
+    fill(window->rxSide, { QStringLiteral("60400010"), QStringLiteral("607A0020"),
+                             QStringLiteral("60600008") });
+    fill(window->txSide, { QStringLiteral("60410010"), QStringLiteral("60640020"),
+                             QStringLiteral("60610008"), QStringLiteral("603F0010") });
+    for (int page = 0; page < 8; ++page) {
+        rxTabs->setCurrentIndex(page);
+        txTabs->setCurrentIndex(page);
+        settle(150);
+        book.take(sub, QStringLiteral("ethercat-mapping-page-%1").arg(page + 1));
+    }
+    rxTabs->setCurrentIndex(0);
+    txTabs->setCurrentIndex(0);
 }
 
 // The oscilloscope with its set-up panel open, sampling the drive: short
@@ -511,6 +552,9 @@ int main(int argc, char *argv[])
             run.takeOpened(QString::fromLatin1(entry.name), [&entry] { entry.action->trigger(); });
         // The motion test hangs on a hidden action of the monitor.
         run.takeOpened(QStringLiteral("motion-test"), [hub] { hub->test1Dialog->show(); });
+        // The fixture test's board chooser, from its tool bar.
+        run.takeOpened(QStringLiteral("fixture-board-choice"),
+            [hub] { hub->fixtureTestWindow->m_monitorAction_clicked(); });
         // No entry opens the CAN adapter settings yet.
         run.takeOpened(
             QStringLiteral("can-adapter-settings"), [hub] { hub->canSettingsDialog->show(); });
