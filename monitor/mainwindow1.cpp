@@ -37,7 +37,6 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel(paraTableWindow->readOnlyModel);
     readOnlyTableWindow->formatReadOnlyColumns();
-    connectTableRead();
 
     ui->widget->setStyleSheet(QStringLiteral("background-color:rgb(217, 217, 217);"));
     ui->widget_2->setStyleSheet(QStringLiteral("background-color: rgb(207, 207, 207);"));
@@ -192,27 +191,6 @@ void MainWindow1::connectMonitorSignals()
     connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
         &MainWindow1::recSignal_DI_DO);
     connectDialogLoaders();
-}
-
-void MainWindow1::connectTableRead()
-{
-    initReadTableWindow->followTableRead(paraTableWindow);
-    // A read asked for has been answered, started or refused: not again
-    // until the link asks for one.
-    auto settle = [this] { tableReadRequest = 10; };
-    connect(paraTableWindow, &MainWindow::tableReadRefused, this, settle);
-    connect(paraTableWindow, &MainWindow::tableReadStarted, this, settle);
-    connect(paraTableWindow, &MainWindow::tableReadEnded, this, [this] {
-        // The operation mode is the 4th digit of 100A's value text.
-        bool ok = false;
-        const int digit
-            = paraTableWindow->valueText(QStringLiteral("100A")).mid(3, 1).toInt(&ok, 16);
-        if (ok && modeLabel && operationModeDialog)
-            modeLabel->setText(operationModeDialog->modeNames.value(digit & 7));
-        updateGaugeScales();
-        tableReadRequest = 10;
-        showTestWaveform();
-    });
 }
 
 void MainWindow1::initScopePoints()

@@ -10,9 +10,11 @@
 #include "monitor/form.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/monitorfeed.h"
+#include "paramtable/initreadtablewindow.h"
 #include "paramtable/readonlyparatablemainwindow.h"
 #include "paramtable/scopesampling.h"
 
+#include <QLabel>
 #include <QSpinBox>
 
 namespace
@@ -83,6 +85,7 @@ void MainWindow1::runMonitorCommand(int kind)
 void MainWindow1::connectHub()
 {
     MainWindow *hub = paraTableWindow;
+    connectTableRead();
     MonitorFeed *feed = hub->monitorFeed;
     connect(feed, &MonitorFeed::screenshotRequested, this, &MainWindow1::requestScreenshot);
     connect(feed, &MonitorFeed::toolWindowShowRequested, this, &MainWindow1::showToolWindow);
@@ -120,5 +123,26 @@ void MainWindow1::connectHub()
         for (int n = 1; n <= 4; ++n)
             plotScopeChannel(n);
         requestScopeReplot();
+    });
+}
+
+void MainWindow1::connectTableRead()
+{
+    initReadTableWindow->followTableRead(paraTableWindow);
+    // A read asked for has been answered, started or refused: not again
+    // until the link asks for one.
+    auto settle = [this] { tableReadRequest = 10; };
+    connect(paraTableWindow, &MainWindow::tableReadRefused, this, settle);
+    connect(paraTableWindow, &MainWindow::tableReadStarted, this, settle);
+    connect(paraTableWindow, &MainWindow::tableReadEnded, this, [this] {
+        // The operation mode is the 4th digit of 100A's value text.
+        bool ok = false;
+        const int digit
+            = paraTableWindow->valueText(QStringLiteral("100A")).mid(3, 1).toInt(&ok, 16);
+        if (ok && modeLabel && operationModeDialog)
+            modeLabel->setText(operationModeDialog->modeNames.value(digit & 7));
+        updateGaugeScales();
+        tableReadRequest = 10;
+        showTestWaveform();
     });
 }

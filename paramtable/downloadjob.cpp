@@ -2,10 +2,7 @@
 
 #include "link/drivelink.h"
 #include "paramtable/downloadlist.h"
-#include "paramtable/parametercells.h"
 #include "paramtable/parametertable.h"
-#include "paramtable/rowwrite.h"
-#include "paramtable/tablereadjob.h"
 
 #include <QStandardItemModel>
 #include <QTimer>
@@ -14,9 +11,6 @@ namespace
 {
 
 enum ListColumn { AddressColumn = 0, ValueColumn = 1, TypeColumn = 2, RadixColumn = 3 };
-
-// How often an unknown cell asks to be read back while the link is down.
-constexpr int ReadBackTickMs = 100;
 
 QString listText(const QStandardItemModel *model, int row, int column)
 {
@@ -28,11 +22,8 @@ QString listText(const QStandardItemModel *model, int row, int column)
 
 DownloadJob::DownloadJob(
     const JobParts &parts, HubTableView &view, DownloadCounters &counters, QObject *parent)
-    : DriveJob(parts, parent), foreignTicks(new ForeignTicks(this)), m_view(view), m_at(counters),
-      m_readBackTimer(new QTimer(this))
+    : DriveJob(parts, parent), foreignTicks(new ForeignTicks(this)), m_view(view), m_at(counters)
 {
-    m_readBackTimer->setInterval(ReadBackTickMs);
-    connect(m_readBackTimer, &QTimer::timeout, this, &DownloadJob::readBackTick);
 }
 
 void DownloadJob::start()
@@ -42,7 +33,7 @@ void DownloadJob::start()
     m_at.downloadRowIndex = 0;
     m_at.transferRetryCount = 0;
     m_view.progressCount = 0;
-    m_rowAddress.clear();
+    m_doubtCount = 0;
 }
 
 void DownloadJob::interrupt()
@@ -76,10 +67,8 @@ void DownloadJob::tick()
     }
     // The last try got no answer either. The drive may have carried out one
     // of them: its cell no longer tells the old value for sure.
-    const QString address = m_rowAddress;
     end();
-    if (!address.isEmpty())
-        markUnknown(address);
+    markInDoubt();
     emit gaveUp();
 }
 
@@ -101,7 +90,7 @@ void DownloadJob::rowStep()
     // The whole list was checked when it was loaded; a row changed since then
     // is not written in another form.
     if (!plan.ok) {
-        m_rowAddress.clear(); // nothing was sent
+        m_doubtCount = 0; // nothing was sent
         m_at.transferRetryCount = RowTries;
         return;
     }
@@ -120,6 +109,8 @@ void DownloadJob::rowStep()
         return;
     }
     m_inFlight = true;
+    m_pendingReg = plan.write.reg;
+    m_pendingCount = plan.write.kind == 1 ? 1 : 2;
 }
 
 void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
@@ -137,7 +128,9 @@ void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
             ++m_at.downloadRowIndex;
             ++m_view.progressCount;
         } else if (out.linkFailure()) {
-            markUnknown(address);
+            m_doubtReg = m_pendingReg;
+            m_doubtCount = m_pendingCount;
+            markInDoubt();
         }
         emit settled();
         return;
@@ -147,7 +140,7 @@ void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
         ++m_view.progressCount;
         ++m_at.downloadRowIndex;
         m_at.transferRetryCount = 0;
-        m_rowAddress.clear();
+        m_doubtCount = 0;
         emit progressed(m_view.progressCount);
         return;
     }
@@ -160,71 +153,13 @@ void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
         return;
     }
     // No answer: the next tick writes the same row again.
-    m_rowAddress = address;
+    m_doubtReg = m_pendingReg;
+    m_doubtCount = m_pendingCount;
 }
 
-void DownloadJob::markUnknown(const QString &address)
+void DownloadJob::markInDoubt()
 {
-    QStandardItem *cell = m.table.valueItem(address);
-    if (!cell)
-        return; // not a parameter of the table: nothing shows it
-    paramcells::setRegisterValue(cell, unknownText(), std::nullopt);
-    cell->setToolTip(QStringLiteral("Unknown: the drive did not answer the download's write; it "
-                                    "is read again once the link answers"));
-    if (!m_readBack.contains(address))
-        m_readBack << address;
-    if (!m_readBackTimer->isActive())
-        m_readBackTimer->start();
-}
-
-void DownloadJob::readBackTick()
-{
-    if (m_readBack.isEmpty()) {
-        m_readBackTimer->stop();
-        return;
-    }
-    // Once the link answers again (a good poll reply sets the count to 0),
-    // and never under another table job.
-    if (m_readBackInFlight || foreignTicks->running() || m.state.linkFailureCount != 0
-        || m.busy.readingTable || m.busy.downloadingTable || DriveLink::exchangeInProgress()
-        || m.link.exchangeBusy())
-        return;
-    const QString address = m_readBack.first();
-    QStandardItemModel *model = m.table.modelOf(address);
-    const int row = m.table.rowOf(address);
-    if (!model || row < 0) {
-        m_readBack.removeFirst(); // the table was reloaded without it
-        return;
-    }
-    ExchangeRequest request;
-    request.function = modbus::ReadHolding;
-    request.reg = std::uint16_t(address.toUInt(nullptr, 16));
-    request.count = isWideType(m.table.addrToType.value(address)) ? 2 : 1;
-    request.timeoutMs = m.link.serialTimeouts[1];
-    if (m.link.startExchange(request, this,
-            [this, address](const ExchangeOutcome &out) { onReadBack(out, address); }))
-        m_readBackInFlight = true;
-}
-
-void DownloadJob::onReadBack(const ExchangeOutcome &out, const QString &address)
-{
-    m_readBackInFlight = false;
-    if (out.linkFailure())
-        return; // asked again on a later tick
-    m_readBack.removeAll(address);
-    QStandardItemModel *model = m.table.modelOf(address);
-    const int row = m.table.rowOf(address);
-    QStandardItem *cell = m.table.valueItem(address);
-    if (!model || row < 0 || !cell)
-        return;
-    if (out.refused()) {
-        TableReadJob::markNotRead(cell, TableReadJob::refusalReason(out.exceptionCode));
-        emit cellReadBack(address, QString());
-        return;
-    }
-    quint32 raw = 0;
-    const QString text = TableReadJob::replyText(m.table, model, row, out.reply, &raw);
-    paramcells::setRegisterValue(cell, text, raw);
-    cell->setToolTip(QString());
-    emit cellReadBack(address, text);
+    if (m_doubtCount > 0)
+        emit writeInDoubt(m_doubtReg, m_doubtCount);
+    m_doubtCount = 0;
 }

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class QTimer;
-
 // Where a download is, by the names the rest of the program reads
 // (hub.downloadRowIndex); the hub derives from it, the job counts in it.
 struct DownloadCounters {
@@ -23,9 +21,9 @@ struct DownloadCounters {
 //   refused   the drive said no: the write is not sent again and the download
 //             stops there (refused), naming the parameter and the reason;
 //   no answer the same row on the next tick; after the last try the download
-//             gives up (gaveUp). The drive may have taken that write, so the
-//             table's cell of that parameter is marked unknown and read back
-//             from the drive once the link answers again.
+//             gives up (gaveUp). The drive may have taken that write, so it
+//             is in doubt (writeInDoubt): the table's cell of that parameter
+//             is marked unknown and read back once the link answers again.
 class DownloadJob : public DriveJob
 {
     Q_OBJECT
@@ -46,11 +44,6 @@ public:
     // A row's write is on its way to the drive.
     bool writeInFlight() const { return m_inFlight; }
 
-    // The text shown in a cell whose value the drive may or may not hold.
-    static QString unknownText() { return QStringLiteral("?"); }
-    // Addresses waiting for their read-back.
-    QStringList readBackPending() const { return m_readBack; }
-
     // The ticks of the other jobs, which this one lets go first.
     ForeignTicks *foreignTicks;
 
@@ -64,23 +57,25 @@ signals:
     // The write that was under way when the download ended from outside
     // has its outcome: downloadRowIndex counts it if it was taken.
     void settled();
-    // A read-back gave the drive's value of an unknown cell.
-    void cellReadBack(const QString &address, const QString &text);
+    // The write of `count` registers from `reg` got no answer: the drive may
+    // hold the new value or the old one (the hub has it read back).
+    void writeInDoubt(std::uint16_t reg, int count);
 
 private:
     void rowStep();
     void onOutcome(const ExchangeOutcome &out, unsigned generation);
     void end();
-    void markUnknown(const QString &address);
-    void readBackTick();
-    void onReadBack(const ExchangeOutcome &out, const QString &address);
+    void markInDoubt();
 
     HubTableView &m_view;
     DownloadCounters &m_at;
-    QTimer *m_readBackTimer;
     bool m_inFlight = false;
-    bool m_readBackInFlight = false;
     unsigned m_generation = 0;
-    QString m_rowAddress; // of the row being written
-    QStringList m_readBack;
+    // The write of the row being written, once one of its tries got no
+    // answer (count 0 before).
+    std::uint16_t m_doubtReg = 0;
+    int m_doubtCount = 0;
+    // The write under way.
+    std::uint16_t m_pendingReg = 0;
+    int m_pendingCount = 0;
 };

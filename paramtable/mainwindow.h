@@ -320,7 +320,6 @@ public:
 
 private:
     HubOwner *m_ownerWindow = nullptr;
-    bool readTableRow(const QString &address, int count, ReadReply &reply);
     void createTableJobs();
     void createDownloadJob(const JobParts &parts);
     // The download was stopped with a row under way: its notice waits.

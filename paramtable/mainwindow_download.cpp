@@ -7,7 +7,9 @@
 #include "app/dialogseam.h"
 #include "app/downloadtipsdialog.h"
 #include "paramtable/linkguards.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/downloadjob.h"
+#include "paramtable/readbackjob.h"
 #include "paramtable/downloadlist.h"
 
 #include <QProgressBar>
@@ -58,7 +60,7 @@ void MainWindow::createDownloadJob(const JobParts &parts)
             reportDownloadRefused(address, code);
             reportDownloadStopped();
         });
-    connect(downloadJob, &DownloadJob::cellReadBack, this, &MainWindow::recordValue);
+    connect(downloadJob, &DownloadJob::writeInDoubt, readBackJob, &ReadBackJob::writeInDoubt);
     connect(downloadJob, &DownloadJob::settled, this, [this] {
         if (m_downloadStopOwed)
             reportDownloadStopped();
@@ -193,12 +195,8 @@ void MainWindow::set_time4()
 void MainWindow::reportDownloadRefused(const QString &address, std::uint8_t code)
 {
     const QStandardItem *name = valueItem(address, 1);
-    const QString parameter
-        = name && !name->text().isEmpty() ? address + QStringLiteral(" (") + name->text() + ')' : address;
     reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Parameter table information"),
-        QStringLiteral("The drive refused parameter %1: %2 (code %3). It keeps its value.")
-            .arg(parameter, exceptionMeaning(code))
-            .arg(code, 2, 10, QLatin1Char('0')));
+        cellmarks::refusalText(address, name ? name->text() : QString(), code));
 }
 
 void MainWindow::reportDownloadStopped()

@@ -1,6 +1,7 @@
 #include "paramtable/tablereadjob.h"
 
 #include "link/drivelink.h"
+#include "paramtable/cellmarks.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/parametertable.h"
 #include "paramtable/rowwrite.h"
@@ -74,14 +75,6 @@ QString TableReadJob::refusalReason(std::uint8_t code)
         .arg(code, 2, 10, QLatin1Char('0'));
 }
 
-void TableReadJob::markNotRead(QStandardItem *cell, const QString &reason)
-{
-    if (!cell)
-        return;
-    paramcells::setRegisterValue(cell, QString(), std::nullopt);
-    cell->setToolTip(reason);
-}
-
 QString TableReadJob::replyText(
     ParameterTable &table, QStandardItemModel *model, int row, const ReadReply &reply, quint32 *raw)
 {
@@ -148,7 +141,7 @@ void TableReadJob::tick()
         // Nothing the drive could answer: the row is not read, and the link
         // is not to blame.
         m_unread << address;
-        markNotRead(m.table.valueItem(address),
+        cellmarks::markValueUnknown(m.table.valueItem(address),
             QStringLiteral("Not read: \"%1\" is not a register address").arg(address));
         emit rowStored(address, QString());
         advance(wide ? 2 : 1);
@@ -189,15 +182,13 @@ void TableReadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
     QStandardItem *cell = m.table.valueItem(address);
     if (out.refused()) {
         m_unread << address;
-        markNotRead(cell, refusalReason(out.exceptionCode));
+        cellmarks::markValueUnknown(cell, refusalReason(out.exceptionCode));
         emit rowStored(address, QString());
     } else {
         quint32 raw = 0;
         const QString text = replyText(m.table, model, row, out.reply, &raw);
-        if (cell) {
-            paramcells::setRegisterValue(cell, text, raw);
-            cell->setToolTip(QString());
-        }
+        // A value ends the mark of a row an earlier read could not read.
+        paramcells::setRegisterValue(cell, text, raw);
         emit rowStored(address, text);
     }
     advance(wide ? 2 : 1);

@@ -42,12 +42,9 @@ public:
     QString staleText() const;
 
     // The display text and register value of a read reply for a row, by its
-    // type and radix mark; the download's read-back uses it too.
+    // type and radix mark.
     static QString replyText(ParameterTable &table, QStandardItemModel *model, int row,
         const ReadReply &reply, quint32 *raw);
-    // Empties a value cell that holds no value from the drive, with the
-    // reason as its tooltip.
-    static void markNotRead(QStandardItem *cell, const QString &reason);
     static QString refusalReason(std::uint8_t code);
 
     // The ticks of the other jobs, which this one lets go first.

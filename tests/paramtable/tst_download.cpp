@@ -5,7 +5,9 @@
 #include "monitor/mainwindow1.h"
 #include "ui_mainwindow.h"
 
+#include "paramtable/cellmarks.h"
 #include "paramtable/parametercells.h"
+#include "paramtable/readbackjob.h"
 
 #include <QFile>
 #include <QLabel>
@@ -431,7 +433,7 @@ void TestDownload::failureHalfwayStopsWithTheCount()
         // Refused once and not sent again: no time-out, no link failure.
         QCOMPARE(writtenRegisters(f).count(0x2010), 1);
         expected << QStringLiteral("The drive refused parameter 2010: illegal data address "
-                                   "(code 02). It keeps its value.");
+                                   "(code 02).");
         QCOMPARE(hub->linkFailureCount, 0);
     }
     expected << QStringLiteral("The download was stopped: %1 of 30 parameters were "
@@ -516,9 +518,9 @@ void TestDownload::unansweredWriteIsReadBack()
     QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).value(0).text,
              QStringLiteral("Communication timeout!  "));
     // Neither the old value nor the new one: the drive may hold either.
-    QCOMPARE(cell->text(), DownloadJob::unknownText());
+    QVERIFY(cellmarks::isValueUnknown(cell));
     QVERIFY(!paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")));
-    QVERIFY(!cell->toolTip().isEmpty());
+    QCOMPARE(cell->toolTip(), cellmarks::unknownAfterWriteTip());
 
     // Once the link answers again the cell shows what the drive holds.
     f.sim.setFaults({});
@@ -526,7 +528,8 @@ void TestDownload::unansweredWriteIsReadBack()
     QCOMPARE(paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")),
              std::optional<quint32>(116));
     QCOMPARE(cell->toolTip(), QString());
-    QVERIFY(hub->downloadJob->readBackPending().isEmpty());
+    QVERIFY(!cellmarks::isValueUnknown(cell));
+    QCOMPARE(hub->readBackJob->pending(), 0);
     hub->pollTimer->stop();
 }
 
