@@ -153,19 +153,7 @@ inline QStringList writableDecimalRows(MainWindow *hub, int count)
 
 inline bool Stories::startProgram(Scenario &s)
 {
-    if (!s.start()) {
-        qWarning() << s.errorString();
-        return false;
-    }
-    if (!s.waitForStatus(QStringLiteral("Normal communication"))) {
-        qWarning() << "status stays" << s.statusText();
-        return false;
-    }
-    if (!s.waitForTableRead()) {
-        qWarning() << "the automatic table read did not complete";
-        return false;
-    }
-    return true;
+    return s.startConnectedAndRead();
 }
 
 // Start: family, link, green status, the whole table read, live values on

@@ -220,19 +220,7 @@ print(json.dumps([[None if c.value is None else str(c.value) for c in row]
 
 inline bool ToolStories::startProgram(Scenario &s)
 {
-    if (!s.start()) {
-        qWarning() << s.errorString();
-        return false;
-    }
-    if (!s.waitForStatus(QStringLiteral("Normal communication"))) {
-        qWarning() << "status stays" << s.statusText();
-        return false;
-    }
-    if (!s.waitForTableRead()) {
-        qWarning() << "the automatic table read did not complete";
-        return false;
-    }
-    return true;
+    return s.startConnectedAndRead();
 }
 
 inline QString ToolStories::firstSuccessNotice(const Scenario &s)

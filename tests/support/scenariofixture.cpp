@@ -181,6 +181,23 @@ MainWindow *Scenario::hub() const
     return monitor() ? monitor()->paraTableWindow : nullptr;
 }
 
+bool Scenario::startConnectedAndRead()
+{
+    if (!start()) {
+        qWarning() << errorString();
+        return false;
+    }
+    if (!waitForStatus(QStringLiteral("Normal communication"))) {
+        qWarning() << "status stays" << statusText();
+        return false;
+    }
+    if (!waitForTableRead()) {
+        qWarning() << "the automatic table read did not complete";
+        return false;
+    }
+    return true;
+}
+
 bool Scenario::waitForTableRead(int timeoutMs)
 {
     MainWindow *h = hub();

@@ -53,6 +53,9 @@ public:
     // Waits for a table read to begin and then to end; true when it ended
     // complete ("Finished reading"). A read already running counts.
     bool waitForTableRead(int timeoutMs = 240000);
+    // start(), then the green status and the automatic table read, as every
+    // story begins; false (with a warning saying which step) otherwise.
+    bool startConnectedAndRead();
     // The status label of the table window.
     QString statusText() const;
     bool waitForStatus(const QString &text, int timeoutMs = 20000);
