@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
 constexpr std::uint16_t ResultRegister = 0x138C;
 const QString CommandAddress = QStringLiteral("1024");
@@ -62,7 +63,7 @@ IntelligenttoolMainWindow::IntelligenttoolMainWindow(MainWindow *owner)
     testKind = PowerBoard;
     enableTestTab(PowerBoard);
     testRunning = 0;
-    for (QTextEdit *edit : {ui->textEdit, ui->textEdit_2, ui->textEdit_3, ui->textEdit_4})
+    for (QTextEdit *edit : { ui->textEdit, ui->textEdit_2, ui->textEdit_3, ui->textEdit_4 })
         edit->setReadOnly(true);
     resultTimer = new QTimer(this);
     resultTimer->setInterval(90);
@@ -71,7 +72,7 @@ IntelligenttoolMainWindow::IntelligenttoolMainWindow(MainWindow *owner)
     dotsTimer->setInterval(300);
     connect(dotsTimer, &QTimer::timeout, this, &IntelligenttoolMainWindow::set_time2);
     testResult = 0;
-    for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->label_4})
+    for (QLabel *label : { ui->label, ui->label_2, ui->label_3, ui->label_4 })
         label->clear();
     ui->tabWidget->adjustSize();
     adjustSize();
@@ -99,7 +100,7 @@ void IntelligenttoolMainWindow::createChooseAction()
     font.setBold(true);
     chooseAction->setFont(font);
     connect(chooseAction, &QAction::triggered, this,
-            &IntelligenttoolMainWindow::m_monitorAction_clicked);
+        &IntelligenttoolMainWindow::m_monitorAction_clicked);
 }
 
 void IntelligenttoolMainWindow::m_monitorAction_clicked()
@@ -189,6 +190,9 @@ void IntelligenttoolMainWindow::set_time1()
 {
     if (testKind != PowerBoard && testKind != ControlBoard)
         return;
+    // One read on the line at a time; its outcome comes from the event loop.
+    if (m_resultReadInFlight)
+        return;
     if (paraTableWindow->linkGate(this) != 0) {
         stopFixtureTest(testKind);
         return;
@@ -196,18 +200,31 @@ void IntelligenttoolMainWindow::set_time1()
     // One read of both result registers; a reply that is short, late or
     // echoes another register is no result, and the next tick asks again.
     DriveLink &link = paraTableWindow->link();
-    const ExchangeOutcome out = link.readRegisters(ResultRegister, 2, link.serialTimeouts[1]);
+    const int kind = testKind;
+    m_resultReadInFlight
+        = link.startExchange(ExchangeRequest::read(ResultRegister, 2, link.serialTimeouts[1]), this,
+            [this, kind](const ExchangeOutcome &out) {
+                m_resultReadInFlight = false;
+                takeResult(kind, out);
+            });
+}
+
+void IntelligenttoolMainWindow::takeResult(int kind, const ExchangeOutcome &out)
+{
+    // The test was stopped or another one started while the read was on the
+    // line: its result belongs to nobody.
+    if (kind != testKind || !resultTimer->isActive())
+        return;
     if (!out.answered() || usblink::echoedRegister(out.reply) != ResultRegister)
         return;
     testResult = std::uint32_t(readReplyRegister(out.reply, 0))
-                 | (std::uint32_t(readReplyRegister(out.reply, 1)) << 16);
-    QTextEdit *edit = resultEdit(testKind);
+        | (std::uint32_t(readReplyRegister(out.reply, 1)) << 16);
+    QTextEdit *edit = resultEdit(kind);
     if (testResult & fixtureverdict::RunningBit) {
         edit->clear();
         appendResultLineTo(QStringLiteral("正在测试中，请等待……"), fixtureverdict::Progress, edit);
         return;
     }
-    const int kind = testKind;
     stopFixtureTest(kind);
     edit->clear();
     appendResultLineTo(QStringLiteral("已经测试完成！"), fixtureverdict::Progress, edit);
@@ -219,7 +236,7 @@ void IntelligenttoolMainWindow::set_time1()
 
 void IntelligenttoolMainWindow::set_time2()
 {
-    QLabel *labels[] = {ui->label, ui->label_2, ui->label_4, ui->label_3};
+    QLabel *labels[] = { ui->label, ui->label_2, ui->label_4, ui->label_3 };
     if (testKind >= 0 && testKind <= 3) {
         if (unsigned(dotsStep) > 5)
             dotsStep = 0;
@@ -233,8 +250,7 @@ void IntelligenttoolMainWindow::appendResultLine(const QString &text, int colour
     appendResultLineTo(text, colour, ui->textEdit);
 }
 
-void IntelligenttoolMainWindow::appendResultLineTo(const QString &text, int colour,
-                                                   QTextEdit *edit)
+void IntelligenttoolMainWindow::appendResultLineTo(const QString &text, int colour, QTextEdit *edit)
 {
     edit->append(fixtureverdict::lineHtml(text, colour));
 }

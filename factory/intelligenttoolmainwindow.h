@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/exchangeoutcome.h"
+
 #include <QDialog>
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -76,4 +79,7 @@ private:
     void createChooseAction();
     void startOrStop(int kind);
     QTextEdit *resultEdit(int kind) const;
+    void takeResult(int kind, const ExchangeOutcome &out);
+
+    bool m_resultReadInFlight = false;
 };

@@ -8,7 +8,8 @@
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 constexpr std::uint16_t ItemSelect = 0x1165;
 constexpr std::uint16_t ItemValue = 0x1166;
@@ -64,10 +65,10 @@ void NJ_ProductDialog::createProductTimers()
         QTimer **timer;
         int ms;
         void (NJ_ProductDialog::*slot)();
-    } timers[] = {{&calibrationWriteTimer, 50, &NJ_ProductDialog::set_time},
-                  {&calibrationReadTimer, 60, &NJ_ProductDialog::setTimer3},
-                  {&zeroPointWriteTimer, 100, &NJ_ProductDialog::set_time4},
-                  {&zeroPointReadTimer, 100, &NJ_ProductDialog::set_time5}};
+    } timers[] = { { &calibrationWriteTimer, 50, &NJ_ProductDialog::set_time },
+        { &calibrationReadTimer, 60, &NJ_ProductDialog::setTimer3 },
+        { &zeroPointWriteTimer, 100, &NJ_ProductDialog::set_time4 },
+        { &zeroPointReadTimer, 100, &NJ_ProductDialog::set_time5 } };
     for (const auto &t : timers) {
         *t.timer = new QTimer(this);
         (*t.timer)->setInterval(t.ms);
@@ -129,8 +130,7 @@ QTimer *NJ_ProductDialog::timerOf(Sequence sequence) const
 bool NJ_ProductDialog::running() const
 {
     return calibrationWriteTimer->isActive() || calibrationReadTimer->isActive()
-           || zeroPointWriteTimer->isActive() || zeroPointReadTimer->isActive()
-           || m_pendingWrite != 0;
+        || zeroPointWriteTimer->isActive() || zeroPointReadTimer->isActive() || m_pendingWrite != 0;
 }
 
 void NJ_ProductDialog::on_pushButton_clicked()
@@ -166,21 +166,23 @@ void NJ_ProductDialog::start(Sequence sequence)
         // 16-bit value: anything outside would not come back as written.
         if (v < -32768 || v > 32767) {
             dialogs::warning(nullptr, QStringLiteral("Tips"),
-                             QStringLiteral("The zero point %1 is outside -32768..32767; nothing "
-                                            "was written.")
-                                 .arg(v));
+                QStringLiteral("The zero point %1 is outside -32768..32767; nothing "
+                               "was written.")
+                    .arg(v));
             return;
         }
     }
     if (!m_connected) {
         connect(paraTableWindow->writeQueue, &SingleWriteQueue::writeFinished, this,
-                &NJ_ProductDialog::onWriteFinished);
+            &NJ_ProductDialog::onWriteFinished);
         m_connected = true;
     }
     stage = 0;
     step = 0;
     retryCount = 0;
     m_readBacks = 0;
+    m_itemByte = -1;
+    ++m_itemReadRun;
     m_sequence = sequence;
     ui->label_2->setText(QStringLiteral(" "));
     ui->label_3->setText(QStringLiteral(" "));
@@ -214,8 +216,8 @@ void NJ_ProductDialog::finish(Sequence sequence, bool succeeded)
     timerOf(sequence)->stop();
     const bool writes
         = sequence == Sequence::CalibrationWrite || sequence == Sequence::ZeroPointWrite;
-    setWindowTitle(baseTitle + (writes ? (succeeded ? WriteOk : WriteFailed)
-                                       : (succeeded ? ReadOk : ReadFailed)));
+    setWindowTitle(baseTitle
+        + (writes ? (succeeded ? WriteOk : WriteFailed) : (succeeded ? ReadOk : ReadFailed)));
 }
 
 void NJ_ProductDialog::tick(Sequence sequence)
@@ -284,14 +286,29 @@ void NJ_ProductDialog::onWriteFinished(int id, bool acknowledged)
 
 int NJ_ProductDialog::readItemByte()
 {
-    DriveLink &link = paraTableWindow->link();
-    const ExchangeOutcome out = link.readRegisters(ItemResult, 1, link.serialTimeouts[1]);
-    if (!out.answered()) {
-        ++retryCount;
-        return -1;
+    if (m_itemByte >= 0) {
+        const int byte = m_itemByte;
+        m_itemByte = -1;
+        return byte;
     }
-    retryCount = 0;
-    return readReplyRegister(out.reply, 0) >> 8;
+    if (m_itemReadInFlight)
+        return -1;
+    DriveLink &link = paraTableWindow->link();
+    const unsigned run = m_itemReadRun;
+    m_itemReadInFlight
+        = link.startExchange(ExchangeRequest::read(ItemResult, 1, link.serialTimeouts[1]), this,
+            [this, run](const ExchangeOutcome &out) {
+                m_itemReadInFlight = false;
+                if (run != m_itemReadRun)
+                    return;
+                if (!out.answered()) {
+                    ++retryCount;
+                    return;
+                }
+                retryCount = 0;
+                m_itemByte = readReplyRegister(out.reply, 0) >> 8;
+            });
+    return -1;
 }
 
 void NJ_ProductDialog::writeStep(Sequence sequence)

@@ -76,11 +76,16 @@ private:
     void readStep(Sequence sequence);
     void queueWrite(std::uint16_t reg, int value);
     void onWriteFinished(int id, bool acknowledged);
-    // Bits 15-8 of 0x1167, or -1 when the read failed.
+    // Bits 15-8 of 0x1167 as the read started by an earlier tick brought
+    // them, or -1 while none has come: a read is then started (one on the
+    // line at a time) and a failed one counts as a retry.
     int readItemByte();
 
     bool m_connected = false;
     int m_pendingWrite = 0;   // id in the write queue of the write awaited
     Sequence m_sequence = Sequence::CalibrationWrite;
     int m_readBacks = 0;
+    bool m_itemReadInFlight = false;
+    int m_itemByte = -1;       // the byte the last read brought, not yet taken
+    unsigned m_itemReadRun = 0; // counts starts, so a read from an earlier one is dropped
 };

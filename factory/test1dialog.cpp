@@ -7,7 +7,8 @@
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // Requests of the hub's request queue.
 constexpr int SoftwareDisable = 4;
@@ -105,40 +106,59 @@ void Test1Dialog::set_time()
             step = 3;
         }
         break;
-    case 3: {
-        // A read that failed says nothing about the motor: it is never
-        // taken for rest, and three in a row end the test.
-        const auto rest = atRest(paraTableWindow->readRegisterText(QStringLiteral("1306"), 2));
-        if (!rest) {
-            if (++failedReads >= MaxFailedReads) {
-                endTest();
-                ui->textEdit->append(QStringLiteral("速度读取失败，测试停止"));
-                dialogs::warning(nullptr, QStringLiteral("Tips"),
-                                 QStringLiteral("The speed could not be read %1 times in a row; "
-                                                "the test was stopped and the drive disabled.")
-                                     .arg(MaxFailedReads));
-            }
-            break;
-        }
-        failedReads = 0;
-        if (*rest) {
-            tickCount = 0;
-            step = 4;
-        }
+    case 3:
+        if (!m_readInFlight)
+            m_readInFlight = paraTableWindow->link().startTextRead(QStringLiteral("1306"), 2, this,
+                [this](const QString &speed) { takeSpeed(speed); });
         break;
-    }
     case 4:
-        if (++tickCount > SettleTicks) {
-            ++cyclesDone;
-            const QString pulses = paraTableWindow->readRegisterText(QStringLiteral("1308"), 2);
-            ui->textEdit->append(QStringLiteral("第%1次,旋转脉冲数：%2\n").arg(cyclesDone).arg(pulses));
-            step = 0;
-        }
+        if (m_readInFlight)
+            break;
+        if (++tickCount > SettleTicks)
+            m_readInFlight = paraTableWindow->link().startTextRead(QStringLiteral("1308"), 2, this,
+                [this](const QString &pulses) { takePulses(pulses); });
         break;
     default:
         step = 0;
         break;
     }
+}
+
+void Test1Dialog::takeSpeed(const QString &speedText)
+{
+    m_readInFlight = false;
+    // Stopped, or already past this step, while the read was on the line.
+    if (!testTimer->isActive() || step != 3)
+        return;
+    // A read that failed says nothing about the motor: it is never taken for
+    // rest, and three in a row end the test.
+    const auto rest = atRest(speedText);
+    if (!rest) {
+        if (++failedReads >= MaxFailedReads) {
+            endTest();
+            ui->textEdit->append(QStringLiteral("速度读取失败，测试停止"));
+            dialogs::warning(nullptr, QStringLiteral("Tips"),
+                QStringLiteral("The speed could not be read %1 times in a row; "
+                               "the test was stopped and the drive disabled.")
+                    .arg(MaxFailedReads));
+        }
+        return;
+    }
+    failedReads = 0;
+    if (*rest) {
+        tickCount = 0;
+        step = 4;
+    }
+}
+
+void Test1Dialog::takePulses(const QString &pulses)
+{
+    m_readInFlight = false;
+    if (!testTimer->isActive() || step != 4)
+        return;
+    ++cyclesDone;
+    ui->textEdit->append(QStringLiteral("第%1次,旋转脉冲数：%2\n").arg(cyclesDone).arg(pulses));
+    step = 0;
 }
 
 void Test1Dialog::on_pushButton_2_clicked()

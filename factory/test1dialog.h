@@ -48,6 +48,11 @@ public slots:
 
 private:
     void write(const QString &address, const QString &value);
+    // The speed read of step 3 and the pulse read of step 4 go out without
+    // blocking; the tick waits while one is on the line.
+    void takeSpeed(const QString &speedText);
+    void takePulses(const QString &pulses);
+    bool m_readInFlight = false;
     // Ends the test: the disable is queued whatever the link says, so it
     // reaches the drive as soon as the link answers.
     void endTest();

@@ -82,6 +82,8 @@ void DriveLink::exchangeFinished(const ExchangeOutcome &outcome)
     m_doneContext.clear();
     if (outcome.result == ExchangeResult::PortLost && linkType == Usb)
         emit portLost();
+    if (outcome.answered() || outcome.refused())
+        emit driveAnswered();
     if (done && !contextGone)
         done(outcome);
 }
@@ -95,6 +97,7 @@ ExchangeOutcome DriveLink::serialOutcome(bool ok, const ReadReply &reply)
     if (ok) {
         out.result = ExchangeResult::Answered;
         out.reply = reply;
+        emit driveAnswered();
     } else if (serialPort->error() == QSerialPort::ResourceError || m_serialLost) {
         out.result = ExchangeResult::PortLost;
         serialGone();
@@ -111,6 +114,7 @@ ExchangeOutcome DriveLink::usbOutcome(int result, const ReadReply &reply)
     if (result == usblink::Ok) {
         out.result = ExchangeResult::Answered;
         out.reply = reply;
+        emit driveAnswered();
     } else if (result == usblink::IoError || result == usblink::NoDevice) {
         out.result = ExchangeResult::PortLost;
         emit portLost();
@@ -166,13 +170,12 @@ ExchangeOutcome DriveLink::writeDouble(
     return serialOutcome(ok, reply);
 }
 
-QString DriveLink::readRegisterText(const QString &addressText, int count)
+namespace
 {
-    bool ok = false;
-    const uint address = addressText.toUInt(&ok, 16);
-    if (!ok || address > 0xFFFF || (count != 1 && count != 2))
-        return {};
-    const ExchangeOutcome out = readRegisters(std::uint16_t(address), count, serialTimeouts[1]);
+
+// The register text of an answered read, as readRegisterText gives it.
+QString registerText(const ExchangeOutcome &out, uint address, int count)
+{
     if (!out.answered() || usblink::echoedRegister(out.reply) != address)
         return {};
     if (count == 1)
@@ -180,6 +183,37 @@ QString DriveLink::readRegisterText(const QString &addressText, int count)
             .toUpper()
             .rightJustified(4, QLatin1Char('0'));
     return QString::number(std::int32_t(readReplyDouble(out.reply, 0)));
+}
+
+bool textReadAddress(const QString &addressText, int count, uint &address)
+{
+    bool ok = false;
+    address = addressText.toUInt(&ok, 16);
+    return ok && address <= 0xFFFF && (count == 1 || count == 2);
+}
+
+} // namespace
+
+QString DriveLink::readRegisterText(const QString &addressText, int count)
+{
+    uint address = 0;
+    if (!textReadAddress(addressText, count, address))
+        return {};
+    return registerText(
+        readRegisters(std::uint16_t(address), count, serialTimeouts[1]), address, count);
+}
+
+bool DriveLink::startTextRead(const QString &addressText, int count, QObject *context, TextDone done)
+{
+    uint address = 0;
+    if (!textReadAddress(addressText, count, address))
+        return false;
+    return startExchange(
+        ExchangeRequest::read(std::uint16_t(address), std::uint16_t(count), serialTimeouts[1]),
+        context,
+        [done = std::move(done), address, count](const ExchangeOutcome &out) {
+            done(registerText(out, address, count));
+        });
 }
 
 void DriveLink::declareUp()

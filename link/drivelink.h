@@ -54,6 +54,10 @@ public:
     using ExchangeDone = std::function<void(const ExchangeOutcome &)>;
     bool startExchange(ExchangeRequest request, QObject *context, ExchangeDone done,
                        int usbReadTimeoutMs = usblink::TransferTimeoutMs);
+    // readRegisterText without blocking: `done` gets the text (empty on any
+    // failure). False as startExchange, and for a bad address or count.
+    using TextDone = std::function<void(const QString &)>;
+    bool startTextRead(const QString &addressText, int count, QObject *context, TextDone done);
     // A started exchange has not given its outcome yet.
     bool exchangeBusy() const { return m_serialExchange->busy() || m_usbExchange->busy(); }
     SerialExchange *serialExchange() const { return m_serialExchange; }
@@ -130,6 +134,9 @@ signals:
     void portLost();
     // The drive's USB device is there but this user may not open it.
     void usbAccessDenied();
+    // The drive answered an exchange (with its reply or a refusal), whichever
+    // job asked: the link is alive even while one job keeps the line.
+    void driveAnswered();
 
 private:
     int usbWrite(

@@ -17,6 +17,17 @@ struct ExchangeRequest {
     int timeoutMs = 50; // t: the reply's first byte may come any time within it
     int attempts = 3;
 
+    // A function-3 read of `count` registers from `reg`.
+    static ExchangeRequest read(std::uint16_t reg, std::uint16_t count, int timeoutMs)
+    {
+        ExchangeRequest r;
+        r.function = modbus::ReadHolding;
+        r.reg = reg;
+        r.count = count;
+        r.timeoutMs = timeoutMs;
+        return r;
+    }
+
     // The request frame, or an empty array when it cannot be built (another
     // function, a read count outside 1..28).
     QByteArray frame() const;

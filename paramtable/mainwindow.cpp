@@ -242,6 +242,12 @@ void MainWindow::createJobTimers()
     housekeepingTimer->setInterval(500);
     connect(housekeepingTimer, &QTimer::timeout, this, &MainWindow::set_time11);
     housekeepingTimer->start();
+    // The quiet spell that asks for a new table read is an outage: a drive
+    // that answers another job is no outage, however long that job keeps the
+    // line from the poll. Counted as an outage, it started a table read in
+    // the middle of a long run of writes, and the read stored values the
+    // writes were about to change.
+    connect(&m_driveLink, &DriveLink::driveAnswered, this, [this] { linkQuietTicks = 0; });
     readingTable = downloadingTable = false;
     linkQuietTicks = 0;
     connectJobTimers();

@@ -1,6 +1,7 @@
 #include "link/serialtransport.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
+#include "link/drivelink.h"
 
 #include <QtTest>
 
@@ -133,11 +134,30 @@ void TestSerialTransport::readRegisterText()
     f.sim.setReg(0x1334, 0x000A);
     f.sim.setReg(0x1336, 0x0001);
     f.sim.setReg(0x1337, 0xFFFF);
-    QCOMPARE(f.hub()->readRegisterText("1334", 1), QStringLiteral("000A"));
+    f.hub()->pollTimer->stop();
+    QTRY_VERIFY(!f.hub()->link().exchangeBusy() && !DriveLink::exchangeInProgress());
+    // The same text from the blocking read and from the one that returns at
+    // once and tells by its callback.
+    auto textOf = [&f](const QString &address, int count) {
+        const QString blocking = f.hub()->readRegisterText(address, count);
+        QString told = QStringLiteral("(not told)");
+        bool done = false;
+        QObject context;
+        if (!f.hub()->link().startTextRead(address, count, &context, [&](const QString &text) {
+                told = text;
+                done = true;
+            }))
+            return QStringLiteral("(not started)");
+        if (!QTest::qWaitFor([&] { return done && !f.hub()->link().exchangeBusy(); }, 5000))
+            return QStringLiteral("(no callback)");
+        return blocking == told ? told : blocking + QStringLiteral(" / ") + told;
+    };
+    QCOMPARE(textOf("1334", 1), QStringLiteral("000A"));
     // Low word 0x0001, high word 0xFFFF: 0xFFFF0001 as a signed value.
-    QCOMPARE(f.hub()->readRegisterText("1336", 2), QStringLiteral("-65535"));
+    QCOMPARE(textOf("1336", 2), QStringLiteral("-65535"));
     f.sim.setSilent(true);
-    QCOMPARE(f.hub()->readRegisterText("1334", 1), QString());
+    QCOMPARE(textOf("1334", 1), QString());
+    QVERIFY(!f.hub()->link().startTextRead("1334", 3, nullptr, [](const QString &) {}));
 }
 
 void TestSerialTransport::noSecondExchangeWhileOneIsInProgress()

@@ -1,4 +1,5 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
+#include "link/drivelink.h"
 #include "link/monitorblocks.h"
 
 #include <QLabel>
@@ -26,6 +27,7 @@ private slots:
     void linkTimeoutStopsEverything();
     void reconnectCountIsCapped();
     void quietHousekeepingAsksForTableRead();
+    void driveAnsweringAnotherJobIsNoQuietSpell();
     void tickDoesNothingWhileAnExchangeIsInProgress();
     void tickReturnsBeforeTheReply_data();
     void tickReturnsBeforeTheReply();
@@ -219,6 +221,45 @@ void TestPollCycle::quietHousekeepingAsksForTableRead()
     hub->set_time11();
     QCOMPARE(monitor.tableReadRequest, 2);
     QCOMPARE(hub->linkQuietTicks, 0);
+}
+
+// A job that keeps the line (a long run of writes) keeps the poll out, but a
+// drive that answers it is no outage: no table read is asked for, which would
+// read rows the writes are about to change. A drive that does not answer
+// keeps the counting.
+void TestPollCycle::driveAnsweringAnotherJobIsNoQuietSpell()
+{
+    HubFixture f;
+    QVERIFY2(f.start(), qPrintable(f.errorString()));
+    MainWindow *hub = f.hub();
+    hub->pollTimer->stop();
+    QTRY_VERIFY(!hub->link().exchangeBusy() && !DriveLink::exchangeInProgress());
+    f.monitor()->tableReadRequest = 10;
+    auto exchangeWith = [hub](bool silent, DriveSimFixture &sim) {
+        sim.setSilent(silent);
+        bool done = false;
+        QObject context;
+        ExchangeRequest request;
+        request.function = modbus::ReadHolding;
+        request.reg = 0x1100;
+        request.count = 1;
+        request.timeoutMs = 30;
+        request.attempts = 1;
+        if (!hub->link().startExchange(
+                request, &context, [&done](const ExchangeOutcome &) { done = true; }))
+            return false;
+        return QTest::qWaitFor([&] { return done && !hub->link().exchangeBusy(); }, 5000);
+    };
+    for (int tick = 0; tick < 8; ++tick) {
+        QVERIFY(exchangeWith(false, f.sim));
+        hub->set_time11();
+    }
+    QCOMPARE(f.monitor()->tableReadRequest, 10);
+    for (int tick = 0; tick < 5; ++tick) {
+        QVERIFY(exchangeWith(true, f.sim));
+        hub->set_time11();
+    }
+    QCOMPARE(f.monitor()->tableReadRequest, 2);
 }
 
 void TestPollCycle::tickDoesNothingWhileAnExchangeIsInProgress()

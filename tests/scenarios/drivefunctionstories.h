@@ -149,7 +149,8 @@ inline void ToolStories::unplugDuringDiDoConfigure()
     s.seam->clear();
     dido->findChild<QPushButton *>("pushButton_2")->click();
     dido->findChild<QPushButton *>("pushButton_5")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(hub->diDoQueue->isEmpty(), 180000);
+    QVERIFY2(QTest::qWaitFor([hub] { return hub->diDoQueue->isEmpty(); }, 180000),
+        qPrintable(s.jobState()));
     QCOMPARE(ends, (QList<bool> { true, false }));
     for (const QString &a : inputs)
         QCOMPARE(s.sim().reg(quint16(a.toUInt(nullptr, 16))), asked[a]);

@@ -179,17 +179,7 @@ inline void ToolStories::canopenPresetWrittenAndEds()
     QTRY_VERIFY_WITH_TIMEOUT(!w->writeRunning(), 180000);
     QCOMPARE(s.noticeTexts(), toolhelp::WriteQuestion + " | " + toolhelp::CacheNotice);
     QCOMPARE(toolhelp::firstPdoOffDrive(s, w), QString());
-    const QString mismatch = s.firstMismatch();
-    if (s.faultLoad() && !mismatch.isEmpty()) {
-        // Known open fault: under the fault load a table cell of this
-        // mapping now and then keeps its old value although every write was
-        // acknowledged (about one run in three, e.g. "153A shows 0 ..., the
-        // drive holds a"). Reported here until it is found; the runs without
-        // the fault load keep the strict check.
-        qWarning("known fault under the fault load: %s", qPrintable(mismatch));
-    } else {
-        QCOMPARE(mismatch, QString());
-    }
+    QCOMPARE(s.firstMismatch(), QString());
 
     // The EDS of the mapping, read back by an independent reader.
     QTemporaryDir dir;

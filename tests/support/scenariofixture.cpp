@@ -5,7 +5,10 @@
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
+#include "link/writequeue.h"
 #include "paramtable/cellmarks.h"
+#include "paramtable/didoqueue.h"
+#include "paramtable/jobqueue.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "support/hubfixture.h"
@@ -210,6 +213,38 @@ bool Scenario::waitForTableRead(int timeoutMs)
         return false;
     return button->text() == FinishedText
         && progress->windowTitle() == QStringLiteral("Update Parameter Table OK!");
+}
+
+QString Scenario::jobState() const
+{
+    MainWindow *h = hub();
+    if (!h)
+        return QStringLiteral("no hub");
+    QStringList running;
+    const QList<QPair<const char *, QTimer *>> timers = { { "poll", h->pollTimer },
+        { "reconnect", h->reconnectTimer }, { "tableRead", h->tableReadTimer },
+        { "transfer", h->transferTimer }, { "request", h->requestTimer },
+        { "singleWrite", h->singleWriteTimer }, { "diDo", h->diDoTimer },
+        { "command", h->commandTimer }, { "alarmMask", h->alarmMaskTimer },
+        { "scopeSetup", h->scopeSetupTimer } };
+    for (const auto &t : timers)
+        if (t.second && t.second->isActive())
+            running << QString::fromLatin1(t.first);
+    return QStringLiteral("timers running: %1; reading %2, downloading %3, scope %4; "
+                          "queues: writes %5, requests %6, DI/DO %7, commands %8; "
+                          "failures %9, link ok %10, exchange busy %11; status \"%12\"")
+        .arg(running.join(' '))
+        .arg(h->readingTable)
+        .arg(h->downloadingTable)
+        .arg(h->readingScopeData)
+        .arg(h->writeQueue->size())
+        .arg(h->requestQueue->size())
+        .arg(h->diDoQueue->size())
+        .arg(h->commandQueue->size())
+        .arg(h->linkFailureCount)
+        .arg(h->linkOk)
+        .arg(h->link().exchangeBusy())
+        .arg(statusText());
 }
 
 QString Scenario::statusText() const

@@ -81,6 +81,10 @@ public:
     // Their texts joined by " | ", so a failed comparison shows what the
     // user was told.
     QString noticeTexts() const;
+    // What the hub's jobs are doing (running timers, busy flags, queue
+    // lengths, the link's failure count and exchange), for a failed wait to
+    // say where the program stands.
+    QString jobState() const;
 
     // Serial only: the drive is stopped (its pty closes) / a new drive is
     // started on the same link path, with the same options and values.
