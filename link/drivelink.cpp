@@ -32,6 +32,68 @@ DriveLink::DriveLink(QObject *parent) : QObject(parent)
     });
     // The engine closes the port itself: no busy loop on a dead one.
     connect(m_serialExchange, &SerialExchange::portLost, this, &DriveLink::serialGone);
+    connect(m_serialExchange, &SerialExchange::lineFree, this, &DriveLink::serveTurnsLater);
+}
+
+bool DriveLink::takeTurn(QObject *job, std::function<void()> retick)
+{
+    if (job == m_turn)
+        return !lineTaken();
+    // The jobs waiting before this one go first (the line may have come free
+    // without their being served: a blocking exchange ended, or this tick
+    // came before the serving).
+    if (!lineTaken())
+        serveTurns(job);
+    while (!m_waiters.isEmpty() && !m_waiters.first().job)
+        m_waiters.removeFirst();
+    int place = -1;
+    for (int i = 0; i < m_waiters.size() && place < 0; ++i)
+        if (m_waiters.at(i).job == job)
+            place = i;
+    if (!lineTaken() && (m_waiters.isEmpty() || place == 0)) {
+        if (place == 0)
+            m_waiters.removeFirst();
+        return true;
+    }
+    if (place < 0)
+        m_waiters.append({ job, std::move(retick) });
+    return false; // a job already waiting keeps its place
+}
+
+void DriveLink::serveTurns(QObject *stopAt)
+{
+    if (m_serving)
+        return;
+    m_serving = true;
+    // A job whose turn comes with nothing left to do is passed over: only a
+    // job that takes the line ends the round.
+    while (!m_waiters.isEmpty() && !lineTaken()) {
+        if (stopAt && m_waiters.first().job == stopAt)
+            break;
+        const Waiter w = m_waiters.takeFirst();
+        if (!w.job)
+            continue;
+        m_turn = w.job;
+        w.retick();
+        m_turn = nullptr;
+    }
+    m_serving = false;
+}
+
+void DriveLink::serveTurnsLater()
+{
+    // After the finished exchange's own continuation has run: a job that
+    // goes on with its next frame at once keeps the line it had.
+    if (m_serveQueued || m_waiters.isEmpty())
+        return;
+    m_serveQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_serveQueued = false;
+            serveTurns();
+        },
+        Qt::QueuedConnection);
 }
 
 void DriveLink::serialGone()
@@ -86,6 +148,8 @@ void DriveLink::exchangeFinished(const ExchangeOutcome &outcome)
         emit driveAnswered();
     if (done && !contextGone)
         done(outcome);
+    if (!lineTaken())
+        serveTurnsLater();
 }
 
 // ---- Both wires ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,18 @@ public:
     // failure). False as startExchange, and for a bad address or count.
     using TextDone = std::function<void(const QString &)>;
     bool startTextRead(const QString &addressText, int count, QObject *context, TextDone done);
+    // Turns on the line for the jobs whose ticks share it. A tick asks before
+    // it starts an exchange: true, the line is the job's now; false, the line
+    // is taken or a job that asked earlier waits for it, and this job waits
+    // in line behind it: `retick` runs as soon as its turn comes (from the
+    // event loop, when the line comes free). Without turns two jobs whose
+    // timers fire in the same pass (Qt lines coarse timers up) met in the
+    // same order every time: the poll's read always went first and a DI/DO
+    // write to a silent drive waited minutes for its tries.
+    bool takeTurn(QObject *job, std::function<void()> retick);
+    // Jobs waiting for their turn.
+    int waitingJobs() const { return m_waiters.size(); }
+
     // A started exchange has not given its outcome yet.
     bool exchangeBusy() const { return m_serialExchange->busy() || m_usbExchange->busy(); }
     SerialExchange *serialExchange() const { return m_serialExchange; }
@@ -146,6 +159,20 @@ private:
 
     void exchangeFinished(const ExchangeOutcome &outcome);
     void serialGone();
+    bool lineTaken() const { return exchangeBusy() || ExchangeGuard::busy(); }
+    // Ticks the waiting jobs in order while the line stays free, up to
+    // `stopAt` (left waiting) when given.
+    void serveTurns(QObject *stopAt = nullptr);
+    void serveTurnsLater();
+
+    struct Waiter {
+        QPointer<QObject> job;
+        std::function<void()> retick;
+    };
+    QVector<Waiter> m_waiters; // in the order they asked
+    QObject *m_turn = nullptr; // the job whose turn is being served
+    bool m_serving = false;
+    bool m_serveQueued = false;
 
     SerialTransport m_serial { nullptr };
     SerialExchange *m_serialExchange = nullptr;

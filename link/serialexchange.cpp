@@ -354,4 +354,6 @@ void SerialExchange::closeWindow()
     updateGuard();
     if (m_busy && m_stage == Stage::Sending)
         trySend();
+    else if (!m_busy)
+        emit lineFree();
 }

@@ -65,6 +65,9 @@ public:
 signals:
     void finished(const ExchangeOutcome &outcome);
     void portLost();
+    // The listening window after an exchange closed with nothing waiting to
+    // go out: the line is free.
+    void lineFree();
 
 private:
     enum class Stage { Idle, Sending, Awaiting };

@@ -99,8 +99,7 @@ void CommandJob::loadHead()
 
 void CommandJob::tick()
 {
-    if (m_queue->serving || m_inFlightId || m.link.exchangeBusy()
-        || DriveLink::exchangeInProgress())
+    if (m_queue->serving || m_inFlightId || !myTurn(m.timers.commandTimer, [this] { tick(); }))
         return;
     // A run with nothing queued sends nothing.
     if (m_queue->isEmpty()) {

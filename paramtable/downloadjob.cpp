@@ -53,8 +53,8 @@ void DownloadJob::end()
 
 void DownloadJob::tick()
 {
-    if (m_inFlight || foreignTicks->running() || DriveLink::exchangeInProgress()
-        || m.link.exchangeBusy())
+    if (m_inFlight || foreignTicks->running()
+        || !myTurn(m.timers.transferTimer, [this] { tick(); }))
         return;
     if (!m.busy.downloadingTable) {
         // Interrupted, or the link was declared lost, since the last tick.

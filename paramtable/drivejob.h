@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+#include <functional>
+
+class QTimer;
+
 class DriveLink;
 class ParameterTable;
 
@@ -38,9 +42,12 @@ signals:
     void refused(const QString &text);
 
 protected:
-    // True when another exchange is in progress, before or after the pending
-    // events run: the tick then does nothing and tries again next time.
-    static bool linkBusyAroundEvents();
+    // True when the line is this job's now. False when it is taken or another
+    // job waits for it first: `tick` then runs again as soon as this job's
+    // turn comes, as long as `timer` (the job's own) still runs.
+    bool myTurn(QTimer *timer, std::function<void()> tick);
+    // The same for a job that is wanted as long as `wanted` says so.
+    bool myTurn(std::function<bool()> wanted, std::function<void()> tick);
 
     JobParts m;
 };

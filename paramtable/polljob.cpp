@@ -9,7 +9,7 @@ void PollJob::tick()
 {
     // No events are run here first: the tick returns to the event loop at
     // once, so the other jobs' ticks get their turn there.
-    if (m_inFlight || DriveLink::exchangeInProgress() || m.link.exchangeBusy())
+    if (m_inFlight || !myTurn(m.timers.pollTimer, [this] { tick(); }))
         return;
     ++m.state.linkFailureCount;
     if (!startRead(true))

@@ -70,7 +70,7 @@ void ReadBackJob::drop(std::uint16_t reg)
 
 void ReadBackJob::tick()
 {
-    if (m_inFlight || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
+    if (m_inFlight || !myTurn(m_timer, [this] { tick(); }))
         return;
     // Cells given a value since (a table read, a later write) need no read.
     for (int i = m_items.size() - 1; i >= 0; --i)

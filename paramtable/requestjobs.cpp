@@ -157,8 +157,7 @@ void RequestJob::loadHead()
 
 void RequestJob::tick()
 {
-    if (m_queue->serving || m_inFlightId || m.link.exchangeBusy()
-        || DriveLink::exchangeInProgress())
+    if (m_queue->serving || m_inFlightId || !myTurn(m.timers.requestTimer, [this] { tick(); }))
         return;
     // A run with nothing queued sends nothing: it never re-sends a request
     // already served.
@@ -301,7 +300,7 @@ std::uint16_t DiDoJob::channelRegister() const
 
 void DiDoJob::tick()
 {
-    if (m_inFlight || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
+    if (m_inFlight || !myTurn(m.timers.diDoTimer, [this] { tick(); }))
         return;
     HubRequestFields &f = m.fields;
     QTimer *diDoTimer = m.timers.diDoTimer;
@@ -399,7 +398,7 @@ AlarmMaskJob::AlarmMaskJob(const JobParts &parts, QObject *parent) : DriveJob(pa
 
 void AlarmMaskJob::tick()
 {
-    if (m_inFlight || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
+    if (m_inFlight || !myTurn(m.timers.alarmMaskTimer, [this] { tick(); }))
         return;
     HubRequestFields &f = m.fields;
     QTimer *alarmMaskTimer = m.timers.alarmMaskTimer;

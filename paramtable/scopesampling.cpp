@@ -172,8 +172,9 @@ void ScopeSampling::sampleTick()
         return;
     }
     // Another exchange is on the line (ours from an earlier tick, or another
-    // job's): try again next tick, uncounted.
-    if (DriveLink::exchangeInProgress())
+    // job's), or another job waits for it first: this tick is uncounted, and
+    // the read goes out when its turn comes.
+    if (!myTurn([this] { return m.busy.readingScopeData; }, [this] { sampleTick(); }))
         return;
 
     // Counted now, zeroed by the reply: a read that never ends well counts

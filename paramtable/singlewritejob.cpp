@@ -6,7 +6,6 @@
 #include "paramtable/readbackjob.h"
 #include "paramtable/writerequest.h"
 
-#include <QCoreApplication>
 #include <QStandardItem>
 #include <QTimer>
 
@@ -23,14 +22,6 @@ QString parameterName(const ParameterTable &table, std::uint16_t reg)
 }
 
 } // namespace
-
-bool DriveJob::linkBusyAroundEvents()
-{
-    if (DriveLink::exchangeInProgress())
-        return true;
-    QCoreApplication::processEvents();
-    return DriveLink::exchangeInProgress();
-}
 
 SingleWriteJob::SingleWriteJob(
     const JobParts &parts, SingleWriteQueue *queue, ReadBackJob *readBack, QObject *parent)
@@ -71,9 +62,9 @@ void SingleWriteJob::tick()
 {
     // One try at a time: the tick that finds one on the line (this job's or
     // another's) leaves it and comes back.
-    if (m_inFlightId || m.link.exchangeBusy() || DriveLink::exchangeInProgress())
-        return;
     QTimer *timer = m.timers.singleWriteTimer;
+    if (m_inFlightId || !myTurn(timer, [this] { tick(); }))
+        return;
     // A direct run with nothing queued sends nothing: it never re-sends an
     // earlier write.
     if (m_queue->isEmpty()) {

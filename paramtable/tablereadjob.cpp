@@ -99,8 +99,8 @@ void TableReadJob::tick()
 {
     // One exchange at a time: the tick that finds one in flight (ours or
     // another job's) leaves the link alone.
-    if (m_inFlight || foreignTicks->running() || DriveLink::exchangeInProgress()
-        || m.link.exchangeBusy())
+    if (m_inFlight || foreignTicks->running()
+        || !myTurn(m.timers.tableReadTimer, [this] { tick(); }))
         return;
     if (!m_running || !m.busy.readingTable) {
         // Ended from outside (the link declared lost) since the last tick.

@@ -2,17 +2,17 @@
 #include "link/drivelink.h"
 #include "link/monitorblocks.h"
 
-#include <QLabel>
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/mainwindow.h"
 #include "paramtable/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
+#include <QLabel>
 
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QRadioButton>
 #include <QtTest>
 
 // The poll tick against the simulated drive: which blocks it reads, how it
@@ -28,6 +28,7 @@ private slots:
     void reconnectCountIsCapped();
     void quietHousekeepingAsksForTableRead();
     void driveAnsweringAnotherJobIsNoQuietSpell();
+    void jobThatFoundTheLineTakenGoesNext();
     void tickDoesNothingWhileAnExchangeIsInProgress();
     void tickReturnsBeforeTheReply_data();
     void tickReturnsBeforeTheReply();
@@ -54,7 +55,8 @@ void TestPollCycle::refusedAutomaticReadLeavesNoProgressWindow()
     f.monitor()->tableReadRequest = 2;
     pollTick(hub);
     QCOMPARE(seam.messageCount(), 1);
-    QCOMPARE(seam.last()->text, QStringLiteral("The parameter table is empty: there is nothing to read."));
+    QCOMPARE(seam.last()->text,
+        QStringLiteral("The parameter table is empty: there is nothing to read."));
     QVERIFY(!hub->readingTable);
     QVERIFY(progress->isHidden());
     QCOMPARE(f.monitor()->tableReadRequest, 10);
@@ -98,7 +100,7 @@ void TestPollCycle::healthyDriveReadsBlocksInOrder()
         pollTick(hub);
         QCOMPARE(hub->linkFailureCount, 0);
     }
-    QCOMPARE(hub->decodedBlocks, (QList<int>{0, 1, 2, 3, 4, 5, 0, 1}));
+    QCOMPARE(hub->decodedBlocks, (QList<int> { 0, 1, 2, 3, 4, 5, 0, 1 }));
     const QList<QByteArray> frames = f.sim.requests();
     QCOMPARE(frames.size(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -172,9 +174,9 @@ void TestPollCycle::linkTimeoutStopsEverything()
 {
     MainWindow1 monitor(nullptr, QString());
     MainWindow *hub = monitor.paraTableWindow;
-    const QList<QTimer *> jobs = {hub->pollTimer,    hub->tableReadTimer,  hub->transferTimer,
-                                  hub->requestTimer, hub->singleWriteTimer, hub->diDoTimer,
-                                  hub->commandTimer, hub->alarmMaskTimer,   hub->scopeSetupTimer};
+    const QList<QTimer *> jobs = { hub->pollTimer, hub->tableReadTimer, hub->transferTimer,
+        hub->requestTimer, hub->singleWriteTimer, hub->diDoTimer, hub->commandTimer,
+        hub->alarmMaskTimer, hub->scopeSetupTimer };
     for (QTimer *t : jobs)
         t->start(10000);
     hub->readingTable = hub->downloadingTable = hub->readingScopeData = true;
@@ -260,6 +262,51 @@ void TestPollCycle::driveAnsweringAnotherJobIsNoQuietSpell()
         hub->set_time11();
     }
     QCOMPARE(f.monitor()->tableReadRequest, 2);
+}
+
+// Two jobs whose ticks come in the same pass, the same one first every time
+// (Qt lines coarse timers up): the one that found the line taken goes next,
+// so neither waits for ever. A job whose turn comes with nothing to do is
+// passed over.
+void TestPollCycle::jobThatFoundTheLineTakenGoesNext()
+{
+    HubFixture f;
+    QVERIFY2(f.start(), qPrintable(f.errorString()));
+    MainWindow *hub = f.hub();
+    hub->pollTimer->stop();
+    DriveLink &link = hub->link();
+    QTRY_VERIFY(!link.exchangeBusy() && !DriveLink::exchangeInProgress());
+    // A silent drive keeps each exchange on the line for its whole time-out,
+    // long enough for the next pass to find it taken.
+    f.sim.setSilent(true);
+    ExchangeRequest slow = ExchangeRequest::read(0x1100, 1, 400);
+    slow.attempts = 1;
+    QStringList started;
+    QObject a, b, idle;
+    std::function<void(QObject *, QString)> tick = [&](QObject *job, const QString &name) {
+        if (!link.takeTurn(job, [&tick, job, name] { tick(job, name); }))
+            return;
+        if (link.startExchange(slow, job, [](const ExchangeOutcome &) {}))
+            started << name;
+    };
+    auto lineFree = [&link] {
+        return QTest::qWaitFor(
+            [&link] { return !link.exchangeBusy() && !DriveLink::exchangeInProgress(); }, 5000);
+    };
+    // Pass 1: a takes the line, b waits; so does a job that will have
+    // nothing to do when its turn comes.
+    tick(&a, "a");
+    tick(&b, "b");
+    QVERIFY(!link.takeTurn(&idle, [] {}));
+    QCOMPARE(link.waitingJobs(), 2);
+    // b is served as soon as the line is free; a, first again in the next
+    // pass, waits for it.
+    QTRY_COMPARE(started, (QStringList { "a", "b" }));
+    tick(&a, "a");
+    QCOMPARE(started, (QStringList { "a", "b" }));
+    QVERIFY(lineFree());
+    QTRY_COMPARE(started, (QStringList { "a", "b", "a" }));
+    QCOMPARE(link.waitingJobs(), 0);
 }
 
 void TestPollCycle::tickDoesNothingWhileAnExchangeIsInProgress()

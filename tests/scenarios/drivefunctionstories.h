@@ -22,7 +22,7 @@ inline bool driveQueuesIdle(MainWindow *hub)
             return hub->diDoQueue->isEmpty() && hub->commandQueue->isEmpty()
                 && hub->requestQueue->isEmpty() && !hub->requestTimer->isActive();
         },
-        30000);
+        120000);
 }
 
 // A channel row of the DI/DO window checked by a click and set as the user

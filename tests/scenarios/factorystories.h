@@ -177,13 +177,8 @@ inline void ToolStories::unplugDuringVersionWrite()
         s.sim().clearRequests();
         s.seam->clear();
         QTest::mouseClick(version->ui->pushButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(hub->writeQueue->isEmpty()
-                || s.statusText() == QStringLiteral("Communication Error"),
-            120000);
-        if (pulled && !hub->writeQueue->isEmpty())
-            QSKIP("the poll declared the link lost before the second word's first try (a "
-                  "loaded machine): the word is held for the link's return, which this story "
-                  "does not follow");
+        QVERIFY2(QTest::qWaitFor([hub] { return hub->writeQueue->isEmpty(); }, 120000),
+            qPrintable(s.jobState()));
         if (!pulled) {
             QVERIFY(m_faultLoad);
             QCOMPARE(toolhelp::identityFramesSeen(s), QList<quint16> { 0x139E });

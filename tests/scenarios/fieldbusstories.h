@@ -243,12 +243,8 @@ inline void ToolStories::unplugDuringCanopenWrites()
     s.seam->clear();
     s.seam->choiceAnswers << 0; // YES
     w->findChild<QPushButton *>("pushButton_2")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !w->writeRunning() || s.statusText() == QStringLiteral("Communication Error"), 180000);
-    if (w->writeRunning())
-        QSKIP("the poll declared the link lost before the tenth write's first try (a loaded "
-              "machine): the write is held for the link's return, which this story does not "
-              "follow");
+    QVERIFY2(QTest::qWaitFor([w] { return !w->writeRunning(); }, 180000),
+        qPrintable(s.jobState()));
     QCOMPARE(acknowledged, 9);
     QVERIFY2(!s.noticeTexts().contains(toolhelp::CacheNotice), qPrintable(s.noticeTexts()));
     QVERIFY2(s.noticeTexts().contains(linkError()), qPrintable(s.noticeTexts()));
@@ -436,12 +432,8 @@ inline void ToolStories::unplugDuringEthercatConfig()
     s.seam->clear();
     s.seam->choiceAnswers << 0;
     w->findChild<QPushButton *>("pushButton_2")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !w->writeRunning() || s.statusText() == QStringLiteral("Communication Error"), 180000);
-    if (w->writeRunning())
-        QSKIP("the poll declared the link lost before the second write's first try (a loaded "
-              "machine): the write is held for the link's return, which this story does not "
-              "follow");
+    QVERIFY2(QTest::qWaitFor([w] { return !w->writeRunning(); }, 180000),
+        qPrintable(s.jobState()));
     QVERIFY(pulled);
     QVERIFY2(!s.noticeTexts().contains(toolhelp::EcatTip), qPrintable(s.noticeTexts()));
     QVERIFY2(s.noticeTexts().contains(linkError()), qPrintable(s.noticeTexts()));

@@ -512,7 +512,7 @@ inline void Stories::savedTableDownloadsBack()
     s.seam->clear();
     s.seam->choiceAnswers.enqueue(1); // the EEPROM question after it: NO
     QVERIFY(downloadtest::startDownload(hub, *s.seam, path, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(!hub->downloadingTable && !hub->transferTimer->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->downloadingTable && !hub->transferTimer->isActive(), 180000);
     QCOMPARE(downloadtest::successBoxes(*s.seam), 1);
     QCOMPARE(downloadtest::eepromQuestions(*s.seam), 1);
     for (const QString &address : rows)

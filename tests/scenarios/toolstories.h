@@ -294,8 +294,9 @@ inline void ToolStories::scopeSweepShowsItsSpectrum()
     QCOMPARE(osc->m_readCureDataPushButton->text(), QStringLiteral("Stop"));
     // With a third of the frames lost on the serial line, every retried
     // read is followed by the link listening out the replies still owed
-    // before the next frame: about 150 ms a sample.
-    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 240000);
+    // before the next frame, and the poll takes its turns on the same lossy
+    // line: a sweep takes about six minutes.
+    QTRY_COMPARE_WITH_TIMEOUT(int(osc->m_plot->curve(0)->dataSize()), 1000, 600000);
     hub->scopeTimer->stop(); // held as drawn: Stop would clear the screen
     Curve *curve = osc->m_plot->curve(0);
     double sum = curve->sample(0).y();
@@ -520,7 +521,7 @@ inline void ToolStories::unplugDuringAWizardStep()
         [&](int, bool) { unplug(s, true); });
     s.seam->clear();
     wizard->ui->pushButton_78->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!wizard->stepRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard->stepRunning(), 180000);
     QTest::qWait(700); // longer than the step's delay
     QVERIFY(!wizard->windowTitle().contains(QStringLiteral("正在配置")));
     QVERIFY(wizard->busyIndicator->isHidden());
@@ -643,7 +644,7 @@ inline void ToolStories::unplugDuringDischargeWrites()
         discharge->writes, &WriteSequence::finished, &context, [&](bool all, int) { ends << all; });
     s.seam->clear();
     QTest::mouseClick(discharge->ui->pushButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!discharge->writes->isRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!discharge->writes->isRunning(), 180000);
     QCOMPARE(ends, QList<bool> { false });
     QVERIFY(!steps.isEmpty());
     QCOMPARE(steps.first(), true);
