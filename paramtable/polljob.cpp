@@ -61,6 +61,11 @@ void PollJob::takeOutcome(const ExchangeOutcome &out, int index, bool reportHeal
     m_inFlight = false;
     HubLinkState &s = m.state;
     const int n = int(monitorBlocks.size());
+    if (m.link.isUsb() && !m.link.usbHandle) {
+        // The device was closed while the read was under way (the link chosen
+        // again, the program ending, the link lost): nothing of it counts.
+        return;
+    }
     if (out.result == ExchangeResult::PortLost && !m.link.isUsb()) {
         // The serial port went away: the link's portLost, which comes next,
         // declares the link lost. A health report here would show it green
