@@ -40,11 +40,8 @@ bool PollJob::startRead(bool reportHealth)
     if (index < 0)
         return false;
     const MonitorBlock &block = monitorBlocks[index];
-    ExchangeRequest request;
-    request.function = modbus::ReadHolding;
-    request.reg = block.start;
-    request.count = std::uint16_t(block.count);
-    request.timeoutMs = m.link.serialTimeouts[6];
+    const ExchangeRequest request
+        = ExchangeRequest::read(block.start, std::uint16_t(block.count), m.link.serialTimeouts[6]);
     // The outcome comes from the event loop; a job destroyed meanwhile is
     // not called (this is the context).
     const bool started = m.link.startExchange(

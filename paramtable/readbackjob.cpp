@@ -85,11 +85,8 @@ void ReadBackJob::tick()
     if (m_next >= m_items.size())
         m_next = 0;
     const Item item = m_items.at(m_next++);
-    ExchangeRequest request;
-    request.function = modbus::ReadHolding;
-    request.reg = item.reg;
-    request.count = std::uint16_t(item.count);
-    request.timeoutMs = m.link.serialTimeouts[1];
+    ExchangeRequest request
+        = ExchangeRequest::read(item.reg, std::uint16_t(item.count), m.link.serialTimeouts[1]);
     // One frame per tick: the next tick asks again, so nothing is gained by
     // tries of its own, and the poll gets the line in between.
     request.attempts = 1;

@@ -415,13 +415,9 @@ void AlarmMaskJob::tick()
     }
     ++f.alarmMaskRetryCount;
 
-    ExchangeRequest request;
-    request.function = modbus::ReadHolding;
-    request.reg = AlarmMaskFirstRegister;
-    request.count = 3;
-    request.timeoutMs = m.link.serialTimeouts[2];
     m_inFlight = m.link.startExchange(
-        request, this, [this](const ExchangeOutcome &out) { onOutcome(out); });
+        ExchangeRequest::read(AlarmMaskFirstRegister, 3, m.link.serialTimeouts[2]), this,
+        [this](const ExchangeOutcome &out) { onOutcome(out); });
 }
 
 void AlarmMaskJob::onOutcome(const ExchangeOutcome &out)

@@ -148,11 +148,8 @@ void TableReadJob::tick()
         return;
     }
 
-    ExchangeRequest request;
-    request.function = modbus::ReadHolding;
-    request.reg = std::uint16_t(reg);
-    request.count = wide ? 2 : 1;
-    request.timeoutMs = m.link.serialTimeouts[1];
+    const ExchangeRequest request
+        = ExchangeRequest::read(std::uint16_t(reg), wide ? 2 : 1, m.link.serialTimeouts[1]);
     const unsigned generation = m_generation;
     const bool started = m.link.startExchange(request, this,
         [this, generation](const ExchangeOutcome &out) { onOutcome(out, generation); });

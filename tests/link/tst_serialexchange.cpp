@@ -57,12 +57,7 @@ struct Line {
 
 ExchangeRequest readOf(std::uint16_t reg, std::uint16_t count, int timeoutMs)
 {
-    ExchangeRequest r;
-    r.function = modbus::ReadHolding;
-    r.reg = reg;
-    r.count = count;
-    r.timeoutMs = timeoutMs;
-    return r;
+    return ExchangeRequest::read(reg, count, timeoutMs);
 }
 
 ExchangeRequest writeOf(std::uint8_t function, std::uint16_t reg, std::int32_t value, int timeoutMs)
