@@ -6,14 +6,20 @@
 
 namespace {
 
+WidgetDialogSeam::NoticeHandler noticeHandler;
+
 WidgetDialogSeam &widgetSeam()
 {
     static WidgetDialogSeam seam;
     return seam;
 }
 
-DialogSeam *installed = nullptr;
-WidgetDialogSeam::NoticeHandler noticeHandler;
+// Linked into every program that has windows, so each of them gets real
+// boxes without installing anything.
+const bool widgetSeamIsDefault = [] {
+    dialogs::setDefaultSeam(&widgetSeam());
+    return true;
+}();
 
 QMessageBox::Icon iconOf(BoxKind kind)
 {
@@ -30,19 +36,26 @@ QMessageBox::Icon iconOf(BoxKind kind)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton ask(QWidget *parent, BoxKind kind, const QString &title,
+                                const QString &text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::StandardButton(dialogs::seam().box(parent, kind, title, text,
+                                                           BoxButtons(buttons),
+                                                           BoxButtons(defaultButton)));
+}
+
 } // namespace
 
-QMessageBox::StandardButton WidgetDialogSeam::box(QWidget *parent, BoxKind kind,
-                                                  const QString &title, const QString &text,
-                                                  QMessageBox::StandardButtons buttons,
-                                                  QMessageBox::StandardButton defaultButton)
+BoxButtons WidgetDialogSeam::box(QWidget *parent, BoxKind kind, const QString &title,
+                                 const QString &text, BoxButtons buttons, BoxButtons defaultButton)
 {
     // A box always has a button to close it.
-    if (buttons == QMessageBox::NoButton)
-        buttons = QMessageBox::Ok;
-    QMessageBox box(iconOf(kind), title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    if (buttons == boxbutton::NoButton)
+        buttons = boxbutton::Ok;
+    QMessageBox box(iconOf(kind), title, text, QMessageBox::StandardButtons(int(buttons)), parent);
+    box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+    return BoxButtons(box.exec());
 }
 
 int WidgetDialogSeam::choice(QWidget *parent, BoxKind kind, const QString &title,
@@ -97,70 +110,32 @@ void WidgetDialogSeam::setNoticeHandler(NoticeHandler handler)
 
 namespace dialogs {
 
-DialogSeam &seam()
-{
-    return installed ? *installed : widgetSeam();
-}
-
-void install(DialogSeam *s)
-{
-    installed = s;
-}
-
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)
 {
-    return seam().box(parent, BoxKind::Critical, title, text, buttons, defaultButton);
+    return ask(parent, BoxKind::Critical, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton)
 {
-    return seam().box(parent, BoxKind::Warning, title, text, buttons, defaultButton);
+    return ask(parent, BoxKind::Warning, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton information(QWidget *parent, const QString &title,
                                         const QString &text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
 {
-    return seam().box(parent, BoxKind::Information, title, text, buttons, defaultButton);
+    return ask(parent, BoxKind::Information, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)
 {
-    return seam().box(parent, BoxKind::Question, title, text, buttons, defaultButton);
-}
-
-int choice(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
-           const QStringList &buttonTexts)
-{
-    return seam().choice(parent, kind, title, text, buttonTexts);
-}
-
-void notice(NoticeKind kind, const QString &title, const QString &text)
-{
-    seam().notice(kind, title, text);
-}
-
-QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                     const QString &filter)
-{
-    return seam().saveFileName(parent, caption, dir, filter);
-}
-
-QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                     const QString &filter)
-{
-    return seam().openFileName(parent, caption, dir, filter);
-}
-
-int exec(QDialog *dialog)
-{
-    return seam().execDialog(dialog);
+    return ask(parent, BoxKind::Question, title, text, buttons, defaultButton);
 }
 
 } // namespace dialogs

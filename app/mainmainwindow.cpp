@@ -9,19 +9,38 @@
 #include "app/initloadparadialog.h"
 #include "app/popinforform.h"
 #include "app/windowfit.h"
-#include "app/shellplaceholders.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "factory/factoryplaceholders.h"
-#include "fieldbus/fieldbusplaceholders.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "linkwindows/comconfigdialog.h"
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/paramtableplaceholders.h"
-#include "scope/scopeplaceholders.h"
-#include "wizard/wizardplaceholders.h"
+#include "hub/mainwindow.h"
+#include "scope/osc_fftwmainwindow.h"
+#include "scope/osc_main.h"
+#include "wizard/wizardmainwindow.h"
+#include "app/downloadtipsdialog.h"
+#include "app/informationdialog.h"
+#include "app/versioninfordialog.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "factory/intelligenttoolmainwindow.h"
+#include "factory/nj_productdialog.h"
+#include "factory/test1dialog.h"
+#include "factory/versionnumberwritemainwindow.h"
+#include "fieldbus/activecanopendialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
+#include "fieldbus/ecat_pao_mapmainwindow.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "paramtable/initreadtablewindow.h"
+#include "paramtable/itemeditors.h"
+#include "paramtable/logindialog.h"
+#include "paramtable/readonlyparatablemainwindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -109,7 +128,7 @@ void MainMainWindow::createToolWindows()
     setWindowTitle(QStringLiteral("Servo driver debugging software v2.3.6"));
 
     // USB until the link choice says otherwise.
-    mainWindow1->paraTableWindow->linkType = 2;
+    mainWindow1->paraTableWindow->linkType = DriveLink::Usb;
 
     registerWindows();
 

@@ -9,7 +9,7 @@
 #include "linkwindows/settingdialog.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QAction>
 #include <QIcon>
@@ -65,13 +65,13 @@ void MainMainWindow::openChosenLink(bool serialOpenTried)
         if (tongxinWindow)
             tongxinWindow->choiceState = 0;
         hub->connectUsb();
-        hub->linkType = 2;
+        hub->linkType = DriveLink::Usb;
         // "Communication" stays: over USB it offers the link choice again,
         // the way back to the serial line.
     } else {
         // Coming from USB: the device is let go before the port opens.
         hub->closeUsb();
-        hub->linkType = 1;
+        hub->linkType = DriveLink::Serial;
         const bool openFailed = serialOpenTried && !hub->serialPort->isOpen();
         hub->handleLinkTimeout(0);
         if (tongxinWindow)

@@ -5,11 +5,14 @@
 
 #include "summary.h"
 
-#include "monitor/gaugeplaceholders.h"
+#include "monitor/qmeter.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
+#include "monitor/form.h"
+#include "monitor/knobbox.h"
+#include "monitor/wheelbox.h"
 
 #include <QApplication>
 #include <QDir>

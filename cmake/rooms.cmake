@@ -1,28 +1,28 @@
-# The rooms of the program and what each may include. Read by the top-level
-# CMakeLists.txt (which builds one library per room) and by checkrooms.cmake
-# (which fails the build, and its CTest, when a file reaches into a room it
-# may not use).
+# The rooms of the program, lowest first, and what each may include. Read by
+# the top-level CMakeLists.txt (which builds one library per room) and by
+# checkrooms.cmake (which fails the build, and its CTest, when a file reaches
+# into a room above its own).
 #
-#   link   link/                       Qt Core, Qt SerialPort, libusb
-#   table  the widget-free files of    Qt Core and Gui (models, colours),
-#          paramtable/ listed below    the workbook libraries, link/
-#   hub and windows: every other folder (the parameter-table window and its
-#          jobs, the monitor, the shell, the link windows and every later
-#          subsystem's windows), which may use both rooms above.
-#          Inside it, paramtable/ (the hub) includes no monitor/ header: the
-#          monitor owns the hub and connects what the hub tells it.
-
-# Files of paramtable/ in the table room, by base name (.h and .cpp).
-set(SERVO_TABLE_FILES
-  canwizardwrites cellmarks datafiles downloadlist grouptree jobqueue jobvalues parametercells
-  parametertable parameterworkbook readersandbox rowwrite tablenotes tablesave valueconversions
-  valuedescriptions
-  workbook workbookbackend workbookwriter xlsreader xlsxreader)
-
-# Folders of the hub and windows room: a header of any of them is out of
-# bounds for the link and table rooms.
-set(SERVO_WINDOW_FOLDERS app linkwindows monitor scope alarms wizard drivefunctions
+#   link     link/      the drive link: Qt Core, Qt SerialPort, libusb
+#   seam     seam/      what a lower room asks of the user and the platform
+#                       without a widget: the notice seam's interface, the
+#                       settings layer; Qt Core
+#   table    table/     models, maps, descriptions, conversions, workbooks:
+#                       Qt Core and Gui, the workbook libraries
+#   jobs     jobs/      the drive jobs, each with its timer and outcome
+#                       handling: Qt Core and Gui
+#   hub      hub/       the hub MainWindow and its parts: Qt Widgets
+#   windows  every other folder: the shell, the monitor and every tool
+#            window, which create and call each other by the names they have
+#            always used, so they form one room
+#
+# A room may include its own folder and the folders of the rooms beneath it.
+set(SERVO_ROOMS link seam table jobs hub)
+set(SERVO_WINDOW_FOLDERS app linkwindows paramtable monitor scope alarms wizard drivefunctions
     fieldbus factory forms resources)
 
-# Qt modules no file of the link or table rooms may include.
+# The rooms that may not include a widget.
+set(SERVO_WIDGET_FREE_ROOMS link seam table jobs)
+
+# Qt modules no file of a widget-free room may include.
 set(SERVO_WIDGET_MODULES QtWidgets QtPrintSupport QtTest)

@@ -3,7 +3,7 @@
 #include "app/dialogseam.h"
 #include "link/portlist.h"
 #include "link/stationaddress.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include "ui_settingdialog.h"
 
@@ -182,7 +182,7 @@ void settingDialog::applySettings()
 
     stationAddressText = stationAddressBox->currentText();
     paraTableWindow->serialStationAddress = std::uint8_t(stationAddressText.toUInt(nullptr, 16));
-    paraTableWindow->linkType = 1;
+    paraTableWindow->linkType = DriveLink::Serial;
     paraTableWindow->refreshShellTitle(2);
     paraTableWindow->on_openSerial_clicked();
 }

@@ -3,9 +3,13 @@
 #include "monitor/mainwindow1.h"
 
 #include "app/dialogseam.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QSpinBox>
 #include <QStandardItem>

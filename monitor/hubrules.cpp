@@ -1,12 +1,14 @@
 #include "monitor/hubrules.h"
 
+#include "link/drivelink.h"
+
 namespace hubrules
 {
 
 QString shellTitle(int linkType, int flag, const QString &driveModel)
 {
     QString title = QStringLiteral("Servo monitoring system v2.0.A");
-    title += linkType == 2 ? QStringLiteral("-------USB communication---------")
+    title += linkType == DriveLink::Usb ? QStringLiteral("-------USB communication---------")
                            : QStringLiteral("-------Serial communication---------");
     if (flag == 1)
         title += QStringLiteral("********485地址设置有冲突********");

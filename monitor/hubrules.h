@@ -11,7 +11,7 @@
 namespace hubrules
 {
 
-// linkType 2 is USB, anything else serial; flag 1 adds the RS485 address
+// linkType DriveLink::Usb is USB, anything else serial; flag 1 adds the RS485 address
 // conflict.
 QString shellTitle(int linkType, int flag, const QString &driveModel);
 

@@ -3,13 +3,21 @@
 #include "ui_mainwindow1.h"
 
 #include "app/appresources.h"
+#include "app/hubwindowset.h"
 #include "app/informationdialog.h"
 #include "app/initloadparadialog.h"
 #include "app/mainmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "monitor/panellayout.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/paramtableplaceholders.h"
+#include "hub/mainwindow.h"
+#include "paramtable/initreadtablewindow.h"
+#include "paramtable/readonlyparatablemainwindow.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "paramtable/itemeditors.h"
+#include "paramtable/logindialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +40,7 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     readOnlyTableWindow = new ReadOnlyParaTableMainWindow(this, this);
     tableReadRequest = 2;
     // The hub asks this window for the load type while it is built.
-    paraTableWindow = new MainWindow(this, parent, tableFileName);
+    paraTableWindow = createHubWithWindows(this, parent, tableFileName);
     connectMonitorFeed();
     m_ownsHub = parent == nullptr;
     readOnlyTableWindow->showParameterModel(paraTableWindow->readOnlyModel);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/placeholder.h"
-#include "paramtable/hubowner.h"
-#include "paramtable/scopesamples.h"
+#include "hub/hubowner.h"
+#include "jobs/scopesamples.h"
 
 #include "monitor/panellayout.h"
 
@@ -43,7 +42,7 @@ class MainWindow1;
 // reach the shell through it. Lamps, gauges, set-points and the forwarding
 // methods are built in their own classes; members of those that already have
 // callers record their calls until then.
-class MainWindow1 : public QMainWindow, public PlaceholderCalls, public HubOwner
+class MainWindow1 : public QMainWindow, public HubOwner
 {
     Q_OBJECT
 public:

@@ -2,11 +2,15 @@
 // drive's settings from the parameter table.
 #include "monitor/mainwindow1.h"
 
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "monitor/hubrules.h"
-#include "paramtable/linkguards.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/linkguards.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QStandardItem>
 #include <QTimer>

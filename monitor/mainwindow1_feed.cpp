@@ -3,12 +3,16 @@
 // progress window and the oscilloscope's read state.
 #include "monitor/mainwindow1.h"
 
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "monitor/knobbox.h"
 #include "monitor/qmeter.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/monitorfeed.h"
+#include "hub/mainwindow.h"
+#include "hub/monitorfeed.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QLabel>
 

@@ -7,8 +7,9 @@
 #include "app/mainmainwindow.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/hubrules.h"
-#include "paramtable/mainwindow.h"
-#include "scope/scopeplaceholders.h"
+#include "hub/mainwindow.h"
+#include "scope/osc_fftwmainwindow.h"
+#include "scope/osc_main.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -7,12 +7,16 @@
 
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "paramtable/blockdecoder.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "jobs/blockdecoder.h"
 #include "monitor/hubrules.h"
 #include "monitor/statuslamps.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,11 +4,15 @@
 #include "monitor/mainwindow1.h"
 
 #include "app/mainmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/curvetestword.h"
 #include "scope/osc_main.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,10 +7,14 @@
 
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 #include "monitor/statuslamps.h"
 #include "monitor/wheelbox.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QLCDNumber>
 #include <QLabel>

@@ -6,11 +6,14 @@
 #include "ui_mainwindow1.h"
 
 #include "app/dialogseam.h"
-#include "factory/factoryplaceholders.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
+#include "factory/intelligenttoolmainwindow.h"
+#include "factory/nj_productdialog.h"
+#include "factory/test1dialog.h"
+#include "factory/versionnumberwritemainwindow.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

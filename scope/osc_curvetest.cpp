@@ -5,11 +5,15 @@
 
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "scope/curvetestword.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

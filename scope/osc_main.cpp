@@ -7,10 +7,10 @@
 #include "app/mainmainwindow.h"
 #include "linkwindows/canconfigdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/scopesamples.h"
-#include "paramtable/scopesampling.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "jobs/scopesamples.h"
+#include "jobs/scopesampling.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/plot.h"
 #include "scope/scopeseries.h"
@@ -421,7 +421,7 @@ void OSC_MAIN::m_cureConfigOkClicked()
             QStringLiteral("Parameters %1 are not in the parameter table; the drive "
                            "gets the channel settings all the same.")
                 .arg(missing.join(QStringLiteral(", "))));
-    h->scopeSetupTimer->setInterval(h->linkType == 1 ? h->serialTimeouts[0] : 20);
+    h->scopeSetupTimer->setInterval(h->linkType == DriveLink::Serial ? h->serialTimeouts[0] : 20);
     // The writes are queued now; "通道内容设置成功" once the drive took them all.
     m_setupAsked = h->scopeSampling->startSetup(cells);
 }

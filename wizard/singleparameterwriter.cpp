@@ -2,10 +2,14 @@
 // knows only the address text and a value text. It puts the value into the
 // hub's table and queues the write of that cell, making the first attempt
 // before it returns.
-#include "wizard/wizardplaceholders.h"
+#include "wizard/wizardmainwindow.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/parameterwrite.h"
+#include "hub/mainwindow.h"
+#include "hub/parameterwrite.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
 
 int WizardMainWindow::writeParaByAddress(const QString &address, const QString &value)
 {

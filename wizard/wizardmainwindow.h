@@ -1,7 +1,10 @@
 #pragma once
 
 #include "wizard/wizard1dialog.h"
-#include "wizard/wizardplaceholders.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
 
 #include <QMainWindow>
 

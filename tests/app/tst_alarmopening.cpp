@@ -1,12 +1,16 @@
 #include "shellfixture.h"
 
 #include "alarms/alarmmainwindow.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include "ui_alarmmainwindow.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,14 +2,14 @@
 
 #include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "linkwindows/comconfigdialog.h"
 #include "linkwindows/comconfigform.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/drivesimfixture.h"
 #include "support/fakeusbdevice.h"
 
@@ -54,9 +54,8 @@ public:
     QTimer *watched = nullptr;
     bool watchedRanDuringBox = false;
 
-    QMessageBox::StandardButton box(QWidget *parent, BoxKind kind, const QString &title,
-        const QString &text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override
+    BoxButtons box(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
+        BoxButtons buttons, BoxButtons defaultButton) override
     {
         watchedRanDuringBox = watchedRanDuringBox || (watched && watched->isActive());
         QTest::qWait(350);

@@ -8,10 +8,9 @@
 #include "app/documents.h"
 #include "app/exitdialog.h"
 #include "app/helpmainwindow.h"
-#include "app/placeholder.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -402,12 +401,8 @@ void tst_ShellMenus::entryOpens()
             QVERIFY(hub->valueText("308D").toInt() > 0);
             QCOMPARE(hub->ecatMappingWindow->rxSide.assignedCountSpin->value(),
                 hub->valueText("308D").toInt());
-        } else if (className == QLatin1String("MainWindow")) {
-            QCOMPARE(shell->mainWindow1->paraTableWindow->monitorCalls.filter(expected).size(), 1);
         } else {
-            auto *recorder = dynamic_cast<PlaceholderCalls *>(widgetOfClass(shell, className));
-            QVERIFY2(recorder, qPrintable(className));
-            QCOMPARE(recorder->calls.filter(expected).size(), 1);
+            QFAIL(qPrintable(QStringLiteral("no check for ") + className));
         }
     }
     if (entry == QLatin1String("bar:&Exit"))

@@ -1,8 +1,9 @@
+#include "app/hubwindowset.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/drivesimfixture.h"
 #include "support/recordingseam.h"
 
@@ -310,7 +311,7 @@ void TestSettingDialog::enterConnectsWithTheChosenPort()
 
 void TestSettingDialog::dialogGoesWithItsHub()
 {
-    auto *hub = new MainWindow(nullptr, nullptr, QString());
+    auto *hub = createHubWithWindows(nullptr, nullptr);
     QPointer<settingDialog> dialog = hub->serialSettingsDialog;
     QVERIFY(dialog);
     delete hub;

@@ -5,13 +5,17 @@
 
 #include "app/informationdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
-#include "wizard/wizardplaceholders.h"
 
 #include "ui_mainwindow1.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,23 +1,28 @@
 // The monitor's forwarding methods against the started shell, whose tool
-// windows are placeholders that record what reaches them; the hub's doors
+// windows are the real ones; the hub's doors
 // that go through them; the shell title; and the two signal slots that start
 // the hub's request and DI/DO jobs.
 #include "app/shellfixture.h"
 
 #include "alarms/alarmmainwindow.h"
 #include "app/exitdialog.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "jobs/didoqueue.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "scope/plot.h"
-#include "scope/scopeplaceholders.h"
 
 #include <QComboBox>
 #include <QTimer>
 #include "support/recordingseam.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "scope/osc_fftwmainwindow.h"
+#include "scope/osc_main.h"
 
 #include <QAction>
 #include <QLabel>
@@ -240,12 +245,10 @@ void TestHubForwarding::withoutShellNothingHappens()
     monitor.m_openMainClicked();
     monitor.m_openTongxinMainWindowClicked();
     monitor.m_openOsc_mainClicked();
-    monitor.calls.clear();
     monitor.m_openAlarmMainWindowClicked();
     QCOMPARE(monitor.toolWindowGeometry(2), QRect());
     QCOMPARE(monitor.shellGeometry(), QRect());
     QVERIFY(!monitor.isScopeChannelSelected(1));
-    QCOMPARE(monitor.calls, QStringList());
     QCOMPARE(seam.entries.size(), 0);
 }
 

@@ -1,14 +1,21 @@
 #include "app/informationdialog.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "factory/factoryplaceholders.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/mainwindow.h"
+#include "jobs/didoqueue.h"
+#include "hub/mainwindow.h"
 #include "support/lcdtext.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "factory/intelligenttoolmainwindow.h"
+#include "factory/nj_productdialog.h"
+#include "factory/test1dialog.h"
+#include "factory/versionnumberwritemainwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -111,7 +118,6 @@ void TestMainWindow1Frame::toolBarActions()
                        "monitoring"));
     QCOMPARE(monitor.contextMenuPolicy(), Qt::NoContextMenu);
 
-    monitor.calls.clear();
     // The EEPROM action runs the link check first (the link is not open).
     monitor.eepromAction->trigger();
     QCOMPARE(seam.messageCount(), 1);
@@ -131,7 +137,6 @@ void TestMainWindow1Frame::signalsReachTheMonitor()
 {
     RecordingSeam seam;
     MainWindow1 monitor(nullptr, QString());
-    monitor.calls.clear();
     emit monitor.paraTableWindow->emitFlag1(3);
     QCOMPARE(
         monitor.windowTitle(), QStringLiteral("monitor    ------->> Lost connection to drive"));

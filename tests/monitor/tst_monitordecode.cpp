@@ -1,17 +1,26 @@
 #include "drivefunctions/dischargeform.h"
-#include "app/shellplaceholders.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/lcdtext.h"
 #include "support/recordingseam.h"
 #include "support/replybuilder.h"
 #include "ui_wizardmainwindow.h"
-#include "wizard/wizardplaceholders.h"
 
 #include "ui_mainwindow1.h"
+#include "app/downloadtipsdialog.h"
+#include "app/informationdialog.h"
+#include "app/versioninfordialog.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QLCDNumber>
 #include <QLabel>
@@ -25,7 +34,7 @@
 
 // Decoded blocks on their way into a monitor and hub built on the shipped
 // parameter table: table cells and their register values, the guarded rows,
-// the read-only mirror, gauges, lamps, read-outs and the placeholders the
+// the read-only mirror, gauges, lamps, read-outs and the windows the
 // decoder reaches.
 class TestMonitorDecode : public QObject
 {

@@ -3,12 +3,16 @@
 // while the link is down.
 #include "app/shellfixture.h"
 
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "monitor/hubrules.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/recordingseam.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QAction>
 #include <QCheckBox>

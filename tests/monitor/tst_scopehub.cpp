@@ -2,13 +2,18 @@
 // progress bar and record box, and the reset of the scope point buffers.
 #include "app/shellfixture.h"
 
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "scope/scopeplaceholders.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "scope/osc_main.h"
 #include "support/recordingseam.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "scope/osc_fftwmainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

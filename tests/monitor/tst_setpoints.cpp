@@ -3,15 +3,19 @@
 // tests/paramtable/tst_requestjobs), and the gauge scales taken from the
 // parameter table.
 
-#include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/operationmodedialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "monitor/mainwindow1.h"
 #include "ui_mainwindow.h"
 
-#include "paramtable/cellmarks.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/readbackjob.h"
+#include "table/cellmarks.h"
+#include "table/parametercells.h"
+#include "jobs/readbackjob.h"
 
 #include <QFile>
 #include <QLabel>
@@ -144,7 +144,6 @@ void TestDownload::optionsDialogNeedsAChoice()
     QCOMPARE(seam.entries.last().title, QStringLiteral("Download parameter list"));
     QCOMPARE(seam.messageCount(), 0);
     QVERIFY(!hub->downloadingTable);
-    QVERIFY(hub->monitorCalls.filter("enqueueCommand").isEmpty());
 }
 
 void TestDownload::refusalsBeforeTheFileDialog()
@@ -351,7 +350,6 @@ void TestDownload::badWorkbooksWriteNothing()
     QVERIFY(
         box.text.contains(QStringLiteral("nothing was written to the drive"), Qt::CaseInsensitive));
     QVERIFY(!hub->downloadingTable);
-    QVERIFY(hub->monitorCalls.filter("enqueueCommand").isEmpty());
     QCOMPARE(hub->downloadListModel->rowCount(), 0);
     QCOMPARE(hub->workbookCalibrationText, QString());
     QVERIFY(!hub->transferTimer->isActive());

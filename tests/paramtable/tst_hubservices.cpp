@@ -4,24 +4,21 @@
 // shell title, the mirror of an edited row, and the check of the addresses
 // the windows rely on, also with tables that lack some of them.
 
-#include "app/shellplaceholders.h"
-#include "drivefunctions/drivefunctionplaceholders.h"
-#include "fieldbus/fieldbusplaceholders.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
 #include "link/writequeue.h"
 #include "monitor/form.h"
-#include "paramtable/jobqueue.h"
+#include "table/jobqueue.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/recordingseam.h"
 #include "ui_comouttestdialog.h"
 #include "ui_rs485baseparadialog.h"
 #include "ui_wizard_can_dialog.h"
 #include "support/tablefixtures.h"
-#include "wizard/wizardplaceholders.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +30,21 @@
 #include "ui_comouttestdialog.h"
 #include "ui_rs485baseparadialog.h"
 #include "ui_wizard_can_dialog.h"
+#include "app/downloadtipsdialog.h"
+#include "app/informationdialog.h"
+#include "app/versioninfordialog.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
+#include "fieldbus/activecanopendialog.h"
+#include "fieldbus/canopenmappingmainwindow.h"
+#include "fieldbus/ecat_pao_mapmainwindow.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QtTest>
 
@@ -103,16 +115,11 @@ private:
     {
         paramcells::setRowValueText(m_hub->modelOf(address), m_hub->rowOf(address), text);
     }
-    // What the monitor's set-value box `which` shows: the box once it exists,
-    // else the call recorded toward it.
+    // What the monitor's set-value box `which` shows.
     QString setValueBox(int which) const
     {
         if (const QSpinBox *box = m_monitor->setValueBoxes[which])
             return QString::number(box->value());
-        const QString prefix = QStringLiteral("setValueBoxes[%1]=").arg(which);
-        for (int i = m_hub->monitorCalls.size() - 1; i >= 0; --i)
-            if (m_hub->monitorCalls.at(i).startsWith(prefix))
-                return m_hub->monitorCalls.at(i).mid(prefix.size());
         return QString();
     }
     // The text setValueBox gives after `value` was put into box `which`, or
@@ -257,7 +264,6 @@ void tst_HubServices::addressCheckNamesTheFirstMissing()
     QCOMPARE(m_hub->addrToModel.size(), parameters);
     QCOMPARE(m_hub->addrToRow.size(), parameters);
     if (fixture == QLatin1String("without 114E"))
-        QVERIFY(m_hub->monitorCalls.filter("updateShellTitle").isEmpty());
     QCOMPARE(seam.messageCount(), setPoint.isEmpty() ? 1 : 2);
 }
 
@@ -270,7 +276,6 @@ void tst_HubServices::forwardersToTheMonitor()
     m_hub->setToolWindowShown(0, m_hub);
     m_hub->closeLinkWindow();
     QVERIFY(m_hub->canopenMappingWindow->isHidden());
-    QCOMPARE(m_hub->monitorCalls, QStringList());
     QCOMPARE(m_hub->linkGate(nullptr), -1);
     QCOMPARE(m_seam->last()->text, QStringLiteral("The current communication is abnormal!"));
 }
@@ -315,7 +320,6 @@ void tst_HubServices::monitorCommands()
                 ? 0
                 : radio->objectName().section(QLatin1Char('_'), 1).toInt() - 1;
     QCOMPARE(checked, shown);
-    QCOMPARE(m_hub->monitorCalls, QStringList());
     // The commands run the monitor's buttons with the link up.
     QCOMPARE(m_hub->requestCode, request);
     QCOMPARE(m_hub->requestQueue->size(), request ? 1 : 0);
@@ -356,7 +360,6 @@ void tst_HubServices::monitorSetValues()
     m_hub->setMonitorSetValue(which, text);
     if (which <= 2)
         QCOMPARE(setValueBox(which), expected);
-    QCOMPARE(m_hub->monitorCalls, QStringList());
     QTEST(formCalls(before), "forms");
     // Shown only: nothing queued for the drive.
     QVERIFY(m_hub->requestQueue->isEmpty());
@@ -393,7 +396,6 @@ void tst_HubServices::linkSetupDialogs()
     QCOMPARE(rpdo1Number->value(), which == 3 ? 3 : 0);
     // The CANopen window's sub-window is shown through the monitor (with the
     // shell: tests/monitor/tst_hubforwarding).
-    QCOMPARE(m_hub->monitorCalls, QStringList());
 }
 
 void tst_HubServices::rs485DialogLoadsTheTable()
@@ -516,7 +518,6 @@ void tst_HubServices::shellTitleAndDriveModel()
     m_hub->showDriveModel();
     // The titles reach the shell through the monitor (with the shell:
     // tests/monitor/tst_hubforwarding).
-    QCOMPARE(m_hub->monitorCalls, QStringList());
     // The version dialog names the model of the table's model code.
     QCOMPARE(m_hub->driveModelText, QStringLiteral("KV-SBC-03-48-CANO"));
 }

@@ -1,12 +1,16 @@
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
+#include "table/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/rowwrite.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "table/rowwrite.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
-#include "wizard/wizardplaceholders.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,13 +1,17 @@
-#include "drivefunctions/drivefunctionplaceholders.h"
+#include "drivefunctions/operationmodedialog.h"
 #include "link/drivelink.h"
 #include "link/monitorblocks.h"
 
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/polljob.h"
+#include "hub/mainwindow.h"
+#include "jobs/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
+#include "drivefunctions/commandsourcedialogs.h"
+#include "drivefunctions/dischargeform.h"
+#include "drivefunctions/dixdoxconfigdialog.h"
+#include "drivefunctions/voltagedetectconfigdialog.h"
 #include <QLabel>
 
 #include <QRadioButton>

@@ -4,16 +4,20 @@
 // the register is read back, and an idle byte after the reply does no harm.
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/readbackjob.h"
-#include "paramtable/writesequence.h"
+#include "table/cellmarks.h"
+#include "jobs/didoqueue.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "jobs/readbackjob.h"
+#include "hub/writesequence.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
-#include "wizard/wizardplaceholders.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QSignalSpy>
 #include <QTimer>

@@ -14,13 +14,17 @@
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
-#include "paramtable/cellmarks.h"
+#include "table/cellmarks.h"
 #include "paramtable/downloadhelpers.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
 #include "support/scenariofixture.h"
-#include "wizard/wizardplaceholders.h"
+#include "wizard/initparadialog.h"
+#include "wizard/initpataconfigmotordialog.h"
+#include "wizard/linkparamdialogs.h"
+#include "wizard/wizardtestdialog.h"
+#include "wizard/wizardmainwindow.h"
 
 // ui_mainwindow1.h: included by each tst_*.cpp, where the form compiler
 // looks for it.

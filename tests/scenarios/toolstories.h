@@ -19,11 +19,11 @@
 #include "drivefunctions/dischargeform.h"
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
+#include "table/cellmarks.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "hub/writesequence.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/osc_main.h"
 #include "scope/plot.h"
@@ -481,7 +481,7 @@ inline void ToolStories::wizardFromStartToThePowerOffSave()
     QTRY_COMPARE_WITH_TIMEOUT(wizard->ui->tabWidget->currentIndex(), 1, 10000);
     QCOMPARE(s.noticeTexts(), QString());
 
-    // The later steps are not built yet: the power-off save follows the
+    // Steps 2 and 3 are set by hand here: the power-off save follows the
     // application step.
     const int savesBefore = s.sim().eepromSaves();
     wizard->guideStep = 3;

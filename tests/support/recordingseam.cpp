@@ -28,22 +28,20 @@ int RecordingSeam::messageCount() const
     return n;
 }
 
-QMessageBox::StandardButton RecordingSeam::box(QWidget *, BoxKind kind, const QString &title,
-                                               const QString &text,
-                                               QMessageBox::StandardButtons buttons,
-                                               QMessageBox::StandardButton defaultButton)
+BoxButtons RecordingSeam::box(QWidget *, BoxKind kind, const QString &title,
+                              const QString &text, BoxButtons buttons, BoxButtons defaultButton)
 {
     static const Kind kinds[] = {Kind::Critical, Kind::Warning, Kind::Information, Kind::Question};
     entries << Entry{kinds[int(kind)], title, text, {}, NoticeKind::Information, {}};
     if (!boxAnswers.isEmpty())
-        return boxAnswers.dequeue();
+        return BoxButtons(boxAnswers.dequeue());
     if (defaultButton != QMessageBox::NoButton)
         return defaultButton;
     if (buttons & QMessageBox::Ok)
         return QMessageBox::Ok;
-    for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)
+    for (unsigned b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)
         if (buttons & b)
-            return QMessageBox::StandardButton(b);
+            return b;
     return QMessageBox::NoButton;
 }
 

@@ -46,9 +46,8 @@ public:
     const Entry *last() const { return entries.isEmpty() ? nullptr : &entries.last(); }
     void clear() { entries.clear(); }
 
-    QMessageBox::StandardButton box(QWidget *parent, BoxKind kind, const QString &title,
-                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton) override;
+    BoxButtons box(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
+                   BoxButtons buttons, BoxButtons defaultButton) override;
     int choice(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
                const QStringList &buttonTexts) override;
     void notice(NoticeKind kind, const QString &title, const QString &text) override;

@@ -54,18 +54,17 @@ void PictureSeam::picture(QWidget *window, const QString &name)
     book.take(window, name);
 }
 
-QMessageBox::StandardButton PictureSeam::box(QWidget *parent, BoxKind kind, const QString &title,
-    const QString &text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+BoxButtons PictureSeam::box(QWidget *parent, BoxKind kind, const QString &title,
+    const QString &text, BoxButtons buttons, BoxButtons defaultButton)
 {
     logMessage("box", title, text);
-    QMessageBox shownBox(iconOf(kind), title, text, buttons, parent);
+    QMessageBox shownBox(iconOf(kind), title, text, QMessageBox::StandardButtons(int(buttons)), parent);
     if (defaultButton != QMessageBox::NoButton)
-        shownBox.setDefaultButton(defaultButton);
+        shownBox.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     picture(&shownBox, step + QStringLiteral("-box"));
     for (QMessageBox::StandardButton safe :
         { QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok })
-        if (buttons.testFlag(safe))
+        if (buttons & BoxButtons(safe))
             return safe;
     return defaultButton;
 }

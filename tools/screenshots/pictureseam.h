@@ -32,9 +32,8 @@ public:
     QHash<QString, QString> dialogNames;
     int shown = 0; // pictures offered while the current step ran
 
-    QMessageBox::StandardButton box(QWidget *parent, BoxKind kind, const QString &title,
-        const QString &text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton) override;
+    BoxButtons box(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
+        BoxButtons buttons, BoxButtons defaultButton) override;
     int choice(QWidget *parent, BoxKind kind, const QString &title, const QString &text,
         const QStringList &buttonTexts) override;
     void notice(NoticeKind kind, const QString &title, const QString &text) override;
