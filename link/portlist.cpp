@@ -45,4 +45,16 @@ QStringList portNames()
     return names;
 }
 
+int preferredIndex(const QStringList &names, const QString &lastConnected)
+{
+    if (names.isEmpty())
+        return -1;
+    for (const QString &path : extras())
+        if (names.contains(path))
+            return int(names.indexOf(path));
+    if (!lastConnected.isEmpty() && names.contains(lastConnected))
+        return int(names.indexOf(lastConnected));
+    return 0;
+}
+
 } // namespace serialports

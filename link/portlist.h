@@ -15,4 +15,9 @@ void clearExtraPorts();
 // The ports QSerialPortInfo finds, then the extra paths not among them.
 QStringList portNames();
 
+// Which of `names` a port list offers first: the first port given on the
+// command line, else the port over which the drive last answered
+// (`lastConnected`), else the first; -1 for an empty list.
+int preferredIndex(const QStringList &names, const QString &lastConnected);
+
 } // namespace serialports

@@ -106,8 +106,7 @@ MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
     checkUiAddresses();
 
     modelCode = QStringLiteral("QM37H25");
-    initWorkbookPath
-        = QDir::currentPath() + QStringLiteral("/file/") + QStringLiteral("QM37H25_Init_Standard.xlsx");
+    initWorkbookPath = datafiles::path(QStringLiteral("QM37H25_Init_Standard.xlsx"));
     initSetDialog = new InitPataConfigMotorDialog(this);
     firstUseTipDialog = new FirstUseTip1Dialog(this);
 

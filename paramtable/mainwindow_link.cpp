@@ -7,6 +7,7 @@
 #include "linkwindows/settingdialog.h"
 #include "paramtable/polljob.h"
 
+#include <QSerialPort>
 #include <QTimer>
 
 namespace
@@ -37,9 +38,15 @@ void MainWindow::connectLinkSignals()
 
 void MainWindow::on_openSerial_clicked()
 {
-    if (!m_driveLink.openSerial(serialSettingsDialog->currentSettings())) {
-        dialogs::critical(
-            nullptr, QStringLiteral("error"), QStringLiteral("当前打开端口失败,请重试！"));
+    const SettingsRecord chosen = serialSettingsDialog->currentSettings();
+    if (!m_driveLink.openSerial(chosen)) {
+        // The port and the system's reason ("Permission denied", "No such
+        // file or directory") tell the user what to mend.
+        const QString why = chosen.portName.isEmpty()
+            ? settingDialog::noPortText()
+            : QStringLiteral("%1: %2").arg(chosen.portName, serialPort->errorString());
+        dialogs::critical(nullptr, QStringLiteral("error"),
+            QStringLiteral("当前打开端口失败,请重试！") + QLatin1Char('\n') + why);
         return;
     }
     pollJob->forgetRefusedBlocks();

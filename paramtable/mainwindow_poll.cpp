@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/dialogseam.h"
+#include "linkwindows/settingdialog.h"
 #include "paramtable/linkguards.h"
 #include "paramtable/monitorfeed.h"
 #include "paramtable/polljob.h"
@@ -84,6 +85,10 @@ void MainWindow::showPollLinkHealthy()
     modeResetArmed = true;
     emit emitFlag1(2);
     showLinkStatus(LinkStatus::Normal);
+    // No failure counted since the last poll: the drive answered over this
+    // port, which the serial settings then offer first at the next start.
+    if (linkType == 1 && linkFailureCount == 0)
+        serialSettingsDialog->rememberConnectedPort();
 
     // The automatic read waits while another table job runs; asking on every
     // tick would show the busy notice ten times a second.
