@@ -14,6 +14,12 @@ namespace
         return paths;
     }
 
+    std::optional<QStringList> &systemPortsForTests()
+    {
+        static std::optional<QStringList> names;
+        return names;
+    }
+
 } // namespace
 
 void addExtraPorts(const QStringList &paths)
@@ -36,13 +42,22 @@ void clearExtraPorts()
 QStringList portNames()
 {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names << info.portName();
+    if (systemPortsForTests()) {
+        names = *systemPortsForTests();
+    } else {
+        const auto ports = QSerialPortInfo::availablePorts();
+        for (const QSerialPortInfo &info : ports)
+            names << info.portName();
+    }
     for (const QString &path : extras())
         if (!names.contains(path))
             names << path;
     return names;
+}
+
+void setSystemPortsForTests(const std::optional<QStringList> &names)
+{
+    systemPortsForTests() = names;
 }
 
 int preferredIndex(const QStringList &names, const QString &lastConnected)

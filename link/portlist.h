@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // Serial ports named on the command line (--serial-port). QSerialPortInfo does
 // not list pseudo-terminals, so every port list the program shows offers these
 // paths as well.
@@ -19,5 +21,9 @@ QStringList portNames();
 // command line, else the port over which the drive last answered
 // (`lastConnected`), else the first; -1 for an empty list.
 int preferredIndex(const QStringList &names, const QString &lastConnected);
+
+// Tests: the ports taken for the system's (a machine without any, or with
+// given ones); nullopt gives QSerialPortInfo's again.
+void setSystemPortsForTests(const std::optional<QStringList> &names);
 
 } // namespace serialports
