@@ -145,8 +145,9 @@ void settingDialog::listPortParameters()
 
 QString settingDialog::noPortText()
 {
+    // The option on a line of its own, where no wrap breaks it at its dash.
     return QStringLiteral("No serial port was found. Connect the USB-serial adapter and press "
-                          "\"Refresh\", or start the program with --serial-port PATH.");
+                          "\"Refresh\", or start the program with\n--serial-port PATH");
 }
 
 void settingDialog::listSerialPorts()
@@ -167,8 +168,10 @@ void settingDialog::rememberConnectedPort()
     // The record is what the port was opened with (the port's own name has
     // lost the "/dev/" a listed path carries).
     const QString port = settings.portName;
-    if (port.isEmpty() || port == m_rememberedPort)
+    // Once a run and port: the poll says so ten times a second.
+    if (port.isEmpty() || port == m_portAnswered)
         return;
+    m_portAnswered = port;
     m_rememberedPort = port;
     ::settings::write(::settings::LastSerialPort, port);
 }

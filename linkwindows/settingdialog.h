@@ -79,7 +79,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The port offered when the command line names none: the stored one,
+    // then the one that answered in this run.
     QString m_rememberedPort;
+    // The last port the drive answered over in this run ("" before).
+    QString m_portAnswered;
 
     void listPortParameters();
     void listSerialPorts();
