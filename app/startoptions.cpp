@@ -12,7 +12,7 @@ namespace
 const char *const serialPortOption = "serial-port";
 
 // The options the application object takes for itself (QGuiApplication,
-// QApplication and the X11 platform), those after the slash with a value.
+// QApplication and the X11 platform): flags, then those that take a value.
 // The check of the command line must know them, or it would refuse
 // "-platform offscreen" as an unknown option.
 const char *const qtFlagOptions[] = { "reverse", "widgetcount", "nograb", "dograb", "sync",
