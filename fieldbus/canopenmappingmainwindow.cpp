@@ -2,9 +2,9 @@
 
 #include "app/dialogseam.h"
 #include "fieldbus/edsfile.h"
-#include "paramtable/datafiles.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "table/datafiles.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_canopenmappingmainwindow.h"
 
 #include <QCloseEvent>

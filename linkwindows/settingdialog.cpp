@@ -1,10 +1,10 @@
 #include "linkwindows/settingdialog.h"
 
 #include "app/dialogseam.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "link/portlist.h"
 #include "link/stationaddress.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include "ui_settingdialog.h"
 

@@ -5,7 +5,7 @@
 // table holds it, and offers no choice it would not send.
 #include "scope/osc_main.h"
 
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QComboBox>
 #include <QLabel>

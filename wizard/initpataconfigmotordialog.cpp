@@ -1,8 +1,8 @@
 #include "wizard/initpataconfigmotordialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/datafiles.h"
-#include "paramtable/mainwindow.h"
+#include "table/datafiles.h"
+#include "hub/mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>

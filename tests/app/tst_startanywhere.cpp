@@ -8,8 +8,8 @@
 #include "app/shellfixture.h"
 #include "fieldbus/canopenmappingmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/datafiles.h"
-#include "paramtable/mainwindow.h"
+#include "table/datafiles.h"
+#include "hub/mainwindow.h"
 #include "wizard/initpataconfigmotordialog.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/drivesimfixture.h"
 #include "support/recordingseam.h"
 
