@@ -9,6 +9,7 @@
 #include "ui_firstusetip1dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace
 {
@@ -78,9 +79,10 @@ QString FirstUseTip1Dialog::guidePath()
 {
     const QString name = QStringLiteral("KELVO MOTOR-Upper Computer Commissioning Guidance.pdf");
     // Beside the data folder of the working directory or of the program; the
-    // working directory's path (for the message) when it is in neither.
+    // place beside the data folder in use (for the message) when it is in
+    // neither.
     const QString found = datafiles::locateBeside(name);
-    return found.isEmpty() ? QDir::currentPath() + QLatin1Char('/') + name : found;
+    return found.isEmpty() ? QFileInfo(datafiles::folder()).path() + QLatin1Char('/') + name : found;
 }
 
 void FirstUseTip1Dialog::on_pushButton_clicked()

@@ -16,11 +16,13 @@ namespace
 
 const char *const makerSite = "http://www.kelvo.example/";
 
-// Paths are taken at the moment of the click: the working directory's data
-// folder, else the one beside the program.
-QString fileFolder()
+const QString manualFolderName = QStringLiteral("Driver_instruction_manual");
+
+// Paths are taken at the moment of the click, each where the data folders
+// hold it: the working directory's, else the one beside the program.
+QString manual(const QString &name)
 {
-    return datafiles::folder() + QLatin1Char('/');
+    return datafiles::path(manualFolderName + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -54,17 +56,17 @@ HelpMainWindow::~HelpMainWindow()
 
 QString HelpMainWindow::manualFolder()
 {
-    return fileFolder() + QStringLiteral("Driver_instruction_manual/");
+    return datafiles::path(manualFolderName) + QLatin1Char('/');
 }
 
 QString HelpMainWindow::softwareManualPath()
 {
-    return fileFolder() + QStringLiteral("通用伺服控制器v1.0.A用户手册.pdf");
+    return datafiles::path(QStringLiteral("通用伺服控制器v1.0.A用户手册.pdf"));
 }
 
 QString HelpMainWindow::canopenManualPath()
 {
-    return manualFolder() + QStringLiteral("Kelvo伺服驱动器CANOPEN说明.pdf");
+    return manual(QStringLiteral("Kelvo伺服驱动器CANOPEN说明.pdf"));
 }
 
 void HelpMainWindow::on_pushButton_clicked()
@@ -94,7 +96,7 @@ void HelpMainWindow::on_pushButton_6_clicked()
 
 void HelpMainWindow::on_pushButton_7_clicked()
 {
-    documents::open(this, manualFolder() + QStringLiteral("单轴简易版自定义CAN协议.pdf"));
+    documents::open(this, manual(QStringLiteral("单轴简易版自定义CAN协议.pdf")));
 }
 
 void HelpMainWindow::closeEvent(QCloseEvent *event)

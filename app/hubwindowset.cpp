@@ -152,6 +152,11 @@ SettingsRecord HubWindowSet::serialSettings() const
     return m_hub->serialSettingsDialog->currentSettings();
 }
 
+void HubWindowSet::rememberConnectedPort()
+{
+    m_hub->serialSettingsDialog->rememberConnectedPort();
+}
+
 void HubWindowSet::openLinkSetupDialog(int which)
 {
     m_hub->linkChoiceForm->close();

@@ -25,6 +25,7 @@ public:
     void showSavedOver(QWidget *over, const QString &text) override;
     void showWizardSavedNotice(int kind) override;
     SettingsRecord serialSettings() const override;
+    void rememberConnectedPort() override;
     void openLinkSetupDialog(int which) override;
     void showRs485Settings(qint16 packed, int customBaud, quint16 baudIndex, quint16 modbusMode,
                            quint16 nodeId) override;

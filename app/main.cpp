@@ -13,27 +13,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("servotool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.6"));
-    {
-        // --help and --version answer before the application object exists:
-        // making it needs a display, and asking for help must not.
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        QCommandLineParser early;
-        // Qt's own options ("-stylesheet") are single-dash words, not a row
-        // of one-letter options that could spell "-h".
-        early.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        addStartOptions(early);
-        early.parse(arguments);
-        if (early.isSet(QStringLiteral("help")) || early.isSet(QStringLiteral("version"))) {
-            // The parser names the program from the application's arguments;
-            // a core application needs no display.
-            QCoreApplication core(argc, argv);
-            if (early.isSet(QStringLiteral("help")))
-                early.showHelp(0);
-            early.showVersion();
-        }
-    }
+    // Help, version and a command line in error are answered before the
+    // application object exists: making it needs a display, and none of
+    // them may.
+    if (const std::optional<int> status = answerWithoutDisplay(argc, argv))
+        return *status;
 
     registerResources();
     QApplication app(argc, argv);

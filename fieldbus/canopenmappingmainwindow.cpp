@@ -2,6 +2,7 @@
 
 #include "app/dialogseam.h"
 #include "fieldbus/edsfile.h"
+#include "table/datafiles.h"
 #include "hub/mainwindow.h"
 #include "hub/writesequence.h"
 #include "ui_canopenmappingmainwindow.h"
@@ -45,7 +46,7 @@ CanopenMappingMainWindow::CanopenMappingMainWindow(QWidget *parent)
     paraTableWindow = qobject_cast<MainWindow *>(parent);
     resize(1150, 460);
     hide();
-    dataFolder = QDir::currentPath() + QStringLiteral("/file/CAN402DB/") + QStringLiteral("xxxx");
+    dataFolder = datafiles::path(QStringLiteral("CAN402DB/xxxx"));
     bindPdoWidgets();
 
     ui->comboBox_33->hide();

@@ -38,6 +38,8 @@ public:
     // ---- The link windows ------------------------------------------------------
     // The serial settings the user chose.
     virtual SettingsRecord serialSettings() const { return {}; }
+    // The drive answered over the chosen port: offered first next time.
+    virtual void rememberConnectedPort() { }
     // 0 serial settings, 1 CAN functions, 2 communication time-out,
     // 3 CANopen mapping.
     virtual void openLinkSetupDialog(int) { }

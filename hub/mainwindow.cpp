@@ -79,8 +79,7 @@ MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
     checkUiAddresses();
 
     modelCode = QStringLiteral("QM37H25");
-    initWorkbookPath
-        = QDir::currentPath() + QStringLiteral("/file/") + QStringLiteral("QM37H25_Init_Standard.xlsx");
+    initWorkbookPath = datafiles::path(QStringLiteral("QM37H25_Init_Standard.xlsx"));
 
     editPending = editorActive = readingScopeData = wizardBusy = false;
     tableTouched = true;

@@ -4,8 +4,10 @@
 #include "hub/mainwindow.h"
 
 #include "seam/dialogseam.h"
+#include "link/portlist.h"
 #include "jobs/polljob.h"
 
+#include <QSerialPort>
 #include <QTimer>
 
 namespace
@@ -36,9 +38,15 @@ void MainWindow::connectLinkSignals()
 
 void MainWindow::on_openSerial_clicked()
 {
-    if (!m_driveLink.openSerial(windows().serialSettings())) {
-        dialogs::critical(
-            nullptr, QStringLiteral("error"), QStringLiteral("当前打开端口失败,请重试！"));
+    const SettingsRecord chosen = windows().serialSettings();
+    if (!m_driveLink.openSerial(chosen)) {
+        // The port and the system's reason ("Permission denied", "No such
+        // file or directory") tell the user what to mend.
+        const QString why = chosen.portName.isEmpty()
+            ? serialports::noPortText()
+            : QStringLiteral("%1: %2").arg(chosen.portName, serialPort->errorString());
+        dialogs::critical(nullptr, QStringLiteral("error"),
+            QStringLiteral("当前打开端口失败,请重试！") + QLatin1Char('\n') + why);
         return;
     }
     pollJob->forgetRefusedBlocks();

@@ -84,6 +84,10 @@ void MainWindow::showPollLinkHealthy()
     modeResetArmed = true;
     emit emitFlag1(2);
     showLinkStatus(LinkStatus::Normal);
+    // No failure counted since the last poll: the drive answered over this
+    // port, which the serial settings then offer first at the next start.
+    if (linkType == DriveLink::Serial && linkFailureCount == 0)
+        windows().rememberConnectedPort();
 
     // The automatic read waits while another table job runs; asking on every
     // tick would show the busy notice ten times a second.

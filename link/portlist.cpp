@@ -14,6 +14,12 @@ namespace
         return paths;
     }
 
+    std::optional<QStringList> &systemPortsForTests()
+    {
+        static std::optional<QStringList> names;
+        return names;
+    }
+
 } // namespace
 
 void addExtraPorts(const QStringList &paths)
@@ -36,13 +42,41 @@ void clearExtraPorts()
 QStringList portNames()
 {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names << info.portName();
+    if (systemPortsForTests()) {
+        names = *systemPortsForTests();
+    } else {
+        const auto ports = QSerialPortInfo::availablePorts();
+        for (const QSerialPortInfo &info : ports)
+            names << info.portName();
+    }
     for (const QString &path : extras())
         if (!names.contains(path))
             names << path;
     return names;
+}
+
+void setSystemPortsForTests(const std::optional<QStringList> &names)
+{
+    systemPortsForTests() = names;
+}
+
+int preferredIndex(const QStringList &names, const QString &lastConnected)
+{
+    if (names.isEmpty())
+        return -1;
+    for (const QString &path : extras())
+        if (names.contains(path))
+            return int(names.indexOf(path));
+    if (!lastConnected.isEmpty() && names.contains(lastConnected))
+        return int(names.indexOf(lastConnected));
+    return 0;
+}
+
+QString noPortText()
+{
+    // The option on a line of its own, where no wrap breaks it at its dash.
+    return QStringLiteral("No serial port was found. Connect the USB-serial adapter and press "
+                          "\"Refresh\", or start the program with\n--serial-port PATH");
 }
 
 } // namespace serialports

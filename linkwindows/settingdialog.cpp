@@ -1,6 +1,7 @@
 #include "linkwindows/settingdialog.h"
 
 #include "app/dialogseam.h"
+#include "seam/settings.h"
 #include "link/portlist.h"
 #include "link/stationaddress.h"
 #include "hub/mainwindow.h"
@@ -9,6 +10,7 @@
 
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSerialPort>
 
@@ -90,6 +92,14 @@ settingDialog::settingDialog(MainWindow *hub, QWidget *parent)
     stationAddressBox->addItems(serialchoices::stationAddresses());
     stationAddressBox->setCurrentIndex(serialchoices::DefaultStationAddress);
 
+    noPortHint = new QLabel(noPortText(), this);
+    noPortHint->setObjectName(QStringLiteral("noPortHint"));
+    noPortHint->setWordWrap(true);
+    noPortHint->setTextFormat(Qt::PlainText);
+    noPortHint->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    ui->verticalLayout->insertWidget(1, noPortHint);
+    m_rememberedPort = ::settings::read(::settings::LastSerialPort);
+
     listPortParameters();
     listSerialPorts();
     readChosenSettings();
@@ -133,10 +143,35 @@ void settingDialog::listPortParameters()
     ui->flowControlBox->setCurrentIndex(0);
 }
 
+QString settingDialog::noPortText()
+{
+    return serialports::noPortText();
+}
+
 void settingDialog::listSerialPorts()
 {
+    const QStringList names = serialports::portNames();
     ui->serialPortInfoListBox->clear();
-    ui->serialPortInfoListBox->addItems(serialports::portNames());
+    ui->serialPortInfoListBox->addItems(names);
+    ui->serialPortInfoListBox->setCurrentIndex(
+        serialports::preferredIndex(names, m_rememberedPort));
+    // Nothing to connect to: Connect waits for a port, and the hint says
+    // where one comes from.
+    noPortHint->setVisible(names.isEmpty());
+    ui->applyButton->setEnabled(!names.isEmpty());
+}
+
+void settingDialog::rememberConnectedPort()
+{
+    // The record is what the port was opened with (the port's own name has
+    // lost the "/dev/" a listed path carries).
+    const QString port = settings.portName;
+    // Once a run and port: the poll says so ten times a second.
+    if (port.isEmpty() || port == m_portAnswered)
+        return;
+    m_portAnswered = port;
+    m_rememberedPort = port;
+    ::settings::write(::settings::LastSerialPort, port);
 }
 
 void settingDialog::readChosenSettings()

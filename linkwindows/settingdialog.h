@@ -8,6 +8,7 @@
 
 class MainWindow;
 class QComboBox;
+class QLabel;
 
 namespace Ui
 {
@@ -61,6 +62,14 @@ public:
     // already tried to open the port from this dialog.
     int applyCount = 0;
 
+    // The drive answered over the open port: it is the port offered first
+    // from the next start on (when the command line names none).
+    void rememberConnectedPort();
+    // Said in place of the port list when it is empty.
+    static QString noPortText();
+    // The hint under the port list, shown while the list is empty.
+    QLabel *noPortHint = nullptr;
+
 public slots:
     void on_applyButton_clicked(); // "Connect"
     void on_Cancel_clicked(); // "Close"
@@ -70,6 +79,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The port offered when the command line names none: the stored one,
+    // then the one that answered in this run.
+    QString m_rememberedPort;
+    // The last port the drive answered over in this run ("" before).
+    QString m_portAnswered;
+
     void listPortParameters();
     void listSerialPorts();
     void readChosenSettings();

@@ -131,6 +131,7 @@ void MainWindow1::showWaveformShape(int kind, const QString &text)
         const QString name = scopeChannelNames.value(text);
         scope->channelSignalCombos[kind - 5]->setCurrentText(name);
         scope->channelNameLabels[kind - 5]->setText(name);
+        scope->showLinkChannels();
         break;
     }
     case 9:

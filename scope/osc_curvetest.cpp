@@ -208,6 +208,7 @@ void OSC_MAIN::createCurveTestPanel()
         &OSC_MAIN::m_vout5_QLineEditEditValueChange);
     connect(vout16BitBoxes[0], &QCheckBox::clicked, this, &OSC_MAIN::m_vout4_QCheckBox_click);
     connect(vout16BitBoxes[1], &QCheckBox::clicked, this, &OSC_MAIN::m_vout5_QCheckBox_click);
+    createSerialChannelsNote(p);
 
     QFont bold = font();
     bold.setPointSize(13);

@@ -292,6 +292,9 @@ void OSC_MAIN::drawScopeChannel(int channel)
 
 bool OSC_MAIN::isChannelSelected(int channel) const
 {
+    // The serial line carries no third or fourth channel.
+    if ((channel == 3 || channel == 4) && onSerialLine())
+        return false;
     if (channel >= 1 && channel <= 4)
         return !channelSignalCombos[channel - 1]->currentText().isEmpty();
     if (channel == 5 || channel == 6)
@@ -316,6 +319,7 @@ void OSC_MAIN::redrawScopeChannels()
 void OSC_MAIN::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    showLinkChannels();
     if (m_replotWhenShown) {
         m_replotWhenShown = false;
         ++m_replotsDone;
@@ -388,6 +392,12 @@ void OSC_MAIN::m_cureConfigOkClicked()
 {
     if (linkRefused())
         return;
+    // Nothing of the choice would reach the drive on the serial line: the
+    // table keeps the drive's values and the window shows them.
+    if (onSerialLine()) {
+        showLinkChannels();
+        return;
+    }
     MainWindow *h = hub();
     QVector<SingleWriteQueue::CellSnapshot> cells(6);
     QStringList missing;
@@ -442,6 +452,7 @@ void OSC_MAIN::m_ReadCureDataClicked()
     if (m_readCureDataPushButton->text() == QLatin1String("Read")) {
         if (linkRefused())
             return;
+        showLinkChannels();
         h->readingScopeData = true;
         m_readCureDataPushButton->setText(QStringLiteral("Stop"));
         clearScreen();

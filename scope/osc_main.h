@@ -53,6 +53,16 @@ public:
     // Built as part of the panel (also the channel set-up and run controls).
     void createCurveTestPanel();
 
+    // ---- The serial line (osc_seriallink.cpp) ---------------------------------
+    // The serial line carries the drive's own Vout0 and Vout1: there the
+    // channel choice shows them (from the table) and cannot be changed, and
+    // a note says so; over USB the choice is free. Applied when the window is
+    // shown, at Read and whenever the table gives the channels.
+    void showLinkChannels();
+    bool onSerialLine() const;
+    static QString serialChannelsText();
+    QLabel *m_serialChannelsNote = nullptr;
+
     // ---- Links ---------------------------------------------------------------
     MainMainWindow *m_mainMainWindow = nullptr;
     MainWindow1 *monitor() const;
@@ -150,6 +160,7 @@ private:
         QString address;
     };
     void buildSidePanel(QWidget *panel);
+    void createSerialChannelsNote(QWidget *panel);
     void clearScreen();
     bool linkRefused();
     // The number of an edited curve-test field, after its checks and

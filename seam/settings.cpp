@@ -5,6 +5,7 @@
 namespace settings {
 
 const Key FirstUseTip{"HKEY_CURRENT_USER\\SOFTWARE\\KELVM MOTOR PRO", "TIPS 1", "error"};
+const Key LastSerialPort{"HKEY_CURRENT_USER\\SOFTWARE\\KELVM MOTOR PRO", "LastSerialPort", ""};
 
 std::unique_ptr<QSettings> openRegistryKey(const QString &registryPath)
 {

@@ -22,6 +22,9 @@ struct Key
 
 // First-use tip: "12345678" means do not show again.
 extern const Key FirstUseTip;
+// The serial port over which the drive last answered: offered first by the
+// serial settings when the command line names none.
+extern const Key LastSerialPort;
 
 std::unique_ptr<QSettings> openRegistryKey(const QString &registryPath);
 

@@ -63,6 +63,37 @@ QString locateBeside(const QString &name)
     return QString();
 }
 
+QString path(const QString &name)
+{
+    const QString found = locate(name);
+    return found.isEmpty() ? folder() + QLatin1Char('/') + name : found;
+}
+
+QString inside(const QString &dataFolder, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || QDir::isAbsolutePath(trimmed) || trimmed.startsWith(QLatin1Char('\\'))
+        || trimmed.contains(QLatin1Char(':')))
+        return {};
+    const QString base = QDir::cleanPath(dataFolder);
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + trimmed);
+    if (!path.startsWith(base + QLatin1Char('/')))
+        return {};
+    return path;
+}
+
+QString pathInside(const QString &name)
+{
+    if (inside(folder(), name).isEmpty())
+        return {};
+    for (const QString &f : folders()) {
+        const QString candidate = inside(f, name);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return inside(folder(), name);
+}
+
 QString missingText(const QString &name)
 {
     QStringList places;

@@ -27,6 +27,20 @@ QString locate(const QString &name);
 // directory or the executable's directory).
 QString locateBeside(const QString &name);
 
+// The path to open for `name` (a file or folder relative to the "file"
+// folder): where locate() finds it, else its place in folder(), so that the
+// message of a failed opening names a real place. Every data file the
+// program opens is found this way.
+QString path(const QString &name);
+
+// `name` inside `dataFolder`: "" when it would lead out of it (an absolute
+// path, a drive letter, "..") or is empty. For names read from a file.
+QString inside(const QString &dataFolder, const QString &name);
+
+// path() for a name read from a file: "" when inside() refuses it in every
+// folder.
+QString pathInside(const QString &name);
+
 // "The data file "X" was not found. Looked in:\n<folder>\n<folder>"
 QString missingText(const QString &name);
 

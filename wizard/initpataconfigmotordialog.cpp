@@ -1,6 +1,7 @@
 #include "wizard/initpataconfigmotordialog.h"
 
 #include "app/dialogseam.h"
+#include "table/datafiles.h"
 #include "hub/mainwindow.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 namespace
 {
 
-const QString kCatalogue = QStringLiteral("/file/Init_Parameter_Config_Motor.xlsx");
+const QString kCatalogue = QStringLiteral("Init_Parameter_Config_Motor.xlsx");
 
 } // namespace
 
@@ -61,27 +62,14 @@ QPushButton *InitPataConfigMotorDialog::cancelButton() const
     return m_buttons->pushButton_2;
 }
 
-QString InitPataConfigMotorDialog::cataloguePath(const QString &workingDirectory)
-{
-    return workingDirectory + kCatalogue;
-}
-
 QString InitPataConfigMotorDialog::setPath(const QString &workingDirectory, const QString &fileName)
 {
-    const QString name = fileName.trimmed();
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')))
-        return {};
-    const QString folder = QDir::cleanPath(workingDirectory + QStringLiteral("/file"));
-    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
-    if (!path.startsWith(folder + QLatin1Char('/')))
-        return {};
-    return path;
+    return datafiles::inside(workingDirectory + QStringLiteral("/file"), fileName);
 }
 
 void InitPataConfigMotorDialog::loadInitWorkbook()
 {
-    catalogueProblem = readInitCatalogue(cataloguePath(QDir::currentPath()), &parameterSet);
+    catalogueProblem = readInitCatalogue(datafiles::path(kCatalogue), &parameterSet);
 }
 
 void InitPataConfigMotorDialog::buildInitChoices()
@@ -138,15 +126,15 @@ void InitPataConfigMotorDialog::on_pushButton_clicked()
         if (!button || !button->isChecked())
             continue;
         const QString name = parameterSet.fileNames.value(k);
-        const QString path = setPath(QDir::currentPath(), name);
+        const QString path = datafiles::pathInside(name);
         if (path.isEmpty()) {
             dialogs::warning(this, QStringLiteral("error"),
                 name.trimmed().isEmpty()
                     ? QStringLiteral("The initial parameter set \"%1\" names no workbook file.")
                           .arg(parameterSet.displayNames.value(k))
                     : QStringLiteral("The workbook file \"%1\" of the initial parameter set "
-                                     "\"%2\" is refused: it must lie inside the folder "
-                                     "\"file\" of the working directory.")
+                                     "\"%2\" is refused: it must lie inside the program's "
+                                     "data folder \"file\".")
                           .arg(name, parameterSet.displayNames.value(k)));
             confirmed = false;
             hide();

@@ -14,8 +14,9 @@ class QRadioButton;
 
 // Chooses the initial parameter set that the table's "&Initialize" loads:
 // one radio button per set of the drive model, read once at creation from
-// file/Init_Parameter_Config_Motor.xlsx under the working directory. OK sets
-// the hub's initWorkbookPath to the chosen set's workbook.
+// Init_Parameter_Config_Motor.xlsx in the program's data folder (the working
+// directory's "file", else the one beside the program). OK sets the hub's
+// initWorkbookPath to the chosen set's workbook.
 class InitPataConfigMotorDialog : public QDialog
 {
     Q_OBJECT
@@ -23,15 +24,13 @@ public:
     explicit InitPataConfigMotorDialog(QWidget *parent = nullptr);
     ~InitPataConfigMotorDialog() override;
 
-    // The catalogue's path under a working directory.
-    static QString cataloguePath(const QString &workingDirectory);
     // The full path of a set's file name, or an empty text when the name is
     // empty, absolute, or leads out of the "file" folder of the working
     // directory (a name from a workbook never chooses a path elsewhere).
     static QString setPath(const QString &workingDirectory, const QString &fileName);
 
-    // Reads the catalogue from the working directory now (the constructor
-    // does it once).
+    // Reads the catalogue from the data folder now (the constructor does it
+    // once).
     void loadInitWorkbook();
     // Replaces the radio buttons by the sets of the model, checks set 0 and
     // fits the dialog to them.

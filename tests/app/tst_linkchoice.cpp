@@ -325,7 +325,8 @@ void TestLinkChoice::failedOpenGivesOneBox()
     const auto boxes = seam.ofKind(RecordingSeam::Kind::Critical);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().title, QStringLiteral("error"));
-    QCOMPARE(boxes.first().text, QStringLiteral("当前打开端口失败,请重试！"));
+    QCOMPARE(boxes.first().text,
+        QStringLiteral("当前打开端口失败,请重试！\n%1: No such file or directory").arg(missing));
     QCOMPARE(seam.messageCount(), 1);
     QVERIFY(!seam.watchedRanDuringBox);
     QCOMPARE(choiceDialogsAsked(seam), 1);

@@ -17,6 +17,8 @@ private slots:
     void serialPortsRepeat();
     void extraPortsJoinThePortList();
     void programAnswersHelpAndVersion();
+    void commandLinesNotRunNeedNoDisplay_data();
+    void commandLinesNotRunNeedNoDisplay();
     void startValuesBeforeAnyWindow();
 };
 
@@ -75,6 +77,48 @@ void TestStartOptions::programAnswersHelpAndVersion()
     wrong.start(program, { "--no-such-option" });
     QVERIFY(wrong.waitForFinished(30000));
     QVERIFY(wrong.exitCode() != 0);
+}
+
+void TestStartOptions::commandLinesNotRunNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // standard output and error together
+    QTest::newRow("help") << QStringList { "--help" } << 0 << "--serial-port <PATH>";
+    QTest::newRow("help, short") << QStringList { "-h" } << 0 << "--help-all";
+    QTest::newRow("help with Qt's options")
+        << QStringList { "--help-all" } << 0 << "--platform <platformName[:options]>";
+    QTest::newRow("version") << QStringList { "--version" } << 0 << "servotool 2.3.6";
+    QTest::newRow("version after Qt's own options")
+        << QStringList { "-style", "fusion", "-platform", "xcb", "--version" } << 0
+        << "servotool 2.3.6";
+    QTest::newRow("unknown option") << QStringList { "--no-such-option" } << 1
+                                    << "Unknown option 'no-such-option'.";
+    QTest::newRow("missing value") << QStringList { "--serial-port" } << 1
+                                   << "Missing value after '--serial-port'.";
+    QTest::newRow("help beside a bad option")
+        << QStringList { "--help", "--no-such-option" } << 1 << "--help";
+}
+
+// With no display of any kind, every command line the program does not run
+// gets its answer and a status of 0 or 1, never an abort.
+void TestStartOptions::commandLinesNotRunNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        headless.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(headless);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(SERVO_BUILD_DIR "/servotool"), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString text = QString::fromLocal8Bit(program.readAll());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    QVERIFY2(text.contains(output), qPrintable(text));
 }
 
 void TestStartOptions::startValuesBeforeAnyWindow()

@@ -1,4 +1,5 @@
 #include "app/hubwindowset.h"
+#include "seam/settings.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
@@ -18,6 +19,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 // The serial settings dialog: its choices and defaults, what "Connect",
 // "Close" and "Refresh" do, and the busy refusals.
 class TestSettingDialog : public QObject
@@ -32,6 +37,10 @@ private slots:
     void stationFaReachesTheFrames();
     void closeKeepsTheRecord();
     void refreshListsExtraPortsFirstPortCurrent();
+    void portOfferedFirst_data();
+    void portOfferedFirst();
+    void answeringPortIsRemembered();
+    void emptyPortListSaysHowToAddOne();
     void busyRefusals_data();
     void busyRefusals();
     void titleBarCloseClosesTheLinkWindow();
@@ -71,6 +80,7 @@ void TestSettingDialog::cleanup()
     m_monitor.reset();
     m_seam.reset();
     serialports::clearExtraPorts();
+    serialports::setSystemPortsForTests(std::nullopt);
 }
 
 void TestSettingDialog::lineParameterChoices_data()
@@ -242,7 +252,8 @@ void TestSettingDialog::closeKeepsTheRecord()
     const auto boxes = m_seam->ofKind(RecordingSeam::Kind::Critical);
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().title, QStringLiteral("error"));
-    QCOMPARE(boxes.last().text, QStringLiteral("当前打开端口失败,请重试！"));
+    QCOMPARE(boxes.last().text,
+        QStringLiteral("当前打开端口失败,请重试！\n/nonexistent/ttyB: No such file or directory"));
 }
 
 void TestSettingDialog::refreshListsExtraPortsFirstPortCurrent()
@@ -256,7 +267,106 @@ void TestSettingDialog::refreshListsExtraPortsFirstPortCurrent()
     button("pushButton_2")->click();
     QCOMPARE(ports->count(), systemPorts + 1);
     QCOMPARE(ports->itemText(systemPorts), QStringLiteral("/dev/pts/9999"));
-    QCOMPARE(ports->currentIndex(), 0);
+    // The port of the command line is offered first, as at the start.
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/pts/9999"));
+    QCOMPARE(m_dialog->noPortHint->isHidden(), true);
+    QVERIFY(button("applyButton")->isEnabled());
+}
+
+void TestSettingDialog::portOfferedFirst_data()
+{
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<QString>("lastConnected");
+    QTest::addColumn<int>("offered");
+    const QStringList none;
+    QTest::newRow("nothing known: the first") << none << "" << 0;
+    QTest::newRow("the port that answered last") << none << "ttyUSB1" << 2;
+    QTest::newRow("last one gone: the first") << none << "ttyUSB7" << 0;
+    QTest::newRow("command line over the last one")
+        << QStringList { "/dev/pts/4" } << "ttyUSB1" << 3;
+    QTest::newRow("the first given that is listed")
+        << QStringList { "/gone", "/dev/pts/4" } << "" << 3;
+}
+
+// Which port the list offers: the command line's, else the one over which
+// the drive last answered, else the first.
+void TestSettingDialog::portOfferedFirst()
+{
+    QFETCH(QStringList, commandLine);
+    QFETCH(QString, lastConnected);
+    QFETCH(int, offered);
+    serialports::addExtraPorts(commandLine);
+    const QStringList listed { "ttyS0", "ttyUSB0", "ttyUSB1", "/dev/pts/4" };
+    QCOMPARE(serialports::preferredIndex(listed, lastConnected), offered);
+    QCOMPARE(serialports::preferredIndex({}, lastConnected), -1);
+}
+
+// The port is remembered once the drive answered over it, never for a port
+// that only opened; a new start offers the command line's port first.
+void TestSettingDialog::answeringPortIsRemembered()
+{
+    settings::remove(settings::LastSerialPort);
+    int master = -1, slave = -1;
+    char silent[128] = {};
+    QCOMPARE(openpty(&master, &slave, silent, nullptr, nullptr), 0);
+    drivesim::DriveOptions options;
+    options.station = 8; // the dialog's first station
+    DriveSimFixture sim(options);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    serialports::addExtraPorts({ QString::fromLatin1(silent), sim.portName() });
+    button("pushButton_2")->click();
+    QCOMPARE(combo("serialPortInfoListBox")->currentText(), QString::fromLatin1(silent));
+
+    // Opened, but no drive answers there: more frames than one read's tries
+    // went out, so at least one poll ended unanswered.
+    button("applyButton")->click();
+    QVERIFY(m_hub->serialPort->isOpen());
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray sent;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            char chunk[256];
+            const ssize_t n = ::read(master, chunk, sizeof chunk);
+            if (n > 0)
+                sent.append(chunk, int(n));
+            return sent.size() > 4 * 8;
+        }(),
+        20000);
+    QVERIFY(!settings::contains(settings::LastSerialPort));
+
+    combo("serialPortInfoListBox")->setCurrentText(sim.portName());
+    button("applyButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_hub->linkOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(settings::read(settings::LastSerialPort), sim.portName(), 5000);
+    m_hub->pollTimer->stop();
+    ::close(master);
+    ::close(slave);
+
+    // The next start, with another port on its command line.
+    serialports::clearExtraPorts();
+    serialports::addExtraPorts({ QStringLiteral("/dev/pts/9997"), sim.portName() });
+    MainWindow1 next(nullptr, QString());
+    QCOMPARE(next.paraTableWindow->serialSettingsDialog->currentSettings().portName,
+        QStringLiteral("/dev/pts/9997"));
+    settings::remove(settings::LastSerialPort);
+}
+
+void TestSettingDialog::emptyPortListSaysHowToAddOne()
+{
+    // A machine without any serial port.
+    serialports::setSystemPortsForTests(QStringList());
+    button("pushButton_2")->click();
+    QCOMPARE(combo("serialPortInfoListBox")->count(), 0);
+    QVERIFY(!m_dialog->noPortHint->isHidden());
+    QCOMPARE(m_dialog->noPortHint->text(), settingDialog::noPortText());
+    QVERIFY(m_dialog->noPortHint->text().contains("--serial-port PATH"));
+    QVERIFY(!button("applyButton")->isEnabled());
+    // A port plugged in and Refresh: the hint goes, Connect comes back.
+    serialports::addExtraPorts({ QStringLiteral("/dev/pts/9999") });
+    button("pushButton_2")->click();
+    serialports::setSystemPortsForTests(std::nullopt);
+    QVERIFY(m_dialog->noPortHint->isHidden());
+    QVERIFY(button("applyButton")->isEnabled());
 }
 
 void TestSettingDialog::busyRefusals_data()

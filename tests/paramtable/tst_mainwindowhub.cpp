@@ -21,6 +21,7 @@ private slots:
     void workbookPathByLoadType();
     void timeoutProfile_data();
     void timeoutProfile();
+    void portOpenFailureShowsOneBox_data();
     void portOpenFailureShowsOneBox();
     void goodOpenStartsPoll();
     void missingAddressNeverInserts();
@@ -113,18 +114,37 @@ void TestMainWindowHub::timeoutProfile()
     QCOMPARE(QList<int>(t.begin(), t.end()), expected);
 }
 
+void TestMainWindowHub::portOpenFailureShowsOneBox_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("reason"); // after the line's text and "\n"
+    QTest::newRow("missing port") << "/nonexistent/ttyNothing"
+                                  << "/nonexistent/ttyNothing: No such file or directory";
+    QTest::newRow("not a serial port") << "/dev/null"
+                                       << "/dev/null: ";
+    QTest::newRow("no port at all") << "" << settingDialog::noPortText();
+}
+
+// The box says what to mend: the line's own text first, then the port and
+// the system's reason (or that there is no port and how to add one).
 void TestMainWindowHub::portOpenFailureShowsOneBox()
 {
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
     RecordingSeam seam;
     MainWindow1 monitor(nullptr, QString());
     MainWindow *hub = monitor.paraTableWindow;
     hub->reconnectTimer->start();
-    hub->serialSettingsDialog->settings.portName = QStringLiteral("/nonexistent/ttyNothing");
+    hub->serialSettingsDialog->settings.portName = port;
     hub->on_openSerial_clicked();
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.entries[0].kind, RecordingSeam::Kind::Critical);
     QCOMPARE(seam.entries[0].title, QStringLiteral("error"));
-    QCOMPARE(seam.entries[0].text, QStringLiteral("当前打开端口失败,请重试！"));
+    const QString text = seam.entries[0].text;
+    const QString head = QStringLiteral("当前打开端口失败,请重试！\n") + reason;
+    QVERIFY2(text.startsWith(head), qPrintable(text));
+    // The system's reason is there, whatever its words.
+    QVERIFY2(text.size() > head.size() || !reason.endsWith(": "), qPrintable(text));
     // Nothing else changes: the timers keep their state.
     QVERIFY(hub->reconnectTimer->isActive());
     QVERIFY(!hub->pollTimer->isActive());

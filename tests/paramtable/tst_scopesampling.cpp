@@ -3,6 +3,7 @@
 // sampling jobs against the simulated drive over USB and the serial line.
 #include "support/scopefixture.h"
 
+#include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "hub/mainwindow.h"
 #include "table/parametercells.h"
@@ -11,7 +12,9 @@
 #include "scope/osc_main.h"
 #include "scope/plot.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <QSignalSpy>
@@ -77,6 +80,8 @@ private slots:
     void serialSetupWritesNothing();
     void rampArrives_data();
     void rampArrives();
+    void serialLineDrawsTheDriveChannels_data();
+    void serialLineDrawsTheDriveChannels();
     void badUsbRepliesAreRefused_data();
     void badUsbRepliesAreRefused();
     void fiveFailedTicksStopSampling();
@@ -371,6 +376,79 @@ void TestScopeSampling::rampArrives()
         QVERIFY(monitor->scopeSamples.channel(4)->isEmpty());
     }
     QCOMPARE(rig.seam().messageCount(), 0);
+}
+
+// A running motor on the serial line, the user having chosen other signals
+// (which that line does not send): the window names what the drive has
+// chosen (speed and its set-point, as the table holds them) and draws the
+// drive's values of those, in rpm; it draws no third or fourth channel.
+void TestScopeSampling::serialLineDrawsTheDriveChannels_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("setPoint");
+    QTest::newRow("running up to 1000 rpm") << 998 << 1000;
+    QTest::newRow("backwards") << -1500 << -1500;
+}
+
+void TestScopeSampling::serialLineDrawsTheDriveChannels()
+{
+    QFETCH(int, speed);
+    QFETCH(int, setPoint);
+    ScopeRig rig(HubLink::Serial);
+    QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+    MainWindow *hub = rig.hub();
+    OSC_MAIN *osc = rig.osc();
+    auto setPair = [&](std::uint16_t reg, int value) {
+        rig.sim.setReg(reg, std::uint16_t(value & 0xFFFF));
+        rig.sim.setReg(std::uint16_t(reg + 1), std::uint16_t(std::uint32_t(value) >> 16));
+    };
+    for (const auto &[address, value] :
+        { std::pair { "1248", 0 }, { "124A", 1 }, { "124C", 2 }, { "117E", 3000 } }) {
+        setTableValue(hub, address, QString::number(value));
+        rig.sim.setReg(std::uint16_t(QString(address).toUInt(nullptr, 16)), std::uint16_t(value));
+    }
+    setPair(0x1306, speed);
+    setPair(0x1002, setPoint);
+    chooseSignals(osc, { 9, 0, 2, 3 }); // position feedback, speed, ...
+
+    rig.shell()->oscilloscopeAction->trigger();
+    QVERIFY(osc->isVisible());
+    QCOMPARE(osc->channelSignalCombos[0]->currentText(), QStringLiteral("0:Speed"));
+    QCOMPARE(osc->channelSignalCombos[1]->currentText(), QStringLiteral("1:Speed set"));
+    QCOMPARE(osc->channelNameLabels[0]->text(), QStringLiteral("0:Speed"));
+    QCOMPARE(osc->channelNameLabels[1]->text(), QStringLiteral("1:Speed set"));
+    QCOMPARE(osc->channelNameLabels[2]->text(), QString());
+    for (QComboBox *combo : osc->channelSignalCombos)
+        QVERIFY(!combo->isEnabled());
+    QVERIFY(!osc->m_cureConfigOkButton->isEnabled());
+    QVERIFY(osc->m_serialChannelsNote->isVisibleTo(osc->m_curePanel));
+    QCOMPARE(osc->m_serialChannelsNote->text(), OSC_MAIN::serialChannelsText());
+    QVERIFY(!osc->isChannelSelected(3) && !osc->isChannelSelected(4));
+
+    hub->scopeSweepLength = 1000;
+    hub->clearScopeBuffers();
+    const int ticks = 10;
+    for (int i = 0; i < ticks; ++i)
+        QVERIFY(sampleOnce(hub));
+    for (int channel = 1; channel <= 4; ++channel)
+        osc->drawScopeChannel(channel);
+    const QVector<double> expected[2] = { QVector<double>(ticks, speed),
+        QVector<double>(ticks, setPoint) };
+    for (int curve = 0; curve < 2; ++curve) {
+        QVector<double> drawn;
+        for (size_t i = 0; i < osc->m_plot->curve(curve)->dataSize(); ++i)
+            drawn << osc->m_plot->curve(curve)->sample(i).y();
+        QCOMPARE(drawn, expected[curve]);
+    }
+    QCOMPARE(int(osc->m_plot->curve(2)->dataSize()), 0);
+    QCOMPARE(int(osc->m_plot->curve(3)->dataSize()), 0);
+    QCOMPARE(rig.seam().messageCount(), 0);
+
+    // Over USB the choice is the user's again.
+    hub->linkType = 2;
+    osc->showLinkChannels();
+    QVERIFY(osc->channelSignalCombos[2]->isEnabled() && osc->m_cureConfigOkButton->isEnabled());
+    QVERIFY(!osc->m_serialChannelsNote->isVisibleTo(osc->m_curePanel));
 }
 
 void TestScopeSampling::badUsbRepliesAreRefused_data()

@@ -151,13 +151,19 @@ void TestOscMain::serialSetChannelWritesNothing()
     ScopeRig rig(HubLink::Serial);
     QVERIFY2(rig.start(), qPrintable(rig.errorString()));
     OSC_MAIN *osc = rig.osc();
+    const QString before = tableText(rig.hub(), "1248");
     osc->channelSignalCombos[0]->setCurrentIndex(3);
     QTest::mouseClick(osc->m_cureConfigOkButton, Qt::LeftButton);
     QTest::qWait(200);
     QCOMPARE(rig.sim.requestCount(), 0);
     QVERIFY(!rig.hub()->scopeSetupTimer->isActive());
     QCOMPARE(osc->windowTitle(), QStringLiteral("Oscilloscope"));
-    QCOMPARE(tableText(rig.hub(), "1248"), QStringLiteral("2"));
+    // The table keeps what the drive has; the window names it again and
+    // offers no choice that would not be sent.
+    QCOMPARE(tableText(rig.hub(), "1248"), before);
+    QCOMPARE(osc->channelSignalCombos[0]->currentIndex(), before.toInt() + 1);
+    QVERIFY(!osc->channelSignalCombos[0]->isEnabled());
+    QVERIFY(!osc->m_cureConfigOkButton->isEnabled());
 }
 
 void TestOscMain::readStopSuspendContinue()

@@ -2,6 +2,9 @@
 
 #include "simulateddrive.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace drivesim
 {
 
@@ -46,6 +49,23 @@ std::int32_t scopeSignal(const RegisterBank &r, std::uint16_t signal)
     }
 }
 
+std::int16_t serialScopeSignal(const RegisterBank &r, std::uint16_t signal)
+{
+    std::int32_t value = 0;
+    switch (signal) {
+    case 0:
+        value = int32At(r, 0x1306);
+        break;
+    case 1:
+        value = int32At(r, 0x1002);
+        break;
+    default:
+        value = scopeSignal(r, signal);
+        break;
+    }
+    return std::int16_t(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
 bool readsScopeSamples(const std::vector<std::uint8_t> &frame)
 {
     if (frame.size() < 8 || frame[1] != 3)
@@ -65,7 +85,8 @@ void sampleScopeRegisters(RegisterBank &r)
         r.set(at, std::uint16_t(value & 0xFFFF));
         r.set(std::uint16_t(at + 1), std::uint16_t(value >> 16));
         if (channel < 2)
-            r.set(std::uint16_t(scoperegs::SerialPair + channel), std::uint16_t(value & 0xFFFF));
+            r.set(std::uint16_t(scoperegs::SerialPair + channel),
+                std::uint16_t(serialScopeSignal(r, signal)));
     }
     for (int i = 8; i < scoperegs::SampleBlockCount; ++i)
         r.set(std::uint16_t(scoperegs::SampleBlock + i), 0);

@@ -12,7 +12,10 @@ class RegisterBank;
 // the signal numbers in 0x1248, 0x124A, 0x124C, 0x124E choose what channels
 // 1-4 carry; the USB sample block at 0x2000 holds them as signed 32-bit
 // values, low word first (12 registers, the last four zero), and the serial
-// pair at 0x3078 holds channels 1 and 2 as signed 16-bit values.
+// pair at 0x3078 holds channels 1 and 2 as signed 16-bit values in the units
+// the program shows them in unscaled: the speed signals in rpm (a 16-bit
+// register cannot carry 2^-24 of the rated speed), every value held at the
+// ends of the 16-bit range.
 //
 // Signals and their sources: 0 speed (0x1306) and 1 speed set-point (0x1002)
 // in units of 2^-24 of the rated speed in 0x117E (as read when 0x117E is 0),
@@ -30,6 +33,8 @@ namespace scoperegs
 
 // The value of scope signal `signal` now.
 std::int32_t scopeSignal(const RegisterBank &registers, std::uint16_t signal);
+// The same as the serial pair carries it.
+std::int16_t serialScopeSignal(const RegisterBank &registers, std::uint16_t signal);
 
 // True for a function-3 request whose registers meet the sample block or the
 // serial pair.

@@ -296,13 +296,12 @@ void PictureRun::takeEcatPages(QMdiSubWindow *sub)
 }
 
 // The oscilloscope with its set-up panel open, sampling the drive: short
-// sweeps of two channels (the serial line carries two).
+// sweeps of two channels, the ones the drive has chosen (the serial line
+// carries two, and no choice of the window).
 void PictureRun::takeScopeSampling(QWidget *frame)
 {
     OSC_MAIN *osc = shell.oscWindow;
     osc->m_cureButtonClick();
-    osc->channelSignalCombos[0]->setCurrentIndex(6); // electric angle
-    osc->channelSignalCombos[1]->setCurrentIndex(10); // position feedback
     osc->m_xUpperSpinBox->setValue(100);
     osc->m_yLowerSpinBox->setValue(-2000);
     osc->m_yUpperSpinBox->setValue(35000);
