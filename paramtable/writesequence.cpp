@@ -176,6 +176,7 @@ bool WriteSequence::queueAt(int index)
     if (id == 0)
         return false;
     m_pendingId = id;
+    emit stepQueued(index);
     const auto early = m_early.constFind(id);
     if (early != m_early.constEnd()) {
         const bool ok = early.value();

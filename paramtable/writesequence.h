@@ -53,6 +53,8 @@ public:
     int currentStep() const { return m_pendingId ? m_current : -1; }
 
 signals:
+    // The step went to its queue: from here on it may reach the drive.
+    void stepQueued(int index);
     void stepFinished(int index, bool acknowledged);
     // failedStep is the index of the step that failed, -1 when all were
     // acknowledged.

@@ -176,6 +176,8 @@ void TestDriveSim::mbpollSeesFaults_data()
     QTest::newRow("exception") << QStringList { "--exception-register", "1301" }
                                << "Illegal data address";
     QTest::newRow("other station") << QStringList { "--station", "2" } << "Connection timed out";
+    QTest::newRow("refused while 1301 holds 0")
+        << QStringList { "--refuse-while", "1301:1301=0" } << "Illegal data address";
 }
 
 void TestDriveSim::mbpollSeesFaults()
@@ -243,6 +245,8 @@ void TestDriveSim::programRefusesBadInput_data()
         << QStringList { "--registers", "%DIR%/bad.txt" } << "line 3:";
     QTest::newRow("missing register file")
         << QStringList { "--registers", "%DIR%/none.txt" } << "none.txt";
+    QTest::newRow("refusal without its condition")
+        << QStringList { "--refuse-while", "1001:1000" } << "--refuse-while";
     QTest::newRow("fault word unknown") << QStringList { "--fault", "1304:0001" } << "--fault";
     QTest::newRow("fault without mask") << QStringList { "--fault", "1303" } << "--fault";
     QTest::newRow("seed not a number") << QStringList { "--seed", "x1" } << "--seed";
@@ -338,6 +342,17 @@ void TestDriveSim::faultReplies_data()
     QTest::newRow("not one of the refused registers")
         << f << buildReadFrame(1, 0x1300, 2) << withCrc(fromHex("01 03 04 0000 1234")) << false
         << 0 << false;
+    // Refused only while another register holds a value: 1301 holds 1234
+    // here, and a write of 1024 touches neither.
+    f = {};
+    f.refusedWhile = { { 0x1302, 0x1301, 0x1234 } };
+    QTest::newRow("refused while 1301 = 1234")
+        << f << read << withCrc(fromHex("01 83 02")) << false << 0 << false;
+    QTest::newRow("refusal while: other register written") << f << write << write << false << 0
+                                                           << false;
+    f.refusedWhile = { { 0x1302, 0x1301, 0x000A } };
+    QTest::newRow("not refused while 1301 is not A")
+        << f << read << readReply << false << 0 << false;
     f = {};
     f.lostReplyRegister = 0x1302;
     QTest::newRow("reply lost") << f << read << QByteArray() << false << 0 << false;
