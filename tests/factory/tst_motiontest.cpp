@@ -167,7 +167,10 @@ void TestMotionTest::startsOnZeroSpeedAfterRest()
     d->ui->spinBox_3->setValue(10);
     f.sim.clearRequests();
     QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1002)), 300, 10000);
+    // The speed stands for 10 ticks only: the frame is looked for, not the
+    // register.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        driveFramesBesidesPoll(f.sim).contains(QStringLiteral("16 1002 012c 0000")), 10000);
     const QStringList frames = driveFramesBesidesPoll(f.sim);
     // 1002 is a 32-bit parameter in this table: function 16, low word first.
     const QStringList start { "6 1000 0001", "6 1024 0003", "6 100a 0001", "16 1002 0000 0000",

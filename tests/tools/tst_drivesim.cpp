@@ -120,6 +120,7 @@ private slots:
 
     void faultReplies_data();
     void faultReplies();
+    void presetRegisters();
     void everyNthCountsRequests();
     void silentCanBeToggled();
     void servedButNotAnsweredAndSilentAfter();
@@ -285,6 +286,22 @@ void TestDriveSim::programRefusesBadInput()
 }
 
 // --- the drive in-process, raw frames -------------------------------------
+
+// Registers preset in the options are there from the first request: a
+// set-point left in the drive from before, read back over the line.
+void TestDriveSim::presetRegisters()
+{
+    drivesim::DriveOptions options;
+    options.registers = { { 0x1002, 1500 }, { 0x1008, 0x4E20 } };
+    DriveSimFixture sim(options);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QSerialPort port;
+    QVERIFY2(openPort(port, sim.portName()), qPrintable(port.errorString()));
+    const QByteArray expected = withCrc(fromHex("01 03 04 05DC 0000"));
+    QCOMPARE(exchange(port, buildReadFrame(1, 0x1002, 2), expected.size(), 3000).toHex(' '),
+        expected.toHex(' '));
+    QCOMPARE(int(sim.reg(0x1008)), 0x4E20);
+}
 
 void TestDriveSim::faultReplies_data()
 {
