@@ -78,8 +78,8 @@ void Test1Dialog::on_pushButton_clicked()
             paraTableWindow->pollTimer->start();
             const auto &w = writes[qBound(0, failed, int(std::size(writes)) - 1)];
             dialogs::warning(this, QStringLiteral("Tips"),
-                QStringLiteral("The test did not start: step %1 (%2 := %3) was not acknowledged "
-                               "by the drive. The drive was told to disable.")
+                QStringLiteral("The test did not start: it stopped at step %1 (%2 := %3). The "
+                               "drive was told to disable.")
                     .arg(failed + 1)
                     .arg(QLatin1String(w.first), QLatin1String(w.second)));
         });

@@ -19,6 +19,9 @@ class MainWindow;
 // the steps after it are never queued, and the cells of writes that did not
 // reach the drive keep their old text (the write queue's rule). Completion is
 // reported once, and never as success after a refusal or a failed try.
+// A software disable given anywhere (request 4) cancels a sequence whose
+// enable (request 5, or 10 written into 1000) is still ahead: no enable
+// follows a disable the user gave after it.
 class WriteSequence : public QObject
 {
     Q_OBJECT
@@ -78,6 +81,7 @@ private:
     void queueNext();
     int queueStep(const Step &step);
     void onOutcome(Kind kind, int id, bool acknowledged);
+    bool enableAhead() const;
     void stepDone(bool acknowledged);
     void finish(bool allAcknowledged, int failedStep);
     bool connectQueues();

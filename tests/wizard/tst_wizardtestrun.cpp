@@ -12,6 +12,7 @@
 #include "wizard/wizardmainwindow.h"
 #include "wizard/wizardtestdialog.h"
 
+#include "ui_mainwindow1.h"
 #include "ui_wizardmainwindow.h"
 
 #include <QtTest>
@@ -170,6 +171,7 @@ private slots:
     void refusalBeforeEnable();
     void positionLoopHoldsUsersPosition();
     void positionLoopNeedsAKnownPosition();
+    void disableElsewhereStopsTheEnable();
     void testCurrentRoundsHalfToEven_data();
     void testCurrentRoundsHalfToEven();
     void disableIsNeverDropped();
@@ -519,6 +521,24 @@ void tst_WizardTestRun::positionLoopNeedsAKnownPosition()
     QCOMPARE(r.seam.messageCount(), 1);
     QVERIFY2(r.seam.last()->text.contains(QStringLiteral("present position is not known")),
         qPrintable(r.seam.last()->text));
+}
+
+// The monitor's "CloseEnable" while a test run's enable is still ahead: the
+// enable never follows the disable.
+void tst_WizardTestRun::disableElsewhereStopsTheEnable()
+{
+    Rig r;
+    QVERIFY(r.start());
+    r.ui->pushButton_41->click();
+    QVERIFY(r.wizard->stepRunning());
+    r.f.monitor()->ui->pushButton_4->click(); // CloseEnable
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QTest::qWait(200);
+    QCOMPARE(driveWrites(r.f.sim), QStringList({ "6 1065 001f", "6 1000 0001" }));
+    QCOMPARE(r.f.sim.reg(0x1000), quint16(1));
+    QCOMPARE(r.ui->pushButton_41->text(), QStringLiteral("开使能"));
+    QVERIFY2(r.warned(QStringLiteral("step 2 of 6"), QStringLiteral("the drive was not enabled")),
+        qPrintable(r.texts()));
 }
 
 void tst_WizardTestRun::setValues_data()
