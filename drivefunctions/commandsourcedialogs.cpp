@@ -6,11 +6,11 @@
 #include "paramtable/mainwindow.h"
 #include "paramtable/parametercells.h"
 #include "paramtable/writesequence.h"
-#include "wizard/wizardmainwindow.h"
 #include "ui_ain0_1configdialog.h"
 #include "ui_directi_pulsedialog.h"
 #include "ui_pwminputdialog.h"
 #include "ui_setusb_rs422_485dialog.h"
+#include "wizard/wizardmainwindow.h"
 
 using namespace commandsource;
 

@@ -61,9 +61,8 @@ void Test1Dialog::on_pushButton_clicked()
     // Software disable, command 3, speed loop, a zero speed, software
     // enable, command 3: one ordered list, so the drive is enabled only once
     // it holds the zero speed, never on a speed left from before.
-    static const std::pair<const char *, const char *> writes[]
-        = { { "1000", "1" }, { "1024", "3" }, { "100A", "0001" }, { "1002", "0" },
-              { "1000", "10" }, { "1024", "3" } };
+    static const std::pair<const char *, const char *> writes[] = { { "1000", "1" },
+        { "1024", "3" }, { "100A", "0001" }, { "1002", "0" }, { "1000", "10" }, { "1024", "3" } };
     if (!m_start) {
         m_start = new WriteSequence(paraTableWindow, this);
         connect(m_start, &WriteSequence::finished, this, [this](bool allAcknowledged, int failed) {

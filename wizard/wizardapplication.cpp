@@ -77,9 +77,8 @@ void WizardMainWindow::on_pushButton_23_clicked()
     // motor stands (at 0 when the positions were just cleared).
     if (ui->checkBox_4->isChecked()) {
         const bool positionsCleared = ui->checkBox->isChecked();
-        const auto setPoints = setpoints::enableSetPoints(mode >= 0 && mode <= 2
-                ? std::optional<int>(mode)
-                : std::nullopt,
+        const auto setPoints = setpoints::enableSetPoints(
+            mode >= 0 && mode <= 2 ? std::optional<int>(mode) : std::nullopt,
             { false, false, positionsCleared }, positionSetPointForEnable());
         if (!setPoints) {
             delete sequence;

@@ -285,8 +285,10 @@ void WizardMainWindow::enableTestRun(int page)
         if (w.value) {
             write(address, QLatin1String(w.value));
         } else if (addLowDigitWrite(sequence, address, w.digit)) {
-            what << QStringLiteral("%1 := %2").arg(
-                address, hexword::lowDigitText(*mainWindow, address, w.digit).value_or(QString()));
+            what << QStringLiteral("%1 := %2")
+                        .arg(address,
+                            hexword::lowDigitText(*mainWindow, address, w.digit)
+                                .value_or(QString()));
         } else {
             delete sequence;
             return;

@@ -34,8 +34,7 @@ drivesim::DriveOptions liveDrive()
 {
     drivesim::DriveOptions options;
     options.live.enabled = true;
-    options.registers
-        = { { 0x1001, 30 }, { 0x1002, 1500 }, { 0x1008, 20000 }, { 0x1009, 0 } };
+    options.registers = { { 0x1001, 30 }, { 0x1002, 1500 }, { 0x1008, 20000 }, { 0x1009, 0 } };
     return options;
 }
 
@@ -90,11 +89,11 @@ void TestMotionTest::threeCycles()
     QVERIFY(!f.hub()->pollTimer->isActive());
     // The cycles begin once the drive took the start's writes.
     QTRY_VERIFY_WITH_TIMEOUT(d->testTimer->isActive(), 5000);
-    // The start's five writes in their order, then the first cycle's
+    // The start's six writes in their order, then the first cycle's
     // command 3 and set-point.
     QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1002)), 100, 5000);
-    const QList<QPair<int, int>> start{ { 0x1000, 1 }, { 0x1024, 3 }, { 0x100A, 1 },
-        { 0x1002, 0 }, { 0x1000, 10 }, { 0x1024, 3 }, { 0x1024, 3 }, { 0x1002, 100 } };
+    const QList<QPair<int, int>> start { { 0x1000, 1 }, { 0x1024, 3 }, { 0x100A, 1 }, { 0x1002, 0 },
+        { 0x1000, 10 }, { 0x1024, 3 }, { 0x1024, 3 }, { 0x1002, 100 } };
     QCOMPARE(writesSeen(f).mid(0, start.size()), start);
     // A second start while it runs changes nothing.
     d->ui->spinBox->setValue(9);

@@ -14,9 +14,9 @@
 #include "ui_mainwindow1.h"
 
 #include <QLabel>
-#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -196,8 +196,8 @@ void TestDriveCommands::openEnableStartsOnNoLeftSetPoint_data()
         << "0001" << 800 << false << QStringList { "6 1000 000a" };
     QTest::newRow("current loop") << "0002" << -1 << false
                                   << QStringList { "6 1001 0000", "6 1000 000a" };
-    QTest::newRow("test current loop") << "0016" << -1 << false
-                                       << QStringList { "6 1001 0000", "6 1000 000a" };
+    QTest::newRow("test current loop")
+        << "0016" << -1 << false << QStringList { "6 1001 0000", "6 1000 000a" };
     QTest::newRow("position loop, held where the motor stands")
         << "0000" << -1 << true
         << QStringList { "16 1002 0000 0000", "16 1008 3039 0000", "6 1000 000a" };

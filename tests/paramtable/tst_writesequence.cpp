@@ -102,7 +102,8 @@ void TestWriteSequence::stepsReachTheDriveInListOrder()
     QSignalSpy finished(&seq, &WriteSequence::finished);
     // Each step is told as queued before its outcome, in list order.
     QStringList told;
-    connect(&seq, &WriteSequence::stepQueued, &seq, [&told](int i) { told << QString("q%1").arg(i); });
+    connect(
+        &seq, &WriteSequence::stepQueued, &seq, [&told](int i) { told << QString("q%1").arg(i); });
     connect(&seq, &WriteSequence::stepFinished, &seq,
         [&told](int i, bool) { told << QString("f%1").arg(i); });
     QVERIFY(seq.start());

@@ -365,8 +365,8 @@ void TestDriveSim::faultReplies_data()
     f.refusedWhile = { { 0x1302, 0x1301, 0x1234 } };
     QTest::newRow("refused while 1301 = 1234")
         << f << read << withCrc(fromHex("01 83 02")) << false << 0 << false;
-    QTest::newRow("refusal while: other register written") << f << write << write << false << 0
-                                                           << false;
+    QTest::newRow("refusal while: other register written")
+        << f << write << write << false << 0 << false;
     f.refusedWhile = { { 0x1302, 0x1301, 0x000A } };
     QTest::newRow("not refused while 1301 is not A")
         << f << read << readReply << false << 0 << false;

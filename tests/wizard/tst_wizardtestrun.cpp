@@ -478,8 +478,8 @@ void tst_WizardTestRun::refusalBeforeEnable()
     QVERIFY(!driveWrites(r.f.sim).contains(QStringLiteral("6 1000 000a")));
     QCOMPARE(r.f.sim.reg(0x1000), quint16(0));
     QCOMPARE(toggle->text(), QStringLiteral("开使能"));
-    QVERIFY2(r.warned(failedStep, QStringLiteral("the drive was not enabled")),
-        qPrintable(r.texts()));
+    QVERIFY2(
+        r.warned(failedStep, QStringLiteral("the drive was not enabled")), qPrintable(r.texts()));
     // The page's buttons are left as they were: the test never ran.
     if (page == 0) {
         QVERIFY(r.ui->pushButton_13->isEnabled());
