@@ -1,8 +1,8 @@
 #include "factory/test1dialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_test1dialog.h"
 #include "wizard/wizardmainwindow.h"
 

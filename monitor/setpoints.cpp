@@ -7,12 +7,12 @@
 
 #include "app/dialogseam.h"
 #include "factory/factoryplaceholders.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/valueconversions.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "table/valueconversions.h"
+#include "hub/writesequence.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

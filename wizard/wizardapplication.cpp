@@ -6,8 +6,8 @@
 
 #include "app/dialogseam.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 
 #include <QCheckBox>
