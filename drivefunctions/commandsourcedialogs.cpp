@@ -2,6 +2,7 @@
 
 #include "app/dialogseam.h"
 #include "drivefunctions/commandsourcewords.h"
+#include "monitor/setpointrules.h"
 #include "hub/mainwindow.h"
 #include "table/parametercells.h"
 #include "hub/writesequence.h"
@@ -9,6 +10,7 @@
 #include "ui_directi_pulsedialog.h"
 #include "ui_pwminputdialog.h"
 #include "ui_setusb_rs422_485dialog.h"
+#include "wizard/wizardmainwindow.h"
 
 using namespace commandsource;
 
@@ -230,5 +232,24 @@ void SetUSB_RS422_485Dialog::on_pushButton_clicked()
     writes->addWrite(QStringLiteral("1062"), QStringLiteral("2"));
     writes->addWrite(QStringLiteral("108C"), QStringLiteral("0002"));
     writes->addWrite(QStringLiteral("108D"), QStringLiteral("000F"));
+    // "Default on enable" enables the drive at once, on the set-points it
+    // holds in RAM (this source's own): the loop's set-point goes to zero
+    // first, the position loop is held where the motor stands.
+    if (ui->radioButton_2->isChecked()) {
+        const auto setPoints = setpoints::enableSetPoints(modeWord & 0xF, { false, false, false },
+            mainWindow->wizardWindow ? mainWindow->wizardWindow->positionSetPointForEnable()
+                                     : std::nullopt);
+        if (!setPoints) {
+            writes->clear();
+            dialogs::warning(this, QStringLiteral("Tips"),
+                QStringLiteral("\"Default on enable\" would enable the drive in the position "
+                               "loop, and the motor's present position is not known (the poll "
+                               "has not read it lately): the drive would run to a position left "
+                               "from before. Nothing was sent to the drive."));
+            return;
+        }
+        for (const setpoints::SetPointWrite &w : *setPoints)
+            writes->addRequest(w.request, 0, QString::number(w.value));
+    }
     finishAndStart(ui->radioButton, ui->radioButton_2, ui->radioButton_3);
 }

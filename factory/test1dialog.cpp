@@ -2,10 +2,14 @@
 
 #include "app/dialogseam.h"
 #include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_test1dialog.h"
 #include "wizard/wizardmainwindow.h"
 
 #include <QTimer>
+
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -50,27 +54,57 @@ void Test1Dialog::write(const QString &address, const QString &value)
 
 void Test1Dialog::on_pushButton_clicked()
 {
-    if (testTimer->isActive())
+    if (testTimer->isActive() || (m_start && m_start->isRunning()))
         return;
     if (paraTableWindow->linkGate(this) != 0)
         return;
-    // The writes wait in the write queue in this order; every later write
-    // of the test queues behind them, so no pause is needed before the
-    // first tick.
-    write(QStringLiteral("1000"), QStringLiteral("1"));
-    write(QStringLiteral("1024"), QStringLiteral("3"));
-    write(QStringLiteral("100A"), QStringLiteral("0001"));
-    write(QStringLiteral("1000"), QStringLiteral("10"));
-    write(QStringLiteral("1024"), QStringLiteral("3"));
-    step = 0;
-    cyclesDone = 0;
-    tickCount = 0;
-    failedReads = 0;
+    // Software disable, command 3, speed loop, a zero speed, software
+    // enable, command 3: one ordered list, so the drive is enabled only once
+    // it holds the zero speed, never on a speed left from before.
+    static const std::pair<const char *, const char *> writes[] = { { "1000", "1" },
+        { "1024", "3" }, { "100A", "0001" }, { "1002", "0" }, { "1000", "10" }, { "1024", "3" } };
+    if (!m_start) {
+        m_start = new WriteSequence(paraTableWindow, this);
+        connect(m_start, &WriteSequence::finished, this, [this](bool allAcknowledged, int failed) {
+            if (m_startCancelled)
+                return;
+            if (allAcknowledged) {
+                beginCycles();
+                return;
+            }
+            // Whatever failed, the drive may have been enabled by then.
+            paraTableWindow->enqueueRequest(SoftwareDisable);
+            paraTableWindow->pollTimer->start();
+            const auto &w = writes[qBound(0, failed, int(std::size(writes)) - 1)];
+            dialogs::warning(this, QStringLiteral("Tips"),
+                QStringLiteral("The test did not start: it stopped at step %1 (%2 := %3). The "
+                               "drive was told to disable.")
+                    .arg(failed + 1)
+                    .arg(QLatin1String(w.first), QLatin1String(w.second)));
+        });
+    }
+    m_start->clear();
+    for (const auto &[address, value] : writes)
+        m_start->addWrite(QLatin1String(address), QLatin1String(value));
+    m_startCancelled = false;
     speedSetpoint = ui->spinBox_2->value();
     intervalTicks = ui->spinBox_3->value();
     cycleCount = ui->spinBox->value();
     ui->textEdit->clear();
     paraTableWindow->pollTimer->stop();
+    // A refusal (a parameter missing from the table, say) has said why and
+    // sent nothing.
+    if (!m_start->start())
+        paraTableWindow->pollTimer->start();
+}
+
+void Test1Dialog::beginCycles()
+{
+    step = 3;
+    m_restBeforeFirstCycle = true;
+    cyclesDone = 0;
+    tickCount = 0;
+    failedReads = 0;
     testTimer->start();
 }
 
@@ -147,7 +181,8 @@ void Test1Dialog::takeSpeed(const QString &speedText)
     failedReads = 0;
     if (*rest) {
         tickCount = 0;
-        step = 4;
+        step = m_restBeforeFirstCycle ? 0 : 4;
+        m_restBeforeFirstCycle = false;
     }
 }
 
@@ -163,6 +198,12 @@ void Test1Dialog::takePulses(const QString &pulses)
 
 void Test1Dialog::on_pushButton_2_clicked()
 {
+    // A start still on its way sends nothing more; the disable below goes
+    // out after its step in flight.
+    if (m_start && m_start->isRunning()) {
+        m_startCancelled = true;
+        m_start->cancel();
+    }
     testTimer->stop();
     paraTableWindow->pollTimer->start();
     // The disable is queued even when the link check refuses: the request

@@ -6,6 +6,7 @@
 
 class MainWindow;
 class QTimer;
+class WriteSequence;
 
 namespace Ui {
 class Test1Dialog;
@@ -48,6 +49,16 @@ public slots:
 
 private:
     void write(const QString &address, const QString &value);
+    // The start's writes have all been acknowledged: the cycles begin, the
+    // first once the motor was read at rest.
+    void beginCycles();
+    // The start's writes as one list: the enable goes out only once the
+    // drive took the zero speed before it.
+    WriteSequence *m_start = nullptr;
+    bool m_startCancelled = false;
+    // Step 3 reads the speed before the first cycle too; at rest there, the
+    // test goes on to cycle 1 rather than to the settling of step 4.
+    bool m_restBeforeFirstCycle = false;
     // The speed read of step 3 and the pulse read of step 4 go out without
     // blocking; the tick waits while one is on the line.
     void takeSpeed(const QString &speedText);

@@ -16,6 +16,10 @@ namespace
 
 const QString NothingSent = QStringLiteral("nothing was sent to the drive.");
 
+// Request codes of the hub's request queue.
+constexpr int SoftwareDisableRequest = 4;
+constexpr int SoftwareEnableRequest = 5;
+
 } // namespace
 
 WriteSequence::WriteSequence(MainWindow *hub, QObject *parent) : QObject(parent), m_hub(hub)
@@ -35,6 +39,10 @@ bool WriteSequence::connectQueues()
         [this](int id, int, bool ok) { onOutcome(Kind::Request, id, ok); });
     connect(m_hub->commandQueue, &JobQueue::finished, this,
         [this](int id, int, bool ok) { onOutcome(Kind::Command, id, ok); });
+    connect(m_hub->requestQueue, &JobQueue::queued, this, [this](int, int code) {
+        if (code == SoftwareDisableRequest && m_running && !m_queuing && enableAhead())
+            cancel();
+    });
     m_connected = true;
     return true;
 }
@@ -176,6 +184,7 @@ bool WriteSequence::queueAt(int index)
     if (id == 0)
         return false;
     m_pendingId = id;
+    emit stepQueued(index);
     const auto early = m_early.constFind(id);
     if (early != m_early.constEnd()) {
         const bool ok = early.value();
@@ -256,6 +265,20 @@ void WriteSequence::queueNext()
     // A refusal here (the table changed since start) has shown its message.
     if (!queueAt(next))
         finish(false, next);
+}
+
+bool WriteSequence::enableAhead() const
+{
+    // The step being served is already in its queue, ahead of the disable.
+    for (int i = m_current + 1; i < m_steps.size(); ++i) {
+        const Step &s = m_steps.at(i);
+        if (s.kind == Kind::Request && s.code == SoftwareEnableRequest)
+            return true;
+        if (s.kind == Kind::Write && s.address == QLatin1String("1000")
+            && s.text.trimmed() == QLatin1String("10"))
+            return true;
+    }
+    return false;
 }
 
 void WriteSequence::cancel()

@@ -19,6 +19,9 @@ class MainWindow;
 // the steps after it are never queued, and the cells of writes that did not
 // reach the drive keep their old text (the write queue's rule). Completion is
 // reported once, and never as success after a refusal or a failed try.
+// A software disable given anywhere (request 4) cancels a sequence whose
+// enable (request 5, or 10 written into 1000) is still ahead: no enable
+// follows a disable the user gave after it.
 class WriteSequence : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,8 @@ public:
     int currentStep() const { return m_pendingId ? m_current : -1; }
 
 signals:
+    // The step went to its queue: from here on it may reach the drive.
+    void stepQueued(int index);
     void stepFinished(int index, bool acknowledged);
     // failedStep is the index of the step that failed, -1 when all were
     // acknowledged.
@@ -76,6 +81,7 @@ private:
     void queueNext();
     int queueStep(const Step &step);
     void onOutcome(Kind kind, int id, bool acknowledged);
+    bool enableAhead() const;
     void stepDone(bool acknowledged);
     void finish(bool allAcknowledged, int failedStep);
     bool connectQueues();

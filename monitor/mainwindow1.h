@@ -5,14 +5,18 @@
 
 #include "monitor/panellayout.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
 #include <QRect>
 #include <QVector>
 
+#include <optional>
+
 class MainMainWindow;
 class MainWindow;
+class WriteSequence;
 class InitReadTableWindow;
 class ReadOnlyParaTableMainWindow;
 class operationModeDialog;
@@ -246,6 +250,14 @@ private slots:
 
 private:
     QMap<int, int> m_setPointRequests; // request id -> set-point row 0..2
+    // Current, speed and position set by the user in this run (queued and
+    // not refused): OpenEnable leaves those as they are.
+    bool m_givenSetPoints[3] = { false, false, false };
+    // OpenEnable's zero set-points and its enable, in that order.
+    WriteSequence *m_enableSequence = nullptr;
+    // The position feedback the poll read last (pulses), and when.
+    std::optional<qint32> m_polledPosition;
+    QElapsedTimer m_polledPositionAt;
     // ---- end of set-points and drive commands ------------------------------
 
 protected:

@@ -26,6 +26,11 @@ void MainWindow1::connectMonitorFeed()
     if (!feed)
         return;
     connect(feed, &MonitorFeed::meterValue, this, [this](int index, double value, bool whole) {
+        // Where the motor stands: OpenEnable holds the position loop there.
+        if (index == 3) {
+            m_polledPosition = qint32(value);
+            m_polledPositionAt.start();
+        }
         if (index < 0 || index >= int(std::size(meters)) || !meters[index])
             return;
         if (whole)

@@ -64,4 +64,25 @@ QString initialLineEditPattern(int field)
     return field == 3 ? QStringLiteral("[-][0-9]{1,11}") : QStringLiteral("[-][0-9]{1,8}");
 }
 
+std::optional<QList<SetPointWrite>> enableSetPoints(
+    std::optional<int> mode, const std::array<bool, 3> &given, std::optional<qint32> position)
+{
+    const bool known = mode && (*mode == 0 || *mode == 1 || *mode == 2 || *mode == 6 || *mode == 7);
+    const bool currentLoop = !known || *mode == 2 || *mode == 6 || *mode == 7;
+    const bool speedLoop = !known || *mode == 1 || *mode == 0;
+    const bool positionLoop = !known || *mode == 0;
+    QList<SetPointWrite> writes;
+    if (currentLoop && !given[0])
+        writes << SetPointWrite { 7, 0 };
+    // In the position loop 1002 is the speed of the move.
+    if (speedLoop && !given[1])
+        writes << SetPointWrite { 8, 0 };
+    if (positionLoop && !given[2]) {
+        if (!position)
+            return std::nullopt;
+        writes << SetPointWrite { 9, *position };
+    }
+    return writes;
+}
+
 } // namespace setpoints

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // What the monitor's set-point fields do with the text the user typed, as
@@ -29,5 +31,26 @@ QString lineEditRangeWarning(int field, const QString &text);
 QString lineEditPattern(int field, const QString &text);
 // The pattern a line edit starts with.
 QString initialLineEditPattern(int field);
+
+// One set-point request (7 current 1001, 8 speed 1002, 9 position 1008) and
+// its value.
+struct SetPointWrite {
+    int request = 0;
+    qint64 value = 0;
+    bool operator==(const SetPointWrite &o) const
+    {
+        return request == o.request && value == o.value;
+    }
+};
+
+// What goes to the drive before an enable, so that it starts on no set-point
+// the user did not give in this run. `mode`: the operating mode (lowest hex
+// digit of 100A: 0 position, 1 speed, 2, 6, 7 current loops), none when not
+// known, which guards them all. `given`: current, speed and position set by
+// the user in this run. The current or the speed of the loop goes to 0; the
+// position loop is held at `position` (where the motor stands). None when
+// the position loop needs a position and none is known: nothing may enable.
+std::optional<QList<SetPointWrite>> enableSetPoints(
+    std::optional<int> mode, const std::array<bool, 3> &given, std::optional<qint32> position);
 
 } // namespace setpoints

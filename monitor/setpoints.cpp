@@ -14,6 +14,8 @@
 #include "factory/nj_productdialog.h"
 #include "factory/test1dialog.h"
 #include "factory/versionnumberwritemainwindow.h"
+#include "table/parametercells.h"
+#include "hub/writesequence.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -36,6 +38,10 @@ constexpr int SpeedSetPoint = 8;
 constexpr int PositionSetPoint = 9;
 
 constexpr int MonitorRequester = 2;
+
+// A position the poll read longer ago than this may no longer be where the
+// motor stands.
+constexpr int PolledPositionMaxAgeMs = 3000;
 
 void setPattern(QLineEdit *edit, const QString &pattern)
 {
@@ -97,8 +103,10 @@ void MainWindow1::writeSetValue(QString text, int index)
     } else {
         id = hub->enqueueRequest(index == 2 ? SpeedSetPoint : PositionSetPoint, 0, text);
     }
-    if (id > 0)
+    if (id > 0) {
         m_setPointRequests.insert(id, index - 1);
+        m_givenSetPoints[index - 1] = true;
+    }
 }
 
 void MainWindow1::setPointRequestFinished(int id, int, bool acknowledged)
@@ -107,9 +115,12 @@ void MainWindow1::setPointRequestFinished(int id, int, bool acknowledged)
     if (row < 0)
         return;
     m_setPointRequests.remove(id);
-    // "Success" only for a value the drive took.
-    if (!acknowledged)
+    // "Success" only for a value the drive took. One it did not take is not
+    // what the drive holds: the next OpenEnable guards it again.
+    if (!acknowledged) {
+        m_givenSetPoints[row] = false;
         return;
+    }
     if (QLabel *label = successLabels[row])
         label->show();
     if (!successTimer->isActive())
@@ -220,8 +231,41 @@ void MainWindow1::on_pushButton_3_clicked()
     MainWindow *hub = paraTableWindow;
     if (!hub || linkguards::checkLink(*hub) != 0)
         return;
+    if (!m_enableSequence)
+        m_enableSequence = new WriteSequence(hub, this);
+    if (m_enableSequence->isRunning()) {
+        dialogs::warning(this, QStringLiteral("warning"),
+            QStringLiteral("The enable is still on its way to the drive."));
+        return;
+    }
+    // The drive may hold set-points from before (another session, another
+    // program, its EEPROM): the loop's own goes to zero first, in the same
+    // ordered list, unless the user gave it in this run.
+    std::optional<int> mode;
+    if (const std::optional<quint32> word = paramcells::rowRegisterValue(
+            hub->modelOf(QStringLiteral("100A")), hub->rowOf(QStringLiteral("100A"))))
+        mode = int(*word & 0xF);
+    std::optional<qint32> position;
+    if (m_polledPosition && m_polledPositionAt.isValid()
+        && m_polledPositionAt.elapsed() <= PolledPositionMaxAgeMs)
+        position = m_polledPosition;
+    const auto setPoints = setpoints::enableSetPoints(
+        mode, { m_givenSetPoints[0], m_givenSetPoints[1], m_givenSetPoints[2] }, position);
+    if (!setPoints) {
+        dialogs::warning(this, QStringLiteral("warning"),
+            QStringLiteral("The drive was not enabled: in the position loop it would run to "
+                           "the position set value it holds, and neither a position set value "
+                           "given in this run nor the motor's present position (the poll has "
+                           "not read it lately) is known. Enter a position set value first."));
+        return;
+    }
+    m_enableSequence->clear();
+    for (const setpoints::SetPointWrite &w : *setPoints)
+        m_enableSequence->addRequest(w.request, 0, QString::number(w.value));
+    m_enableSequence->addRequest(SoftwareEnable);
     hub->requestTimer->setInterval(hub->serialTimeouts[0]);
-    hub->enqueueRequest(SoftwareEnable);
+    // A refusal has said why and sent nothing.
+    m_enableSequence->start();
 }
 
 void MainWindow1::on_pushButton_4_clicked()

@@ -4,6 +4,7 @@ int JobQueue::enqueue(Entry entry)
 {
     entry.id = m_nextId++;
     m_entries.enqueue(entry);
+    emit queued(entry.id, entry.code);
     return entry.id;
 }
 

@@ -48,6 +48,8 @@ public:
     bool serving = false;
 
 signals:
+    // A new entry joined the queue.
+    void queued(int id, int code);
     void finished(int id, int code, bool acknowledged);
 
 private:

@@ -4,6 +4,8 @@
 // once it took all of them the step timer leads to the power-off save.
 #include "wizard/wizardmainwindow.h"
 
+#include "app/dialogseam.h"
+#include "monitor/setpointrules.h"
 #include "hub/mainwindow.h"
 #include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
@@ -70,6 +72,26 @@ void WizardMainWindow::on_pushButton_23_clicked()
         sequence->addWrite(QStringLiteral("1308"), QStringLiteral("0"));
     }
     // Control source after power-on: 10 enabled by software, 1 disabled.
+    // Written now it enables the drive at once, on the set-points it holds:
+    // the loop's own goes to zero first, the position loop is held where the
+    // motor stands (at 0 when the positions were just cleared).
+    if (ui->checkBox_4->isChecked()) {
+        const bool positionsCleared = ui->checkBox->isChecked();
+        const auto setPoints = setpoints::enableSetPoints(
+            mode >= 0 && mode <= 2 ? std::optional<int>(mode) : std::nullopt,
+            { false, false, positionsCleared }, positionSetPointForEnable());
+        if (!setPoints) {
+            delete sequence;
+            dialogs::warning(this, QStringLiteral("warning"),
+                QStringLiteral("The power-on enable would enable the drive now, in the position "
+                               "loop, and the motor's present position is not known (the poll "
+                               "has not read it lately): the drive would run to a position left "
+                               "from before. Nothing was sent to the drive."));
+            return;
+        }
+        for (const setpoints::SetPointWrite &w : *setPoints)
+            sequence->addRequest(w.request, 0, QString::number(w.value));
+    }
     sequence->addWrite(QStringLiteral("1000"),
         ui->checkBox_4->isChecked() ? QStringLiteral("10") : QStringLiteral("1"));
     runApplicationStep(sequence);

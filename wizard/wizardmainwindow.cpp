@@ -309,6 +309,16 @@ void WizardMainWindow::showSavedNotice(int kind)
 
 void WizardMainWindow::updateMonitorField(int kind, const QString &text)
 {
+    // The position feedback is kept whether or not a guide runs: the
+    // position-loop test holds the motor there when it enables.
+    if (kind == 3) {
+        bool ok = false;
+        const int position = text.trimmed().toInt(&ok, 10);
+        if (ok) {
+            m_polledPosition = position;
+            m_polledAt.start();
+        }
+    }
     if (!mainWindow || !mainWindow->wizardActive)
         return;
     QLineEdit *field = nullptr;

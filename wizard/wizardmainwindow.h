@@ -6,9 +6,11 @@
 #include "wizard/initpataconfigmotordialog.h"
 #include "wizard/linkparamdialogs.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class ConfigGuideInforDialog;
 class MainWindow;
@@ -68,6 +70,12 @@ public:
 
     // True while a step's writes are on their way to the drive.
     bool stepRunning() const;
+    // The position the position-loop test holds when it enables: the
+    // position set value the user sent in this run, else the position
+    // feedback the poll read within the last PolledPositionMaxAgeMs; none
+    // when neither is known (the test then does not enable).
+    std::optional<qint32> positionSetPointForEnable() const;
+    static constexpr int PolledPositionMaxAgeMs = 3000;
 
     // The parameter-table hub that created the wizard. Kept apart from the
     // parent widget: the shell moves the wizard into an MDI sub-window,
@@ -154,6 +162,9 @@ private:
     void toggleTestRun(int page);
     void enableTestRun(int page);
     void disableTestRun(int page);
+    // The toggle's text and the page's buttons for an enabled (or disabled)
+    // test run.
+    void showTestRunEnabled(int page, bool enabled);
     void sendSetValue(int button);
     void runCheck(int page);
     // Adds the write of `address` with the lowest hex digit of its value
@@ -163,6 +174,13 @@ private:
     // Sends an application configuration and finishes the step once the
     // drive took all of it.
     void runApplicationStep(WriteSequence *sequence);
-    // The enable sequence of a test run while it is on its way.
+    // The enable sequence of a test run while it is on its way, and whether
+    // a disable ended it.
     WriteSequence *m_enabling = nullptr;
+    bool m_enablingCancelled = false;
+    // Position values for the position-loop test (in pulses): the one the
+    // user sent, the last one the poll read and when.
+    std::optional<qint32> m_userPosition;
+    std::optional<qint32> m_polledPosition;
+    QElapsedTimer m_polledAt;
 };

@@ -217,6 +217,18 @@ bool WizardMainWindow::addLowDigitWrite(WriteSequence *sequence, const QString &
     return true;
 }
 
+std::optional<qint32> WizardMainWindow::positionSetPointForEnable() const
+{
+    if (m_userPosition)
+        return m_userPosition;
+    // Only a position the poll read lately stands for where the motor is
+    // now: an old one may come from before a reconnection, or a drive moved
+    // by hand since.
+    if (m_polledPosition && m_polledAt.isValid() && m_polledAt.elapsed() <= PolledPositionMaxAgeMs)
+        return m_polledPosition;
+    return std::nullopt;
+}
+
 void WizardMainWindow::enableTestRun(int page)
 {
     const TestPage &p = testPage(page);
@@ -243,56 +255,125 @@ void WizardMainWindow::enableTestRun(int page)
         currentText = QString::number(tenths);
     }
 
+    // The position loop runs to 1008 as soon as it is enabled: it is held
+    // where the motor stands, or where the user asked, never at a value left
+    // in the drive from before.
+    std::optional<qint32> position;
+    if (page == 4) {
+        position = positionSetPointForEnable();
+        if (!position) {
+            dialogs::warning(this, QStringLiteral("warning"),
+                QStringLiteral("The drive was not enabled: the motor's present position is not "
+                               "known (no position feedback has been read from the drive lately) "
+                               "and no position set value was sent with \"Ok\". Enabling now "
+                               "would run the motor to a position left in the drive from before. "
+                               "Check the link, or send a position set value first."));
+            return;
+        }
+    }
+
+    // Each step with what it tells the drive, for a notice naming the one
+    // that failed.
+    QStringList what;
     auto *sequence = new WriteSequence(mainWindow, this);
+    auto write = [sequence, &what](const QString &address, const QString &text) {
+        sequence->addWrite(address, text);
+        what << QStringLiteral("%1 := %2").arg(address, text);
+    };
     for (const PreWrite &w : p.writes) {
         const QString address = QLatin1String(w.address);
         if (w.value) {
-            sequence->addWrite(address, QLatin1String(w.value));
-        } else if (!addLowDigitWrite(sequence, address, w.digit)) {
+            write(address, QLatin1String(w.value));
+        } else if (addLowDigitWrite(sequence, address, w.digit)) {
+            what << QStringLiteral("%1 := %2")
+                        .arg(address,
+                            hexword::lowDigitText(*mainWindow, address, w.digit)
+                                .value_or(QString()));
+        } else {
             delete sequence;
             return;
         }
     }
     const QString mode = QString::number(p.operatingMode);
     sequence->addRequest(OperatingMode, 0, mode);
-    // The current set value the motor will run on as soon as it is enabled:
-    // the test current, or none at all.
-    sequence->addWrite(QStringLiteral("1001"), currentText);
+    what << QStringLiteral("operating mode %1 (100A)").arg(mode);
+    // The set-point of what the loop drives, in the same list before the
+    // enable: the enable goes out only once the drive took it.
+    if (page <= 2) {
+        write(QStringLiteral("1001"), QStringLiteral("0"));
+    } else {
+        write(QStringLiteral("1002"), QStringLiteral("0"));
+        if (position)
+            write(QStringLiteral("1008"), QString::number(*position));
+    }
+    const int enableStep = sequence->size();
     sequence->addRequest(SoftwareEnable);
-    if (p.modeAgain)
+    what << QStringLiteral("enable (1000 := 10)");
+    if (p.modeAgain) {
         sequence->addRequest(OperatingMode, 0, mode);
+        what << QStringLiteral("operating mode %1 (100A)").arg(mode);
+    }
     for (int i = 0; i < p.currentWrites; ++i)
-        sequence->addWrite(QStringLiteral("1001"), currentText);
+        write(QStringLiteral("1001"), currentText);
 
     QPushButton *toggle = toggleOf(ui, page);
-    const bool started = runStep(sequence, [this, page, toggle, p, currentBox, amperes] {
-        m_enabling = nullptr;
-        toggle->setText(kDisableText);
+    // The toggle shows what the drive was told: "关使能" from the moment the
+    // enable went to the request queue, whatever came of it, so the window
+    // that enabled can always disable.
+    connect(sequence, &WriteSequence::stepQueued, this, [this, page, enableStep](int index) {
+        if (index == enableStep)
+            showTestRunEnabled(page, true);
+    });
+    m_enablingCancelled = false;
+    m_enabling = sequence;
+    connect(sequence, &WriteSequence::finished, this,
+        [this, sequence, toggle, what](bool allAcknowledged, int failedStep) {
+            if (m_enabling != sequence)
+                return;
+            m_enabling = nullptr;
+            // A disable given meanwhile ended the list on purpose.
+            if (allAcknowledged || m_enablingCancelled || failedStep < 0)
+                return;
+            const QString step = QStringLiteral("step %1 of %2 (%3)")
+                                     .arg(failedStep + 1)
+                                     .arg(what.size())
+                                     .arg(what.value(failedStep));
+            if (toggle->text() == kDisableText)
+                dialogs::warning(this, QStringLiteral("warning"),
+                    QStringLiteral("The test run stopped at %1, after the drive was told to "
+                                   "enable. The drive may be enabled: \"关使能\" disables it.")
+                        .arg(step));
+            else
+                dialogs::warning(this, QStringLiteral("warning"),
+                    QStringLiteral("The test run stopped at %1; the drive was not enabled.")
+                        .arg(step));
+        });
+    const bool started = runStep(sequence, [p, currentBox, amperes] {
         if (p.testCurrent)
             currentBox->setValue(amperes);
-        switch (page) {
-        case 0:
-            ui->pushButton_13->setEnabled(false);
-            ui->pushButton_14->setEnabled(false);
-            ui->pushButton_19->setEnabled(true);
-            break;
-        case 1:
-            ui->pushButton_21->setEnabled(false);
-            ui->pushButton_26->setEnabled(true);
-            break;
-        case 3:
-            ui->pushButton_42->setEnabled(true);
-            break;
-        default:
-            break;
-        }
     });
-    if (started) {
-        m_enabling = sequence;
-        connect(sequence, &WriteSequence::finished, this, [this, sequence] {
-            if (m_enabling == sequence)
-                m_enabling = nullptr;
-        });
+    if (!started && m_enabling == sequence)
+        m_enabling = nullptr;
+}
+
+void WizardMainWindow::showTestRunEnabled(int page, bool enabled)
+{
+    toggleOf(ui, page)->setText(enabled ? kDisableText : kEnableText);
+    switch (page) {
+    case 0:
+        ui->pushButton_13->setEnabled(!enabled);
+        ui->pushButton_14->setEnabled(!enabled);
+        ui->pushButton_19->setEnabled(enabled);
+        break;
+    case 1:
+        ui->pushButton_21->setEnabled(!enabled);
+        ui->pushButton_26->setEnabled(enabled);
+        break;
+    case 3:
+        ui->pushButton_42->setEnabled(enabled);
+        break;
+    default:
+        break;
     }
 }
 
@@ -303,29 +384,14 @@ void WizardMainWindow::disableTestRun(int page)
     // while the link is lost and goes out as soon as it answers again.
     mainWindow->linkGate(this);
     // An enable still on its way queues nothing more after this disable.
-    if (m_enabling)
+    if (m_enabling) {
+        m_enablingCancelled = true;
         m_enabling->cancel();
+    }
     if (mainWindow->requestTimer)
         mainWindow->requestTimer->setInterval(mainWindow->serialTimeouts[0]);
     mainWindow->enqueueRequest(SoftwareDisable);
-
-    toggleOf(ui, page)->setText(kEnableText);
-    switch (page) {
-    case 0:
-        ui->pushButton_13->setEnabled(true);
-        ui->pushButton_14->setEnabled(true);
-        ui->pushButton_19->setEnabled(false);
-        break;
-    case 1:
-        ui->pushButton_21->setEnabled(true);
-        ui->pushButton_26->setEnabled(false);
-        break;
-    case 3:
-        ui->pushButton_42->setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    showTestRunEnabled(page, false);
 }
 
 // ---- Test runs: set values ----------------------------------------------------------------
@@ -402,6 +468,8 @@ void WizardMainWindow::sendSetValue(int button)
     }
     // The monitor shows the value only once it is on its way.
     mainWindow->setMonitorSetValue(which, text);
+    if (button == 5)
+        m_userPosition = ui->spinBox_11->value();
 }
 
 // ---- Test runs: checks ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "hub/mainwindow.h"
 #include "table/parametercells.h"
 #include "hub/writesequence.h"
+#include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "ui_ain0_1configdialog.h"
@@ -28,6 +29,7 @@ private slots:
     void listsReachTheDrive();
     void enableChoices_data();
     void enableChoices();
+    void defaultOnInThePositionLoopNeedsThePosition();
     void refusedLinkSendsNothing();
     void silentDriveHalfwayNoTip();
     void unknownCarriedWordRefused();
@@ -251,6 +253,7 @@ void TestCommandSource::enableChoices()
                                        d->ui->radioButton_3, d->ui->radioButton_4};
     if (radio >= 0)
         radios[radio]->setChecked(true);
+    d->ui->comboBox_4->setCurrentIndex(1); // the speed loop
     f.sim.clearRequests();
     confirmAndWait(hub, "usb");
     QList<int> seen;
@@ -259,6 +262,41 @@ void TestCommandSource::enableChoices()
             seen << w.second;
     QCOMPARE(seen, values);
     QCOMPARE(writesSeen(f).last().first, values.isEmpty() ? 0x108D : 0x1000);
+    // "Default on" enables at once: the speed goes to zero before it.
+    const QStringList frames = driveWrites(f.sim);
+    const int zero = frames.indexOf(QStringLiteral("16 1002 0000 0000"));
+    QCOMPARE(zero >= 0, values.contains(10));
+    if (zero >= 0)
+        QVERIFY(zero < frames.indexOf(QStringLiteral("6 1000 000a")));
+}
+
+// "Default on" in the position loop: held where the poll last saw the
+// motor, and refused (nothing sent) while that is not known.
+void TestCommandSource::defaultOnInThePositionLoopNeedsThePosition()
+{
+    RecordingSeam seam;
+    drivesim::DriveOptions options;
+    options.registers = { { 0x1008, 20000 }, { 0x1308, 12345 } };
+    HubFixture f(options);
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    auto *d = hub->commandSourceDialog;
+    d->ui->radioButton_2->setChecked(true);
+    d->ui->comboBox_4->setCurrentIndex(0); // the position loop
+    f.sim.clearRequests();
+    QTest::mouseClick(confirmOf(hub, "usb"), Qt::LeftButton);
+    QTest::qWait(200);
+    QCOMPARE(f.sim.requestCount(), 0);
+    QCOMPARE(seam.messageCount(), 1);
+    QVERIFY(seam.last()->text.contains(QStringLiteral("present position is not known")));
+
+    for (int i = 0; i < 6; ++i)
+        pollTick(hub);
+    f.sim.clearRequests();
+    confirmAndWait(hub, "usb");
+    const QStringList frames = driveWrites(f.sim);
+    QCOMPARE(frames.mid(frames.size() - 4),
+        QStringList({ "16 1002 0000 0000", "16 1008 3039 0000", "6 1000 0001", "6 1000 000a" }));
 }
 
 void TestCommandSource::refusedLinkSendsNothing()

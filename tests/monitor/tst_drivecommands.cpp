@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -44,6 +45,8 @@ private slots:
     void commandsReachTheDriveInTheirOrder();
     void closeEnableDespiteTheLinkCheck();
     void successMarkFollowsTheDrive();
+    void openEnableStartsOnNoLeftSetPoint_data();
+    void openEnableStartsOnNoLeftSetPoint();
 };
 
 void TestDriveCommands::initTestCase_data()
@@ -182,6 +185,74 @@ void TestDriveCommands::successMarkFollowsTheDrive()
     QVERIFY(monitor->successTimer->isActive());
     monitor->set_time2();
     QVERIFY(!monitor->successLabels[2]->isVisible());
+}
+
+void TestDriveCommands::openEnableStartsOnNoLeftSetPoint_data()
+{
+    QTest::addColumn<QString>("mode"); // 100A
+    QTest::addColumn<int>("speed"); // typed into the speed box first; < 0 none
+    QTest::addColumn<bool>("poll"); // the poll has read the position feedback
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("speed loop") << "0001" << -1 << false
+                                << QStringList { "16 1002 0000 0000", "6 1000 000a" };
+    // 800 rpm, typed in before: the drive enables on it.
+    QTest::newRow("speed loop, speed given")
+        << "0001" << 800 << false << QStringList { "6 1000 000a" };
+    QTest::newRow("current loop") << "0002" << -1 << false
+                                  << QStringList { "6 1001 0000", "6 1000 000a" };
+    QTest::newRow("test current loop")
+        << "0016" << -1 << false << QStringList { "6 1001 0000", "6 1000 000a" };
+    QTest::newRow("position loop, held where the motor stands")
+        << "0000" << -1 << true
+        << QStringList { "16 1002 0000 0000", "16 1008 3039 0000", "6 1000 000a" };
+    QTest::newRow("position loop, position not known") << "0000" << -1 << false << QStringList();
+}
+
+// OpenEnable with set-points left in the drive from before (1001 = 30,
+// 1002 = 1500, 1008 = 20000): the loop's own goes to zero first (or holds
+// the motor where it stands), unless the user gave it in this run.
+void TestDriveCommands::openEnableStartsOnNoLeftSetPoint()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, speed);
+    QFETCH(bool, poll);
+    QFETCH(QStringList, writes);
+    drivesim::DriveOptions options;
+    options.registers = { { 0x1001, 30 }, { 0x1002, 1500 }, { 0x1008, 20000 }, { 0x1009, 0 },
+        { 0x1308, 12345 }, { 0x1309, 0 } };
+    HubFixture f(options, 115200, currentLink());
+    QVERIFY(startLink(f));
+    MainWindow *hub = f.hub();
+    MainWindow1 *monitor = f.monitor();
+    RecordingSeam seam;
+    if (poll)
+        for (int i = 0; i < 6; ++i)
+            pollTick(hub);
+    addRow(hub, "100A", "Uint16", "H", mode);
+    if (speed >= 0) {
+        QSpinBox *box = monitor->setValueBoxes[1];
+        QVERIFY(box);
+        box->clear();
+        QTest::keyClicks(box, QString::number(speed));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 20000);
+        QCOMPARE(int(f.sim.reg(0x1002)), speed);
+    }
+    f.sim.clearRequests();
+
+    monitor->ui->pushButton_3->click(); // OpenEnable
+    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(drained(hub), 20000);
+    QTest::qWait(100);
+    QCOMPARE(driveWrites(f.sim), writes);
+    if (writes.isEmpty()) {
+        QCOMPARE(seam.messageCount(), 1);
+        QVERIFY(seam.last()->text.contains(QStringLiteral("The drive was not enabled")));
+        QCOMPARE(f.sim.reg(0x1000), quint16(0));
+    } else {
+        QCOMPARE(seam.messageCount(), 0);
+        QCOMPARE(f.sim.reg(0x1000), quint16(10));
+    }
 }
 
 QTEST_MAIN(TestDriveCommands)

@@ -8,6 +8,7 @@
 #include "monitor/setpointrules.h"
 #include "hub/mainwindow.h"
 #include "table/parametercells.h"
+#include "support/hubfixture.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"
@@ -91,6 +92,8 @@ private slots:
     void driveCommandButtons();
     void eepromQuestion_data();
     void eepromQuestion();
+    void enableSetPoints_data();
+    void enableSetPoints();
 
     void gaugeScales_data();
     void gaugeScales();
@@ -297,7 +300,9 @@ void TestSetPoints::driveCommandButtons_data()
     QTest::addColumn<bool>("linkUp");
     QTest::addColumn<QString>("queued");
     QTest::addColumn<bool>("monitorTimerRuns");
-    QTest::newRow("OpenEnable") << "pushButton_3" << true << "5:0:" << true;
+    // The speed loop's zero speed first: the enable follows once the drive
+    // took it.
+    QTest::newRow("OpenEnable") << "pushButton_3" << true << "8:0:0" << true;
     QTest::newRow("OpenEnable, link refused") << "pushButton_3" << false << "" << true;
     QTest::newRow("CloseEnable") << "pushButton_4" << true << "4:0:" << false;
     // For the motor's safety the disable is queued even then.
@@ -316,6 +321,7 @@ void TestSetPoints::driveCommandButtons()
         m_hub->linkFailureCount = 1000;
     m_hub->requestTimer->setInterval(500);
     m_monitor->monitorTimer->start();
+    addRow(m_hub, "100A", "Uint16", "H", "0001"); // the speed loop
     auto *push = m_monitor->findChild<QPushButton *>(button);
     QVERIFY(push);
     QTest::mouseClick(push, Qt::LeftButton);
@@ -326,6 +332,42 @@ void TestSetPoints::driveCommandButtons()
         QCOMPARE(m_hub->requestTimer->interval(), m_hub->serialTimeouts[0]);
         QCOMPARE(m_hub->requestRetryCount, 0);
     }
+}
+
+void TestSetPoints::enableSetPoints_data()
+{
+    QTest::addColumn<int>("mode"); // -1 not known
+    QTest::addColumn<int>("given"); // bits: 1 current, 2 speed, 4 position
+    QTest::addColumn<int>("position"); // < -1000: not known
+    QTest::addColumn<QString>("writes"); // "request=value ...", "refused"
+    QTest::newRow("speed loop") << 1 << 0 << -5000 << "8=0";
+    QTest::newRow("speed given") << 1 << 2 << -5000 << "";
+    QTest::newRow("current loop") << 2 << 0 << -5000 << "7=0";
+    QTest::newRow("test current loop, speed given") << 6 << 2 << -5000 << "7=0";
+    QTest::newRow("angle zeroing") << 7 << 0 << -5000 << "7=0";
+    QTest::newRow("position loop at the motor") << 0 << 0 << -7 << "8=0 9=-7";
+    QTest::newRow("position given") << 0 << 4 << -5000 << "8=0";
+    QTest::newRow("position not known") << 0 << 0 << -5000 << "refused";
+    QTest::newRow("mode not known") << -1 << 0 << 5 << "7=0 8=0 9=5";
+    QTest::newRow("unknown mode 3") << 3 << 7 << -5000 << "";
+}
+
+void TestSetPoints::enableSetPoints()
+{
+    QFETCH(int, mode);
+    QFETCH(int, given);
+    QFETCH(int, position);
+    QFETCH(QString, writes);
+    const auto out = setpoints::enableSetPoints(mode < 0 ? std::nullopt : std::optional<int>(mode),
+        { bool(given & 1), bool(given & 2), bool(given & 4) },
+        position < -1000 ? std::nullopt : std::optional<qint32>(position));
+    QStringList texts;
+    if (!out)
+        texts << QStringLiteral("refused");
+    else
+        for (const setpoints::SetPointWrite &w : *out)
+            texts << QStringLiteral("%1=%2").arg(w.request).arg(w.value);
+    QCOMPARE(texts.join(QLatin1Char(' ')), writes);
 }
 
 void TestSetPoints::eepromQuestion_data()

@@ -287,7 +287,9 @@ void tst_HubServices::monitorCommands_data()
     QTest::addColumn<int>("shown"); // mode the operation-mode dialog shows, -1 none
     QTest::addColumn<int>("request"); // request code queued, 0 none
     QTest::newRow("0 CloseEnable") << 0 << -1 << -1 << 4;
-    QTest::newRow("1 OpenEnable") << 1 << -1 << -1 << 5;
+    // The table's 100A holds the speed loop: the zero speed goes first, the
+    // enable once the drive took it.
+    QTest::newRow("1 OpenEnable") << 1 << -1 << -1 << 8;
     // The monitor's emitSignal2 loads the operation-mode dialog.
     QTest::newRow("2") << 2 << 6 << 6 << 0;
     // "Ok" of the dialog: with no mode chosen it writes mode 0.

@@ -100,6 +100,12 @@ void TestWriteSequence::stepsReachTheDriveInListOrder()
     addSteps(seq, { "w 1100 1234", "r 7 -2", "w 1106 -2", "c 1 1240 7", "w 1104 1F" });
     QSignalSpy steps(&seq, &WriteSequence::stepFinished);
     QSignalSpy finished(&seq, &WriteSequence::finished);
+    // Each step is told as queued before its outcome, in list order.
+    QStringList told;
+    connect(
+        &seq, &WriteSequence::stepQueued, &seq, [&told](int i) { told << QString("q%1").arg(i); });
+    connect(&seq, &WriteSequence::stepFinished, &seq,
+        [&told](int i, bool) { told << QString("f%1").arg(i); });
     QVERIFY(seq.start());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
 
@@ -107,6 +113,7 @@ void TestWriteSequence::stepsReachTheDriveInListOrder()
     QCOMPARE(steps.size(), 5);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(steps.at(i), (QList<QVariant> { i, true }));
+    QCOMPARE(told, QStringList({ "q0", "f0", "q1", "f1", "q2", "f2", "q3", "f3", "q4", "f4" }));
     // Each step went out once the one before it was acknowledged, so the
     // drive saw the list's order across the three queues.
     QCOMPARE(driveWrites(f.sim),

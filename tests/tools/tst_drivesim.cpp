@@ -120,6 +120,7 @@ private slots:
 
     void faultReplies_data();
     void faultReplies();
+    void presetRegisters();
     void everyNthCountsRequests();
     void silentCanBeToggled();
     void servedButNotAnsweredAndSilentAfter();
@@ -176,6 +177,8 @@ void TestDriveSim::mbpollSeesFaults_data()
     QTest::newRow("exception") << QStringList { "--exception-register", "1301" }
                                << "Illegal data address";
     QTest::newRow("other station") << QStringList { "--station", "2" } << "Connection timed out";
+    QTest::newRow("refused while 1301 holds 0")
+        << QStringList { "--refuse-while", "1301:1301=0" } << "Illegal data address";
 }
 
 void TestDriveSim::mbpollSeesFaults()
@@ -243,6 +246,8 @@ void TestDriveSim::programRefusesBadInput_data()
         << QStringList { "--registers", "%DIR%/bad.txt" } << "line 3:";
     QTest::newRow("missing register file")
         << QStringList { "--registers", "%DIR%/none.txt" } << "none.txt";
+    QTest::newRow("refusal without its condition")
+        << QStringList { "--refuse-while", "1001:1000" } << "--refuse-while";
     QTest::newRow("fault word unknown") << QStringList { "--fault", "1304:0001" } << "--fault";
     QTest::newRow("fault without mask") << QStringList { "--fault", "1303" } << "--fault";
     QTest::newRow("seed not a number") << QStringList { "--seed", "x1" } << "--seed";
@@ -281,6 +286,22 @@ void TestDriveSim::programRefusesBadInput()
 }
 
 // --- the drive in-process, raw frames -------------------------------------
+
+// Registers preset in the options are there from the first request: a
+// set-point left in the drive from before, read back over the line.
+void TestDriveSim::presetRegisters()
+{
+    drivesim::DriveOptions options;
+    options.registers = { { 0x1002, 1500 }, { 0x1008, 0x4E20 } };
+    DriveSimFixture sim(options);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QSerialPort port;
+    QVERIFY2(openPort(port, sim.portName()), qPrintable(port.errorString()));
+    const QByteArray expected = withCrc(fromHex("01 03 04 05DC 0000"));
+    QCOMPARE(exchange(port, buildReadFrame(1, 0x1002, 2), expected.size(), 3000).toHex(' '),
+        expected.toHex(' '));
+    QCOMPARE(int(sim.reg(0x1008)), 0x4E20);
+}
 
 void TestDriveSim::faultReplies_data()
 {
@@ -338,6 +359,17 @@ void TestDriveSim::faultReplies_data()
     QTest::newRow("not one of the refused registers")
         << f << buildReadFrame(1, 0x1300, 2) << withCrc(fromHex("01 03 04 0000 1234")) << false
         << 0 << false;
+    // Refused only while another register holds a value: 1301 holds 1234
+    // here, and a write of 1024 touches neither.
+    f = {};
+    f.refusedWhile = { { 0x1302, 0x1301, 0x1234 } };
+    QTest::newRow("refused while 1301 = 1234")
+        << f << read << withCrc(fromHex("01 83 02")) << false << 0 << false;
+    QTest::newRow("refusal while: other register written")
+        << f << write << write << false << 0 << false;
+    f.refusedWhile = { { 0x1302, 0x1301, 0x000A } };
+    QTest::newRow("not refused while 1301 is not A")
+        << f << read << readReply << false << 0 << false;
     f = {};
     f.lostReplyRegister = 0x1302;
     QTest::newRow("reply lost") << f << read << QByteArray() << false << 0 << false;

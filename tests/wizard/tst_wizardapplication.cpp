@@ -92,7 +92,7 @@ void tst_WizardApplication::rs485Configuration_data()
     QTest::newRow("speed, power-on enable")
         << 1 << false << true
         << (QStringList { "6 100a 0001" } + rs485Common()
-               + QStringList { "6 109c 0007", "6 109d 0009", "6 1000 000a" });
+               + QStringList { "6 109c 0007", "6 109d 0009", "16 1002 0000 0000", "6 1000 000a" });
     QTest::newRow("current, positions cleared")
         << 2 << true << false
         << (QStringList { "6 100a 0002" } + rs485Common()

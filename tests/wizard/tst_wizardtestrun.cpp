@@ -12,6 +12,7 @@
 #include "wizard/wizardmainwindow.h"
 #include "wizard/wizardtestdialog.h"
 
+#include "ui_mainwindow1.h"
 #include "ui_wizardmainwindow.h"
 
 #include <QtTest>
@@ -22,8 +23,59 @@ namespace
 const QString kLinkError = QStringLiteral("Communication timeout!  ");
 const QString kLinkAbnormal = QStringLiteral("The current communication is abnormal!");
 
+// Set-points left in the drive from before, which no test run may enable
+// on, and where the motor stands (1308, position feedback: 12345 pulses).
+constexpr quint16 LeftCurrent = 30;
+constexpr quint16 LeftSpeed = 1500;
+constexpr qint32 LeftPosition = 20000;
+constexpr qint32 MotorPosition = 12345;
+
+drivesim::DriveOptions driveWithLeftSetPoints()
+{
+    drivesim::DriveOptions options;
+    options.registers = { { 0x1001, LeftCurrent }, { 0x1002, LeftSpeed },
+        { 0x1008, quint16(LeftPosition) }, { 0x1009, quint16(LeftPosition >> 16) },
+        { 0x1308, quint16(MotorPosition) }, { 0x1309, quint16(MotorPosition >> 16) } };
+    return options;
+}
+
+// Replays the writes the drive received over the set-points it held and
+// names the first enable (1000 := 000A) given while the set-point of what
+// the page's loop drives was not the safe one: 0 for a current or a speed,
+// `position` for the position loop. Empty when every enable was safe.
+QString enableOnLeftSetPoint(const QStringList &writes, int page, qint32 position)
+{
+    QMap<QString, qint64> held { { "1001", LeftCurrent }, { "1002", LeftSpeed },
+        { "1008", LeftPosition } };
+    for (int i = 0; i < writes.size(); ++i) {
+        const QStringList parts = writes.at(i).split(QLatin1Char(' '));
+        if (parts.size() < 3)
+            continue;
+        const QString reg = parts.at(1).toUpper();
+        qint64 value = parts.at(2).toLongLong(nullptr, 16);
+        if (parts.at(0) == QLatin1String("16") && parts.size() >= 4)
+            value = qint32(quint32(value) | (parts.at(3).toUInt(nullptr, 16) << 16));
+        else if (reg != QLatin1String("1000"))
+            value = qint16(quint16(value));
+        if (reg != QLatin1String("1000") || value != 10) {
+            held[reg] = value;
+            continue;
+        }
+        QString unsafe;
+        if (page <= 2 && held.value("1001") != 0)
+            unsafe = QStringLiteral("1001 = %1").arg(held.value("1001"));
+        else if (page >= 3 && held.value("1002") != 0)
+            unsafe = QStringLiteral("1002 = %1").arg(held.value("1002"));
+        else if (page == 4 && held.value("1008") != position)
+            unsafe = QStringLiteral("1008 = %1").arg(held.value("1008"));
+        if (!unsafe.isEmpty())
+            return QStringLiteral("frame %1 enabled with %2").arg(i + 1).arg(unsafe);
+    }
+    return {};
+}
+
 struct Rig {
-    HubFixture f;
+    HubFixture f { driveWithLeftSetPoints() };
     RecordingSeam seam;
     MainWindow *hub = nullptr;
     WizardMainWindow *wizard = nullptr;
@@ -57,6 +109,33 @@ struct Rig {
         return true;
     }
 
+    // The poll reads the motor's position feedback, as it does while the
+    // wizard is open.
+    bool pollPosition()
+    {
+        for (int i = 0; i < 12 && !wizard->positionSetPointForEnable(); ++i)
+            pollTick(hub);
+        f.sim.clearRequests();
+        return wizard->positionSetPointForEnable() == MotorPosition;
+    }
+
+    // A warning naming the failed step and what became of the enable.
+    bool warned(const QString &step, const QString &outcome) const
+    {
+        for (const RecordingSeam::Entry &e : seam.ofKind(RecordingSeam::Kind::Warning))
+            if (e.text.contains(step) && e.text.contains(outcome))
+                return true;
+        return false;
+    }
+
+    QString texts() const
+    {
+        QStringList all;
+        for (const RecordingSeam::Entry &e : seam.entries)
+            all << e.text;
+        return all.join(QStringLiteral(" | "));
+    }
+
     int count(const QString &text) const
     {
         int n = 0;
@@ -86,6 +165,13 @@ private slots:
     void refusedRatingSendsNothing();
     void enableSequence_data();
     void enableSequence();
+    void refusalAfterEnable_data();
+    void refusalAfterEnable();
+    void refusalBeforeEnable_data();
+    void refusalBeforeEnable();
+    void positionLoopHoldsUsersPosition();
+    void positionLoopNeedsAKnownPosition();
+    void disableElsewhereStopsTheEnable();
     void testCurrentRoundsHalfToEven_data();
     void testCurrentRoundsHalfToEven();
     void disableIsNeverDropped();
@@ -171,22 +257,23 @@ void tst_WizardTestRun::enableSequence_data()
     QTest::addColumn<QStringList>("writes");
     QTest::newRow("test current loop")
         << 0
-        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0006", "6 1001 0014",
+        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0006", "6 1001 0000",
                "6 1000 000a", "6 100a 0006", "6 1001 0014" };
     QTest::newRow("electric angle to zero")
         << 1
-        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0007", "6 1001 0014",
+        << QStringList { "6 1062 0002", "6 1065 001f", "6 108d 123f", "6 100a 0007", "6 1001 0000",
                "6 1000 000a", "6 1001 0014", "6 1001 0014" };
     QTest::newRow("current loop") << 2
                                   << QStringList { "6 1062 0002", "6 1065 001f", "6 100a 0002",
                                          "6 1001 0000", "6 1000 000a" };
     QTest::newRow("speed loop") << 3
                                 << QStringList { "6 1065 001f", "6 108d 123f", "6 108c 0122",
-                                       "6 100a 0001", "6 1001 0000", "6 1000 000a" };
+                                       "6 100a 0001", "6 1002 0000", "6 1000 000a" };
+    // Held where the poll last saw the motor: 12345 pulses.
     QTest::newRow("position loop")
         << 4
         << QStringList { "6 1065 001f", "6 108d 1232", "6 108c 0122", "6 10d0 0002", "6 100a 0000",
-               "6 1001 0000", "6 1000 000a" };
+               "6 1002 0000", "16 1008 3039 0000", "6 1000 000a" };
 }
 
 // "开使能" sends the page's writes, the mode, the current set value the
@@ -198,11 +285,14 @@ void tst_WizardTestRun::enableSequence()
     QFETCH(QStringList, writes);
     Rig r;
     QVERIFY(r.start());
+    QVERIFY(r.pollPosition());
     QPushButton *toggle = r.toggle(page);
     QCOMPARE(toggle->text(), QStringLiteral("开使能"));
     toggle->click();
-    QTRY_COMPARE(toggle->text(), QStringLiteral("关使能"));
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QCOMPARE(toggle->text(), QStringLiteral("关使能"));
     QCOMPARE(driveWrites(r.f.sim), writes);
+    QCOMPARE(enableOnLeftSetPoint(driveWrites(r.f.sim), page, MotorPosition), QString());
     QCOMPARE(r.f.sim.reg(0x1000), quint16(10));
     QCOMPARE(r.hub->valueText("1065"), QStringLiteral("001F"));
     if (page == 0) {
@@ -257,7 +347,8 @@ void tst_WizardTestRun::testCurrentRoundsHalfToEven()
     QVERIFY(r.start());
     addRow(r.hub, "100F", "Uint16", "D", rated);
     r.ui->pushButton_17->click();
-    QTRY_COMPARE(r.ui->pushButton_17->text(), QStringLiteral("关使能"));
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QCOMPARE(r.ui->pushButton_17->text(), QStringLiteral("关使能"));
     QCOMPARE(driveWrites(r.f.sim).last(), written);
     QCOMPARE(r.ui->doubleSpinBox_7->text(), QString::number(shown, 'f', 1));
 }
@@ -269,7 +360,8 @@ void tst_WizardTestRun::disableIsNeverDropped()
     Rig r;
     QVERIFY(r.start());
     r.ui->pushButton_41->click();
-    QTRY_COMPARE(r.ui->pushButton_41->text(), QStringLiteral("关使能"));
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QCOMPARE(r.ui->pushButton_41->text(), QStringLiteral("关使能"));
     r.f.sim.clearRequests();
     r.seam.clear();
 
@@ -298,6 +390,155 @@ void tst_WizardTestRun::silentDriveDuringEnable()
     QCOMPARE(r.f.sim.reg(0x1000), quint16(0));
     QCOMPARE(r.count(kLinkError), 1);
     QVERIFY(r.ui->pushButton_13->isEnabled());
+}
+
+void tst_WizardTestRun::refusalAfterEnable_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("failedStep");
+    // The test current is refused once the drive is enabled: the drive holds
+    // 1000 = 10 and the toggle must say so.
+    QTest::newRow("test current loop: test current refused") << 0 << "step 8 of 8 (1001 := 20)";
+    QTest::newRow("electric angle: test current refused") << 1 << "step 7 of 8 (1001 := 20)";
+    // Nothing follows the enable here: the enable itself is in doubt (served,
+    // its reply lost).
+    QTest::newRow("current loop: enable in doubt") << 2 << "step 5 of 5 (enable (1000 := 10))";
+    QTest::newRow("speed loop: enable in doubt") << 3 << "step 6 of 6 (enable (1000 := 10))";
+    QTest::newRow("position loop: enable in doubt") << 4 << "step 8 of 8 (enable (1000 := 10))";
+}
+
+// Once the enable went out the toggle reads "关使能", whatever failed after
+// it, and its next click disables.
+void tst_WizardTestRun::refusalAfterEnable()
+{
+    QFETCH(int, page);
+    QFETCH(QString, failedStep);
+    Rig r;
+    QVERIFY(r.start());
+    QVERIFY(r.pollPosition());
+    drivesim::DriveFaults faults;
+    if (page <= 1)
+        faults.refusedWhile = { { 0x1001, 0x1000, 10 } };
+    else
+        faults.lostReplyRegister = 0x1000;
+    r.f.sim.setFaults(faults);
+
+    QPushButton *toggle = r.toggle(page);
+    toggle->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!r.wizard->stepRunning(), 20000);
+    QCOMPARE(r.f.sim.reg(0x1000), quint16(10));
+    QCOMPARE(toggle->text(), QStringLiteral("关使能"));
+    QCOMPARE(enableOnLeftSetPoint(driveWrites(r.f.sim), page, MotorPosition), QString());
+    QVERIFY2(r.warned(failedStep, QStringLiteral("after the drive was told to enable")),
+        qPrintable(r.texts()));
+    if (page == 0)
+        QVERIFY(r.ui->pushButton_19->isEnabled());
+
+    r.f.sim.setFaults({});
+    r.f.sim.clearRequests();
+    toggle->click();
+    QCOMPARE(toggle->text(), QStringLiteral("开使能"));
+    QTRY_COMPARE(driveWrites(r.f.sim), QStringList { "6 1000 0001" });
+    QCOMPARE(r.f.sim.reg(0x1000), quint16(1));
+}
+
+void tst_WizardTestRun::refusalBeforeEnable_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("failedStep");
+    QTest::newRow("test current loop: 1001") << 0 << 0x1001 << "step 5 of 8 (1001 := 0)";
+    QTest::newRow("electric angle: 1001") << 1 << 0x1001 << "step 5 of 8 (1001 := 0)";
+    QTest::newRow("current loop: 1001") << 2 << 0x1001 << "step 4 of 5 (1001 := 0)";
+    QTest::newRow("speed loop: 1002") << 3 << 0x1002 << "step 5 of 6 (1002 := 0)";
+    QTest::newRow("position loop: 1002") << 4 << 0x1002 << "step 6 of 8 (1002 := 0)";
+    QTest::newRow("position loop: 1008") << 4 << 0x1008 << "step 7 of 8 (1008 := 12345)";
+    QTest::newRow("speed loop: mode") << 3 << 0x100A << "step 4 of 6 (operating mode 1 (100A))";
+}
+
+// A step refused before the enable: no enable goes out, the toggle stays
+// "开使能" and a notice names the step.
+void tst_WizardTestRun::refusalBeforeEnable()
+{
+    QFETCH(int, page);
+    QFETCH(int, refused);
+    QFETCH(QString, failedStep);
+    Rig r;
+    QVERIFY(r.start());
+    QVERIFY(r.pollPosition());
+    drivesim::DriveFaults faults;
+    faults.exceptionRegister = refused;
+    r.f.sim.setFaults(faults);
+
+    QPushButton *toggle = r.toggle(page);
+    const bool checkOffered = r.ui->pushButton_19->isEnabled();
+    toggle->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!r.wizard->stepRunning(), 20000);
+    QTest::qWait(200);
+    QVERIFY(!driveWrites(r.f.sim).contains(QStringLiteral("6 1000 000a")));
+    QCOMPARE(r.f.sim.reg(0x1000), quint16(0));
+    QCOMPARE(toggle->text(), QStringLiteral("开使能"));
+    QVERIFY2(
+        r.warned(failedStep, QStringLiteral("the drive was not enabled")), qPrintable(r.texts()));
+    // The page's buttons are left as they were: the test never ran.
+    if (page == 0) {
+        QVERIFY(r.ui->pushButton_13->isEnabled());
+        QCOMPARE(r.ui->pushButton_19->isEnabled(), checkOffered);
+    }
+}
+
+// A position the user sent in this run is the one the enable holds, not
+// where the poll saw the motor.
+void tst_WizardTestRun::positionLoopHoldsUsersPosition()
+{
+    Rig r;
+    QVERIFY(r.start());
+    QVERIFY(r.pollPosition());
+    r.ui->spinBox_11->setValue(70000);
+    r.ui->pushButton_51->click();
+    QTRY_COMPARE(driveWrites(r.f.sim), QStringList { "16 1008 1170 0001" });
+    r.f.sim.clearRequests();
+    r.ui->pushButton_47->click();
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QCOMPARE(r.ui->pushButton_47->text(), QStringLiteral("关使能"));
+    const QStringList writes = driveWrites(r.f.sim);
+    QCOMPARE(writes.mid(writes.size() - 3),
+        QStringList({ "6 1002 0000", "16 1008 1170 0001", "6 1000 000a" }));
+    QCOMPARE(enableOnLeftSetPoint(writes, 4, 70000), QString());
+}
+
+// With no position from the poll and none from the user, nothing is sent.
+void tst_WizardTestRun::positionLoopNeedsAKnownPosition()
+{
+    Rig r;
+    QVERIFY(r.start());
+    QVERIFY(!r.wizard->positionSetPointForEnable());
+    r.ui->pushButton_47->click();
+    QTest::qWait(300);
+    QCOMPARE(driveWrites(r.f.sim), QStringList());
+    QCOMPARE(r.ui->pushButton_47->text(), QStringLiteral("开使能"));
+    QVERIFY(!r.wizard->stepRunning());
+    QCOMPARE(r.seam.messageCount(), 1);
+    QVERIFY2(r.seam.last()->text.contains(QStringLiteral("present position is not known")),
+        qPrintable(r.seam.last()->text));
+}
+
+// The monitor's "CloseEnable" while a test run's enable is still ahead: the
+// enable never follows the disable.
+void tst_WizardTestRun::disableElsewhereStopsTheEnable()
+{
+    Rig r;
+    QVERIFY(r.start());
+    r.ui->pushButton_41->click();
+    QVERIFY(r.wizard->stepRunning());
+    r.f.monitor()->ui->pushButton_4->click(); // CloseEnable
+    QTRY_VERIFY(!r.wizard->stepRunning());
+    QTest::qWait(200);
+    QCOMPARE(driveWrites(r.f.sim), QStringList({ "6 1065 001f", "6 1000 0001" }));
+    QCOMPARE(r.f.sim.reg(0x1000), quint16(1));
+    QCOMPARE(r.ui->pushButton_41->text(), QStringLiteral("开使能"));
+    QVERIFY2(r.warned(QStringLiteral("step 2 of 6"), QStringLiteral("the drive was not enabled")),
+        qPrintable(r.texts()));
 }
 
 void tst_WizardTestRun::setValues_data()

@@ -44,6 +44,9 @@ const char Usage[]
       "  --exception-register HEX  exception reply to requests touching this register;\n"
       "                          may be repeated for several refused registers\n"
       "  --exception-code N      code of those exception replies, 1..255 (default 2)\n"
+      "  --refuse-while REG:WHILE=VALUE  exception reply to requests touching REG while\n"
+      "                          register WHILE holds VALUE (all hex; e.g. 1001:1000=A,\n"
+      "                          no current set value once enabled); may be repeated\n"
       "  --lost-reply-register HEX  requests touching this register are served but\n"
       "                          their reply is lost (a write done, never confirmed)\n"
       "  --silent-after N        answer the first N requests, then none (not served)\n"
@@ -114,6 +117,7 @@ int main(int argc, char **argv)
         LiveStep,
         Fault,
         FixtureResult,
+        RefuseWhile,
         Help
     };
     static const option longOptions[] = {
@@ -139,6 +143,7 @@ int main(int argc, char **argv)
         { "live-step", required_argument, nullptr, LiveStep },
         { "fault", required_argument, nullptr, Fault },
         { "fixture-result", required_argument, nullptr, FixtureResult },
+        { "refuse-while", required_argument, nullptr, RefuseWhile },
         { "help", no_argument, nullptr, Help },
         { nullptr, 0, nullptr, 0 },
     };
@@ -267,6 +272,22 @@ int main(int argc, char **argv)
                       "130A, 130C");
             injected.emplace_back(std::uint16_t(reg), std::uint16_t(mask));
             options.live.enabled = true;
+            break;
+        }
+        case RefuseWhile: {
+            const std::string text = optarg ? optarg : "";
+            const std::size_t colon = text.find(':');
+            const std::size_t equals = text.find('=', colon == std::string::npos ? 0 : colon);
+            long reg = 0;
+            long whileReg = 0;
+            long value = 0;
+            if (colon == std::string::npos || equals == std::string::npos
+                || !parseNumber(text.substr(0, colon).c_str(), 16, 0, 0xFFFF, &reg)
+                || !parseNumber(
+                    text.substr(colon + 1, equals - colon - 1).c_str(), 16, 0, 0xFFFF, &whileReg)
+                || !parseNumber(text.substr(equals + 1).c_str(), 16, 0, 0xFFFF, &value))
+                return usageError(bad + ", expected REG:WHILE=VALUE in hex");
+            faults.refusedWhile.push_back({ int(reg), int(whileReg), std::uint16_t(value) });
             break;
         }
         case WrongStation:

@@ -223,6 +223,8 @@ SimulatedDrive::SimulatedDrive(DriveOptions options)
     m_mapping = new modbus_mapping_t {};
     m_mapping->nb_registers = RegisterCount;
     m_mapping->tab_registers = m_registers.data();
+    for (const auto &[address, value] : m_options.registers)
+        m_registers[address] = value;
     if (m_options.live.enabled) {
         m_live = std::make_shared<LiveModel>(m_options.live);
         m_liveUpdate = [live = m_live](RegisterBank &registers, Clock::time_point now) {
@@ -772,6 +774,12 @@ std::vector<std::uint8_t> SimulatedDrive::answer(
     bool refused = faults.exceptionRegister >= 0 && span.touches(faults.exceptionRegister);
     for (int r : faults.exceptionRegisters)
         refused = refused || span.touches(r);
+    for (const DriveFaults::RefusalWhile &w : faults.refusedWhile) {
+        if (!span.touches(w.reg) || w.whileReg < 0 || w.whileReg > 0xFFFF)
+            continue;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        refused = refused || m_registers[std::size_t(w.whileReg)] == w.whileValue;
+    }
     if (refused) {
         if (station == MODBUS_BROADCAST_ADDRESS)
             return {};

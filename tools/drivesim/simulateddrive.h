@@ -59,6 +59,15 @@ struct DriveFaults {
     std::uint8_t exceptionCode = 2;
     // Further registers refused the same way, with the same code.
     std::vector<int> exceptionRegisters;
+    // Requests touching `reg` are refused (exceptionCode, not served) only
+    // while register `whileReg` holds `whileValue`: a drive that takes no new
+    // set value once it is enabled (1000 = 10), say.
+    struct RefusalWhile {
+        int reg = -1;
+        int whileReg = -1;
+        std::uint16_t whileValue = 0;
+    };
+    std::vector<RefusalWhile> refusedWhile;
     // Requests touching this register are served, but their reply is lost
     // on the way back: the master cannot tell whether the write happened.
     int lostReplyRegister = -1;
@@ -92,6 +101,9 @@ struct DriveOptions {
     // start code (0x5670 control board, 0x5671 power board) into 0x1024 puts
     // this word into 0x138C (low) and 0x138D (high). -1: no fixture.
     std::int64_t fixtureResult = -1;
+    // Holding registers preset before the drive serves anything (address,
+    // value): set-points left in the drive from an earlier session, say.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> registers;
 };
 
 // Register access for code that runs on the server thread with the register
