@@ -98,11 +98,7 @@ public:
         m_last = monotonicNs();
         m_timer.start();
     }
-    void reset()
-    {
-        m_longestMs = 0;
-        m_last = monotonicNs();
-    }
+    void stop() { m_timer.stop(); }
     // A gap still running counts too (the caller may stop inside one).
     double longestMs() const
     {
@@ -167,7 +163,9 @@ void runFor(int ms)
     loop.exec();
 }
 
-// Idle: the process's CPU time (all its threads) over the wall time.
+// Idle: the process's CPU time (all its threads) over the wall time, with
+// no probe running: 200 wake-ups a second cost a hello-world about 1 % of a
+// core on their own.
 void reportIdle(int seconds)
 {
     const double cpu0 = processCpuMs();
@@ -195,7 +193,7 @@ int childHello(int argc, char **argv, qint64 spawnNs, int idleSeconds)
         report("loopStart", (loopNs - spawnNs) / 1e6);
         report("rss", residentMb());
         if (idleSeconds > 0) {
-            probe.reset();
+            probe.stop();
             reportIdle(idleSeconds);
             report("rssIdle", residentMb());
         }
@@ -268,8 +266,6 @@ int childConnected(int argc, char **argv, int idleSeconds)
     registerResources();
     QApplication app(argc, argv);
     appfonts::installSubstitutions();
-    Probe probe; // the hello-world's idle figure carries the same probe
-    probe.start();
     Scenario scenario(ScenarioLink::Serial, false);
     if (!scenario.startConnectedAndRead()) {
         std::printf("connected run: %s\n", qPrintable(scenario.errorString()));
