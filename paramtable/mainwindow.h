@@ -320,6 +320,10 @@ public:
 
 private:
     HubOwner *m_ownerWindow = nullptr;
+    // The table workbook as the group tree opened it during construction,
+    // handed on to the table loader so that the file is read and parsed
+    // once; released as soon as the table is loaded.
+    std::shared_ptr<WorkbookReader> m_startupWorkbook;
     void createTableJobs();
     void createDownloadJob(const JobParts &parts);
     // The download was stopped with a row under way: its notice waits.
