@@ -392,11 +392,14 @@ void compare(const char *what, double ours, const char *unit, double anchor, dou
     char oursText[64];
     std::snprintf(oursText, sizeof oursText, "%.1f %s", ours, unit);
     QString beside;
-    if (anchor > 0)
+    // An anchor that rounds to nothing (an idle hello-world) gives no ratio.
+    if (anchor >= 0.05)
         beside = QStringLiteral("hello %1 %2, ratio %3; ")
                      .arg(anchor, 0, 'f', 1)
                      .arg(QLatin1String(unit))
                      .arg(ours / anchor, 0, 'f', 2);
+    else if (anchor >= 0)
+        beside = QStringLiteral("hello %1 %2; ").arg(anchor, 0, 'f', 2).arg(QLatin1String(unit));
     beside += goalText + (ours <= goal ? QStringLiteral(": met") : QStringLiteral(": MISSED"));
     summaryLine(what, oursText, qPrintable(beside));
 }
@@ -489,6 +492,6 @@ int main(int argc, char **argv)
     const double perRowKb = rowsAdded > 0
         ? (median(big["rss"]) - median(shipped["rss"])) * 1024.0 / rowsAdded
         : 0;
-    compare("memory per table row", perRowKb, "kB", 0, 5, QStringLiteral("goal <= 5 kB"));
+    compare("memory per table row", perRowKb, "kB", -1, 5, QStringLiteral("goal <= 5 kB"));
     return 0;
 }
