@@ -4,10 +4,10 @@
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
 #include "app/restyle.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
 
 #include "ui_alarmmainwindow.h"
 

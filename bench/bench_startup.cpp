@@ -20,7 +20,7 @@
 #include "app/appresources.h"
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/recordingseam.h"
 #include "support/scenariofixture.h"
 

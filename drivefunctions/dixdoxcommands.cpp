@@ -6,10 +6,10 @@
 
 #include "app/dialogseam.h"
 #include "app/restyle.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QStandardItem>
 

@@ -7,7 +7,7 @@
 #include "app/restyle.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/curvetestword.h"
 #include "scope/osc_main.h"
 

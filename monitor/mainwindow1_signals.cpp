@@ -9,7 +9,7 @@
 #include "app/mainmainwindow.h"
 #include "app/restyle.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 #include "monitor/statuslamps.h"
 #include "monitor/wheelbox.h"
 
