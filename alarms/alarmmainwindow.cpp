@@ -3,6 +3,7 @@
 
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
+#include "hub/restyle.h"
 #include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "table/jobqueue.h"
@@ -198,8 +199,8 @@ QLCDNumber *AlarmMainWindow::lampLcd(int kind) const
 void AlarmMainWindow::setLampColour(QWidget *lamp, int colour)
 {
     const QString style = alarmwords::lampStyle(colour);
-    if (lamp && !style.isEmpty())
-        lamp->setStyleSheet(style);
+    if (!style.isEmpty())
+        restyle(lamp, style);
 }
 
 void AlarmMainWindow::showFaultLamps(const QString &wordText, int kind)

@@ -129,6 +129,12 @@ void VersionInforDialog::showDriveVersion(QString *text)
     identity.productEncoding = cellText(hub, "1336");
     identity.encodingDate = cellText(hub, "1340");
     *text = driveVersionText(*model, identity);
+    // The identity block comes round with every poll cycle and hardly ever
+    // changes: the text is laid out again, and the dialog fitted, only when
+    // it did.
+    if (*text == m_shownVersionText)
+        return;
+    m_shownVersionText = *text;
     ui->textEdit->setText(*text);
     // An open dialog keeps the size the user gave it; a hidden one is fitted
     // to its text: every line whole, as far as the screen allows.

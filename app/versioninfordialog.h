@@ -44,4 +44,6 @@ public:
 
 private:
     void fitToText();
+
+    QString m_shownVersionText; // what the text box holds
 };

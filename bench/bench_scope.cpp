@@ -53,12 +53,15 @@ ScopeChannel sineChannel(int count, double periods, double amplitude)
 
 void benchSpectrum(int rounds)
 {
-    QElapsedTimer planning;
-    planning.start();
-    FourierMagnitudes transform(1000);
-    transform.isValid(); // makes the plan
-    const double planMs = planning.nsecsElapsed() / 1e6;
     const ScopeChannel channel = sineChannel(1000, 37, 1500);
+    // The first transform of a run, as the GUI thread pays it at the first
+    // sweep: the plan is made inside it.
+    QElapsedTimer first;
+    first.start();
+    FourierMagnitudes transform(1000);
+    const QVector<double> firstMagnitudes
+        = transform.magnitudesNewestFirst(channel.yOldestFirst().constData(), channel.size());
+    const double firstMs = first.nsecsElapsed() / 1e6;
     std::vector<double> us;
     double sink = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -70,10 +73,14 @@ void benchSpectrum(int rounds)
         sink += m.value(37);
     }
     std::printf("spectrum of one 1000-sample sweep (%d rounds)\n", rounds);
-    std::printf("  plan made once (FFTW_MEASURE): %.1f ms\n", planMs);
+    std::printf("  first transform of the run, plan included: %.3f ms (bin 37 = %.0f)\n", firstMs,
+        firstMagnitudes.value(37));
     std::printf("  transform + 500 magnitudes: median %.1f us, min %.1f us (bin 37 = %.0f)\n",
         median(us), *std::min_element(us.begin(), us.end()), sink / rounds);
     char ours[64];
+    std::snprintf(ours, sizeof ours, "%.3f ms", firstMs);
+    summaryLine("first spectrum of a run, plan included (GUI thread)", ours,
+        firstMs < 16 ? "goal < 16 ms: met" : "goal < 16 ms: MISSED");
     std::snprintf(ours, sizeof ours, "%.3f ms", median(us) / 1e3);
     summaryLine("spectrum of a 1000-sample sweep (median)", ours, "expected < 1 ms");
 }

@@ -5,6 +5,7 @@
 #include "ui_dixdoxconfigdialog.h"
 
 #include "app/dialogseam.h"
+#include "hub/restyle.h"
 #include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
 #include "hub/mainwindow.h"
@@ -68,15 +69,15 @@ void DixDoxConfigDialog::showRealIoStatus()
     const quint32 inputs = word(QStringLiteral("1301"));
     const quint32 outputs = word(QStringLiteral("1302"));
     for (int n = 0; n < 10; ++n)
-        lampWidgets.value(n)->setStyleSheet(lampStyles.value(inputs & (1u << n) ? 0 : 1));
+        restyle(lampWidgets.value(n), lampStyles.value(inputs & (1u << n) ? 0 : 1));
     for (int n = 0; n < 6; ++n)
-        lampWidgets.value(10 + n)->setStyleSheet(lampStyles.value(outputs & (1u << n) ? 0 : 1));
+        restyle(lampWidgets.value(10 + n), lampStyles.value(outputs & (1u << n) ? 0 : 1));
 }
 
 void DixDoxConfigDialog::showCommandBox(QCheckBox *box, bool set)
 {
     box->setChecked(set);
-    box->setStyleSheet(set ? activeStyle : plainStyle);
+    restyle(box, set ? activeStyle : plainStyle);
 }
 
 void DixDoxConfigDialog::showCommandWord(const QString &address, quint16 word)

@@ -74,7 +74,7 @@ public:
 class HubTableDoors
 {
 public:
-    // ---- Value conversions by data type (see paramtable/valueconversions.h) --
+    // ---- Value conversions by data type (see table/valueconversions.h) --
     QString upperHexText(const QString &text) const;
     QString formatHexPadded(const QString &text, int n) const;
     QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;

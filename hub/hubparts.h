@@ -102,7 +102,7 @@ struct HubCanState {
     CanAdapter *canAdapter = noCanAdapter(); // tests put a recording adapter here
 };
 
-// The hub's queues and the drive jobs that serve them (paramtable/*job*.h,
+// The hub's queues and the drive jobs that serve them (jobs/*job*.h,
 // scopesampling.h); the set_time slots forward to the jobs.
 struct HubJobs {
     SingleWriteQueue *writeQueue = nullptr;

@@ -26,8 +26,8 @@ class MainWindow;
 // The parameter-table window and the hub of the program: it owns the drive
 // link, the parameter table, the jobs and their state (in the parts of
 // hubparts.h and hubdoors.h, which other windows reach by name), and the
-// dialogs it creates. The logic lives in the link/ and paramtable/ classes
-// these members forward to.
+// windows it serves (built above it, app/hubwindowset.h). The logic lives in
+// the link/, table/ and jobs/ classes these members forward to.
 class MainWindow : public QMainWindow,
                    public HubLinkDoors,
                    public HubTableDoors,
@@ -46,7 +46,7 @@ class MainWindow : public QMainWindow,
     Q_OBJECT
 
 public:
-    // `owner` answers the hub's asks (paramtable/hubowner.h) and connects the
+    // `owner` answers the hub's asks (hub/hubowner.h) and connects the
     // signals below that tell it what to show; null for a hub alone.
     MainWindow(HubOwner *owner, QWidget *parent, const QString &text = QString());
     ~MainWindow() override;
@@ -127,7 +127,7 @@ public:
     void decodeScopeSamples(const ReadReply &reply);
     int scaleScopeSample(int value, int signal);
 
-    // ---- CAN wizard settings writers (paramtable/mainwindow_can.cpp) --------
+    // ---- CAN wizard settings writers (hub/mainwindow_can.cpp) --------
     // Put the wizard CAN dialogs' choices into the table and write each row
     // to the drive. mode: 0 custom CAN, 1 CANopen, 2 oscilloscope function;
     // which: 0 activates CANopen, 1 the custom CAN function.
@@ -217,7 +217,7 @@ public slots:
     void eepActionClick();
     void noteActionClick();
     void loginActionClick();
-    // Ctrl+M: a picture of the active window (paramtable/mainwindow_frames.cpp).
+    // Ctrl+M: a picture of the active window (hub/mainwindow_frames.cpp).
     void framesActionClick();
     // "&Initialize" (hidden tool-bar action): the chosen initial parameter
     // set is loaded into the table and, when the user agrees, downloaded.
@@ -299,7 +299,7 @@ private:
     void commitEditedRow();
 
 public:
-    // ---- Table download (paramtable/mainwindow_download.cpp) ---------------
+    // ---- Table download (hub/mainwindow_download.cpp) ---------------
     // Called by the download options dialog's "Ok": re-checks the link and
     // the busy flags, loads the list and opens the download with the read of
     // the drive's calibration value.
@@ -319,12 +319,16 @@ public:
     void reportDownloadRefused(const QString &address, std::uint8_t code);
     QString workbookCalibrationText;
 
-    // ---- Save the table to a workbook (paramtable/mainwindow_save.cpp) -----
+    // ---- Save the table to a workbook (hub/mainwindow_save.cpp) -----
     void saveTableWorkbook();
 
 private:
     HubOwner *m_ownerWindow = nullptr;
     std::unique_ptr<HubWindows> m_windows;
+    // The table workbook as the group tree opened it during construction,
+    // handed on to the table loader so that the file is read and parsed
+    // once; released as soon as the table is loaded.
+    std::shared_ptr<WorkbookReader> m_startupWorkbook;
     void createTableJobs();
     void createDownloadJob(const JobParts &parts);
     // The download was stopped with a row under way: its notice waits.

@@ -1,4 +1,4 @@
-// The hub's door to the command job (paramtable/commandjob.h): the command
+// The hub's door to the command job (jobs/commandjob.h): the command
 // queue's entry point and the tick.
 #include "hub/mainwindow.h"
 

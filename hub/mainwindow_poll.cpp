@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "seam/dialogseam.h"
+#include "hub/restyle.h"
 #include "hub/linkguards.h"
 #include "hub/monitorfeed.h"
 #include "jobs/polljob.h"
@@ -38,7 +39,7 @@ void MainWindow::connectPollJob()
 void MainWindow::showLinkStatus(LinkStatus status)
 {
     const bool normal = status == LinkStatus::Normal;
-    ui->label_5->setStyleSheet(normal ? QStringLiteral("background-color: rgb(0,255,0);")
+    restyle(ui->label_5, normal ? QStringLiteral("background-color: rgb(0,255,0);")
                                       : QStringLiteral("background-color: rgb(255,0,0);"));
     switch (status) {
     case LinkStatus::Normal:

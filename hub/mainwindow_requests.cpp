@@ -1,5 +1,5 @@
 // The hub's doors to the request, DI/DO and alarm-mask jobs
-// (paramtable/requestjobs.h): the request queue's entry point, the ticks, and
+// (jobs/requestjobs.h): the request queue's entry point, the ticks, and
 // what the jobs report to the user.
 #include "hub/mainwindow.h"
 #include "hub/monitorfeed.h"

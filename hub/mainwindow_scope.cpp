@@ -1,4 +1,4 @@
-// The hub's doors to the oscilloscope's jobs (paramtable/scopesampling.h).
+// The hub's doors to the oscilloscope's jobs (jobs/scopesampling.h).
 #include "hub/mainwindow.h"
 
 #include "jobs/scopesampling.h"

@@ -51,7 +51,8 @@ bool MainWindow::openInitWorkbook(const QString &path)
 {
     loginOnlyCodes.clear();
     treeChildren.clear();
-    WorkbookReader reader;
+    auto opened = std::make_shared<WorkbookReader>();
+    WorkbookReader &reader = *opened;
     // A workbook that cannot be read has no table headers either.
     bool ok = reader.open(path);
     for (int i = 0; ok && i < reader.sheetCount(); ++i) {
@@ -61,6 +62,9 @@ bool MainWindow::openInitWorkbook(const QString &path)
     }
     if (!ok)
         dialogs::critical(this, grouptree::headerMismatchTitle(), grouptree::headerMismatchText());
+    // The constructor loads the table from the same file next.
+    if (ok && !uiReady && path == tableWorkbookPath)
+        m_startupWorkbook = std::move(opened);
     return ok;
 }
 
@@ -137,10 +141,15 @@ void MainWindow::on_m_treeView_clicked(const QModelIndex &index)
 void MainWindow::loadStartupTable()
 {
     valueDescriptions.clear();
-    WorkbookReader reader;
-    // An unreadable workbook has already been reported by the tree loader.
-    if (!reader.open(tableWorkbookPath))
-        return;
+    std::shared_ptr<WorkbookReader> opened = std::move(m_startupWorkbook);
+    m_startupWorkbook.reset();
+    if (!opened) {
+        opened = std::make_shared<WorkbookReader>();
+        // An unreadable workbook has already been reported by the tree loader.
+        if (!opened->open(tableWorkbookPath))
+            return;
+    }
+    WorkbookReader &reader = *opened;
     for (int i = 0; i < reader.sheetCount(); ++i) {
         if (!reader.selectSheet(i))
             continue;

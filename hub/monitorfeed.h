@@ -10,7 +10,7 @@ class QWidget;
 // monitor), as signals: the hub never reaches into that window, and the
 // window connects what it shows. Nothing connected, nothing shown: the hub
 // works the same without a monitor. What the hub must ask, it asks through
-// HubOwner (paramtable/hubowner.h).
+// HubOwner (hub/hubowner.h).
 class MonitorFeed : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "monitor/mainwindow1.h"
 
 #include "app/mainmainwindow.h"
+#include "hub/restyle.h"
 #include "monitor/hubrules.h"
 #include "hub/mainwindow.h"
 #include "scope/curvetestword.h"
@@ -38,8 +39,7 @@ void MainWindow1::setScopeRecordBox(int kind)
         return;
     QCheckBox *box = scope->m_cureRecordCheckBox;
     box->setCheckState(kind == 1 ? Qt::Checked : Qt::Unchecked);
-    box->setStyleSheet(
-        kind == 1 ? dixDoxConfigDialog->activeStyle : dixDoxConfigDialog->plainStyle);
+    restyle(box, kind == 1 ? dixDoxConfigDialog->activeStyle : dixDoxConfigDialog->plainStyle);
 }
 
 void MainWindow1::setScopeReadButton(int which)

@@ -7,6 +7,7 @@
 
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
+#include "hub/restyle.h"
 #include "jobs/blockdecoder.h"
 #include "monitor/statuslamps.h"
 #include "monitor/wheelbox.h"
@@ -52,7 +53,7 @@ void MainWindow1::recSignals(const QString &text, int kind)
             const bool set = word & (1u << bit);
             // Bit 1 (SON): the control-source label shows the servo-on state.
             if (bit == 1)
-                ui->pushButton_39->setStyleSheet(set
+                restyle(ui->pushButton_39, set
                         ? QStringLiteral("background-color: rgb(0,255,0);color: rgb(255,255,255);")
                         : QStringLiteral(
                             "background-color: rgb(0,0,255);color: rgb(255,255,255);"));

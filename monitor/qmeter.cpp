@@ -77,11 +77,17 @@ QMeter::QMeter(QWidget *owner, int type) : QWidget(owner), owner(owner), meterTy
 
 void QMeter::setValue(double value)
 {
-    m_value = meterscale::shownValue(value, m_minValue, m_maxValue);
+    const double shown = meterscale::shownValue(value, m_minValue, m_maxValue);
+    const bool wasOver = overThreshold;
+    // The poll hands the same value again and again while the drive stands
+    // still: a gauge that shows nothing new is not repainted.
+    const bool changed = shown != m_value || value != signedValue;
+    m_value = shown;
     signedValue = value;
     if (m_enableThreshold)
         checkThreshold();
-    update();
+    if (changed || overThreshold != wasOver)
+        update();
 }
 
 void QMeter::setValue(int value)

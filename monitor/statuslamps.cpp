@@ -1,5 +1,7 @@
 #include "monitor/statuslamps.h"
 
+#include "hub/restyle.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -98,8 +100,7 @@ void setLamp(QPushButton *lamp, bool lit)
 
 void setLabelStyle(QLabel *label, const char *style)
 {
-    if (label)
-        label->setStyleSheet(QString::fromLatin1(style));
+    restyle(label, QString::fromLatin1(style));
 }
 
 } // namespace statuslamps

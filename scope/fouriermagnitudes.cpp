@@ -22,11 +22,13 @@ FourierMagnitudes::FourierMagnitudes(int size) : m_size(std::max(2, size)), d(ne
 
 bool FourierMagnitudes::ensurePlan()
 {
-    // Planned at the first transform, not at construction: measuring takes
-    // about a hundred milliseconds, which a program that never samples should
-    // not pay at start-up.
+    // FFTW_ESTIMATE picks the plan from FFTW's rules without timing trial
+    // transforms: planning 1000 points takes microseconds where FFTW_MEASURE
+    // froze the GUI thread for over a hundred milliseconds at the first sweep,
+    // and the measured plan gained at most a few microseconds per transform.
+    // The magnitudes are the same transform's, to rounding.
     if (!d->plan && !d->planFailed && d->in && d->out) {
-        d->plan = fftw_plan_dft_r2c_1d(m_size, d->in, d->out, FFTW_MEASURE);
+        d->plan = fftw_plan_dft_r2c_1d(m_size, d->in, d->out, FFTW_ESTIMATE);
         d->planFailed = !d->plan;
     }
     return d->plan != nullptr;

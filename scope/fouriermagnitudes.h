@@ -7,8 +7,8 @@
 // The amplitudes of a block of samples over frequency: FFTW's real-to-complex
 // transform of n points, magnitudes of bins 0 .. n/2 - 1 (bin 0 is the sum of
 // the samples; no window, no scaling, no mean removed). The plan is made once
-// for the size and reused for every block of that size; planning with
-// FFTW_MEASURE takes far longer than a transform.
+// for the size, at the first transform, and reused for every block of that
+// size.
 class FourierMagnitudes
 {
 public:

@@ -45,7 +45,7 @@ public:
     // fixed point), from the register value kept beside the value text.
     std::optional<double> parameterValue(const QString &address) const;
 
-    // Conversions by data type (paramtable/valueconversions.h).
+    // Conversions by data type (table/valueconversions.h).
     QString storeReadValue(QStandardItemModel *model, int row, const QString &registerText) const;
     QString rowDecimalToHex(
         QStandardItemModel *model, int row, const QString &decimal, bool *ok) const;

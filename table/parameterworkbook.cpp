@@ -9,6 +9,9 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <map>
+#include <memory>
+
 namespace paramworkbook
 {
 
@@ -34,6 +37,9 @@ namespace
 
     constexpr Qt::ItemFlags FixedCellFlags
         = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    // A new item's own flags, editable.
+    constexpr Qt::ItemFlags EditableCellFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable
+        | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsEnabled;
 
 } // namespace
 
@@ -79,6 +85,43 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
 
     // Rows already loaded per address, for the duplicate report.
     QHash<QString, int> loadedRows;
+    // The cells of a colour class differ only in their text (and the value
+    // cell in its flags and register value): each is made as a copy of one
+    // item holding the background, the alignment and the flags, whose data
+    // it shares until it is given data of its own. An empty cell then costs
+    // the item alone, and no cell makes a brush of its own.
+    std::map<QRgb, std::unique_ptr<QStandardItem>> prototypes;
+    const auto prototypeOf = [&prototypes](const QColor &colour) {
+        std::unique_ptr<QStandardItem> &p = prototypes[colour.isValid() ? colour.rgba() : 0];
+        if (!p) {
+            p = std::make_unique<QStandardItem>();
+            // An unknown colour class paints no background.
+            if (colour.isValid())
+                p->setBackground(QBrush(colour, Qt::SolidPattern));
+            p->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            p->setFlags(FixedCellFlags);
+            // Leaves room for the text: a copy given its text does not grow
+            // its data a second time.
+            p->setText(QStringLiteral(" "));
+            p->setData(QVariant(), Qt::DisplayRole);
+        }
+        return p.get();
+    };
+    // Past the name and value columns most texts repeat from row to row
+    // (types, access, colour class, group, radix, ranges): a cell with the
+    // text and colour of an earlier one is a copy of it and shares its data.
+    std::map<std::pair<QRgb, QString>, std::unique_ptr<QStandardItem>> repeated;
+    const auto repeatedOf = [&repeated](const QStandardItem *prototype, const QColor &colour,
+                                const QString &text) {
+        std::unique_ptr<QStandardItem> &p
+            = repeated[{ colour.isValid() ? colour.rgba() : 0, text }];
+        if (!p) {
+            p.reset(prototype->clone());
+            if (!text.isEmpty())
+                p->setText(text);
+        }
+        return p.get();
+    };
     for (int row = 2;; ++row) {
         const QString address = sheet.cellText(row, AddressCell);
         if (address.isEmpty())
@@ -113,21 +156,21 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
                 sheet.cellText(row, Column4Cell), sheet.cellText(row, ValueCell), description));
         t.addrToEditMark.insert(address, QStringLiteral("F"));
 
+        const QStandardItem *prototype = prototypeOf(colour);
         for (int column = 0; column < ModelColumns; ++column) {
-            auto *item = new QStandardItem;
             const QString text = sheet.cellText(row, column + 1);
+            if (column > ValueColumn) {
+                model->setItem(modelRow, column, repeatedOf(prototype, colour, text)->clone());
+                t.groupNextColumn[g] = column + 1;
+                continue;
+            }
+            QStandardItem *item = prototype->clone();
             if (column == ValueColumn)
                 paramcells::setValueText(item, type, radix, text);
-            else
+            else if (!text.isEmpty()) // no text reads as "", as an empty text does
                 item->setText(text);
-            // An unknown colour class paints no background.
-            if (colour.isValid())
-                item->setBackground(QBrush(colour, Qt::SolidPattern));
-            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            if (!(column == ValueColumn && editable))
-                item->setFlags(FixedCellFlags);
-            else
-                item->setFlags(item->flags() | Qt::ItemIsEditable);
+            if (column == ValueColumn && editable)
+                item->setFlags(EditableCellFlags);
             if (column == NameColumn)
                 item->setToolTip(text);
             model->setItem(modelRow, column, item);

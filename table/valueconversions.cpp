@@ -329,6 +329,16 @@ void rebuildReadOnlyModel(const QMap<int, QStandardItemModel *> &groupModels, in
     cellFont.setPointSize(12);
     cellFont.setWeight(59);
     const QString readOnlyAccess = QStringLiteral("读");
+    // Every cell a copy of one item holding the flags, the alignment and the
+    // font, sharing its data until given a text: a font set per cell costs
+    // each cell an allocation of its own.
+    QStandardItem prototype;
+    prototype.setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    prototype.setTextAlignment(Qt::AlignCenter);
+    prototype.setFont(cellFont);
+    // Room for the text, so that a copy given its text grows only once.
+    prototype.setText(QStringLiteral(" "));
+    prototype.setData(QVariant(), Qt::DisplayRole);
     for (int g = 0; g < groupCount; ++g) {
         const QStandardItemModel *group = groupModels.value(g, nullptr);
         if (!group)
@@ -338,10 +348,10 @@ void rebuildReadOnlyModel(const QMap<int, QStandardItemModel *> &groupModels, in
                 continue;
             QList<QStandardItem *> items;
             for (int c = 0; c < columns; ++c) {
-                auto *item = new QStandardItem(cellText(group, i, c));
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-                item->setTextAlignment(Qt::AlignCenter);
-                item->setFont(cellFont);
+                QStandardItem *item = prototype.clone();
+                const QString text = cellText(group, i, c);
+                if (!text.isEmpty()) // no text reads as "", as an empty text does
+                    item->setText(text);
                 if (c == 1)
                     item->setToolTip(item->text());
                 items << item;

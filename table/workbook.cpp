@@ -165,6 +165,13 @@ bool WorkbookReader::selectSheet(const QString &name)
 
 bool WorkbookReader::selectSheet(int index)
 {
+    // The sheet in hand is not parsed again: open() has already loaded the
+    // first one, which every caller then selects, and a large sheet takes a
+    // good part of the start-up to parse.
+    if (m_backend && index >= 0 && index == m_current) {
+        m_error.clear();
+        return true;
+    }
     clearSheet();
     if (!m_backend)
         return fail(QStringLiteral("no workbook is open"));

@@ -53,6 +53,7 @@ private slots:
     void block5ControlSourceModeAndDiDo();
 
     void statusWordLamps();
+    void repeatedWordsRestyleNothing();
     void hiddenLampPairs();
     void unknownKindsAndFlagsChangeNothing();
     void stateDisplays();
@@ -325,6 +326,51 @@ void TestMonitorDecode::statusWordLamps()
     QVERIFY(m_monitor->faultWord1Lamps.value(15)->isEnabled());
     QVERIFY(!m_monitor->faultWord1Lamps.value(7)->isEnabled());
     QCOMPARE(m_monitor->faultWord1Labels.value(15)->text(), QStringLiteral("Lacth"));
+}
+
+namespace
+{
+
+// Counts the style changes each watched widget goes through.
+struct StyleChanges : QObject {
+    QHash<QObject *, int> count;
+    void watch(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            ++count[o];
+        return false;
+    }
+};
+
+} // namespace
+
+void TestMonitorDecode::repeatedWordsRestyleNothing()
+{
+    // The poll hands the same words every tick: a lamp label or the
+    // control-source label is restyled only when its bit changes.
+    Ui::MainWindow1 *ui = m_monitor->ui;
+    StyleChanges changes;
+    for (QLabel *label : m_monitor->statusWordLabels)
+        changes.watch(label);
+    for (QLabel *label : m_monitor->faultWord1Labels)
+        changes.watch(label);
+    changes.watch(ui->pushButton_39);
+
+    m_monitor->recSignals(QStringLiteral("0402"), 1);
+    m_monitor->recSignals(QStringLiteral("0001"), 9);
+    QVERIFY(changes.count.value(m_monitor->statusWordLabels.value(10)) > 0);
+    QVERIFY(changes.count.value(ui->pushButton_39) > 0);
+    changes.count.clear();
+    m_monitor->recSignals(QStringLiteral("0402"), 1);
+    m_monitor->recSignals(QStringLiteral("0001"), 9);
+    QVERIFY2(changes.count.isEmpty(), "the same words restyled a label");
+
+    m_monitor->recSignals(QStringLiteral("0400"), 1);
+    QCOMPARE(changes.count.keys().size(), 2);
+    QVERIFY(changes.count.value(m_monitor->statusWordLabels.value(1)) > 0);
+    QVERIFY(changes.count.value(ui->pushButton_39) > 0);
+    QCOMPARE(style(m_monitor->statusWordLabels, 1), QStringLiteral("color: rgb(0,0,0);"));
 }
 
 void TestMonitorDecode::hiddenLampPairs()

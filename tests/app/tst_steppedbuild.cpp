@@ -1,0 +1,60 @@
+#include "app/steppedbuild.h"
+
+#include <QTimer>
+#include <QtTest>
+
+// A construction in steps: one step per turn of the event loop, in order,
+// with room between them for the loop's own work, and `done` last.
+class TestSteppedBuild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stepsRunInOrderOnePerTurn();
+    void deletedBuildRunsNoMoreSteps();
+};
+
+void TestSteppedBuild::stepsRunInOrderOnePerTurn()
+{
+    SteppedBuild build;
+    QStringList log;
+    for (const char *name : { "a", "b", "c" })
+        build.add([&log, name] { log << QLatin1String(name); });
+    // A timer due at once stands for the loop's other work (a paint, a
+    // probe): it must run between two steps, not after the whole build.
+    QTimer other;
+    other.setInterval(0);
+    connect(&other, &QTimer::timeout, [&log] {
+        if (log.isEmpty() || log.last() != QLatin1String("-"))
+            log << QStringLiteral("-");
+    });
+    bool done = false;
+    build.start([&] { done = true; });
+    QVERIFY(build.isRunning());
+    QVERIFY2(log.isEmpty(), "no step runs before the loop turns");
+    other.start();
+    QTRY_VERIFY(done);
+    other.stop();
+    QStringList steps = log;
+    steps.removeAll(QStringLiteral("-"));
+    QCOMPARE(steps, QStringList({ "a", "b", "c" }));
+    QVERIFY2(log.indexOf(QStringLiteral("-"), log.indexOf(QStringLiteral("a")))
+                 < log.indexOf(QStringLiteral("c")),
+        qPrintable(log.join(QLatin1Char(' '))));
+    QVERIFY(!build.isRunning());
+    QCOMPARE(build.stepsLeft(), 0);
+}
+
+void TestSteppedBuild::deletedBuildRunsNoMoreSteps()
+{
+    int ran = 0;
+    auto *build = new SteppedBuild;
+    build->add([&] { ++ran; });
+    build->add([&] { ++ran; });
+    build->start();
+    delete build;
+    QTest::qWait(20);
+    QCOMPARE(ran, 0);
+}
+
+QTEST_MAIN(TestSteppedBuild)
+#include "tst_steppedbuild.moc"
