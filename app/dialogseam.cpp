@@ -30,6 +30,14 @@ QMessageBox::Icon iconOf(BoxKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Texts carry file names, paths, cells and drive texts: a name such as
+// "<font size=7>SAFE" must read as written, never be rendered.
+void showPlainText(QMessageBox *box, const QString &text)
+{
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+}
+
 } // namespace
 
 QMessageBox::StandardButton WidgetDialogSeam::box(QWidget *parent, BoxKind kind,
@@ -40,7 +48,8 @@ QMessageBox::StandardButton WidgetDialogSeam::box(QWidget *parent, BoxKind kind,
     // A box always has a button to close it.
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
-    QMessageBox box(iconOf(kind), title, text, buttons, parent);
+    QMessageBox box(iconOf(kind), title, QString(), buttons, parent);
+    showPlainText(&box, text);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -48,7 +57,8 @@ QMessageBox::StandardButton WidgetDialogSeam::box(QWidget *parent, BoxKind kind,
 int WidgetDialogSeam::choice(QWidget *parent, BoxKind kind, const QString &title,
                              const QString &text, const QStringList &buttonTexts)
 {
-    QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(kind), title, QString(), QMessageBox::NoButton, parent);
+    showPlainText(&box, text);
     QList<QAbstractButton *> buttons;
     for (const QString &t : buttonTexts)
         buttons << box.addButton(t, QMessageBox::AcceptRole);
@@ -67,7 +77,8 @@ void WidgetDialogSeam::notice(NoticeKind kind, const QString &title, const QStri
     auto *box = new QMessageBox(kind == NoticeKind::Error     ? QMessageBox::Critical
                                 : kind == NoticeKind::Warning ? QMessageBox::Warning
                                                               : QMessageBox::Information,
-                                title, text);
+                                title, QString());
+    showPlainText(box, text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -60,6 +60,7 @@ QMessageBox::StandardButton PictureSeam::box(QWidget *parent, BoxKind kind, cons
 {
     logMessage("box", title, text);
     QMessageBox shownBox(iconOf(kind), title, text, buttons, parent);
+    shownBox.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         shownBox.setDefaultButton(defaultButton);
     picture(&shownBox, step + QStringLiteral("-box"));
@@ -75,6 +76,7 @@ int PictureSeam::choice(QWidget *parent, BoxKind kind, const QString &title, con
 {
     logMessage("choice", title, text);
     QMessageBox shownBox(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    shownBox.setTextFormat(Qt::PlainText);
     for (const QString &buttonText : buttonTexts)
         shownBox.addButton(buttonText, QMessageBox::ActionRole);
     picture(&shownBox, step + QStringLiteral("-choice"));
