@@ -4,8 +4,15 @@
 
 #include "paramtable/readersandbox.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QVector>
 
 #include <freexl.h>
@@ -293,8 +300,12 @@ int endChild(pid_t child, bool stop, const QElapsedTimer &clock, qint64 deadline
                 g_lastEnd = XlsChildEnd { int(child), status, false };
                 return status;
             }
-            if (ended < 0 && errno != EINTR)
-                break;
+            // Reaped elsewhere (a host that ignores SIGCHLD): the number may
+            // already be another process's, so it is never signalled.
+            if (ended < 0 && errno == ECHILD) {
+                g_lastEnd = XlsChildEnd { int(child), 0, false };
+                return 0;
+            }
             if (clock.elapsed() >= deadline)
                 break;
             ::poll(nullptr, 0, 2);
@@ -510,32 +521,64 @@ bool XlsBackend::open(const QString &path, QString *error)
     const qint64 deadline = g_deadlineMs.load();
     bool timedOut = false;
     bool tooLarge = false;
-    char buffer[65536];
-    for (;;) {
-        const qint64 left = deadline - clock.elapsed();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        struct pollfd wait = { fds[0], POLLIN, 0 };
-        const int ready = ::poll(&wait, 1, int(std::min<qint64>(left, 100)));
-        if (ready < 0 && errno != EINTR)
-            break;
-        if (ready <= 0)
-            continue;
+    // One read from the pipe; false once the stream is over (ended, refused,
+    // too large, or the pipe failed).
+    auto takeChunk = [&]() {
+        char buffer[65536];
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
+            return true;
         if (n <= 0)
-            break;
+            return false;
         m_received += n;
         if (m_received > kMaxChildStream) {
             tooLarge = true;
-            break;
+            return false;
         }
         m_pending.append(buffer, int(n));
-        if (!takeRecords())
-            break;
+        return takeRecords();
+    };
+
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (gui && QThread::currentThread() == gui->thread()) {
+        // On the GUI thread the wait is event-driven: windows repaint and
+        // timers run while the child reads, with the busy cursor; only input
+        // waits, so nothing can be started on the half-read workbook.
+        QEventLoop loop;
+        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+            if (!takeChunk()) {
+                readable.setEnabled(false);
+                loop.quit();
+            }
+        });
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            readable.setEnabled(false);
+            loop.quit();
+        });
+        limit.start(int(deadline));
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QGuiApplication::restoreOverrideCursor();
+    } else {
+        for (;;) {
+            const qint64 left = deadline - clock.elapsed();
+            if (left <= 0) {
+                timedOut = true;
+                break;
+            }
+            struct pollfd wait = { fds[0], POLLIN, 0 };
+            const int ready = ::poll(&wait, 1, int(std::min<qint64>(left, 100)));
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0)
+                continue;
+            if (!takeChunk())
+                break;
+        }
     }
     ::close(fds[0]);
     const bool killed = timedOut || tooLarge || !m_refusal.isEmpty();
