@@ -22,7 +22,7 @@ constexpr int kMaxWorkbookColumns = 16384;
 // cannot make the reader take more than some tens of megabytes: about 100
 // bytes of memory each. A workbook read whole (.xls) holds at most
 // kMaxWorkbookCells over all its sheets; text is bounded by characters.
-constexpr int kMaxSheetCells = 250000;
+constexpr int kMaxSheetCells = 500000;
 constexpr int kMaxWorkbookCells = 500000;
 constexpr int kMaxSharedStrings = 250000;
 constexpr qint64 kMaxSheetTextCharacters = 16 * 1024 * 1024;

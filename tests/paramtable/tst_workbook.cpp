@@ -371,7 +371,7 @@ void tst_Workbook::damagedFilesGiveAnError_data()
     row("bomb.xlsx", "too large");
     row("second-broken.xlsx", "sheet \"Bad\"", 1);
     row("duplicate-entry.xlsx", "holds the entry xl/worksheets/sheet1.xml twice");
-    row("many-cells.xlsx", "more than 250000 cells");
+    row("many-cells.xlsx", "more than 500000 cells");
     row("many-strings.xlsx", "more than 250000 shared strings");
     row("long-texts.xlsx", "more than 16777216 characters");
     row("many-cells.xls", "more than 500000 cells");

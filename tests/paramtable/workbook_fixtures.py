@@ -181,7 +181,7 @@ def fixtures(out):
     # Far more cells, strings or text than a parameter workbook holds; each
     # compresses to little.
     package("many-cells.xlsx", [("S", "sheet1.xml", sheet(
-        ''.join('<row>' + '<c><v>1</v></c>' * 100 + '</row>' for _ in range(3000))))])
+        ''.join('<row>' + '<c><v>1</v></c>' * 100 + '</row>' for _ in range(6000))))])
     package("many-strings.xlsx", [("S", "sheet1.xml", one_cell)],
             shared='<sst %s>%s</sst>' % (ns, '<si><t>x</t></si>' * 300000))
     package("long-texts.xlsx", [("S", "sheet1.xml", sheet(
