@@ -1,6 +1,6 @@
 #include "fuzz_workbook.h"
 
-#include "paramtable/workbookbackend.h"
+#include "table/workbookbackend.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -10,7 +10,7 @@
 #include "app/mainmainwindow.h"
 #include "app/windowfit.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "shellfixture.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 
 #include "app/dialogseam.h"
 #include "app/informationdialog.h"
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // workbook), and the busy cursor shows; a child that never answers is given
 // up at the deadline all the same.
 
-#include "paramtable/workbook.h"
-#include "paramtable/workbookbackend.h"
+#include "table/workbook.h"
+#include "table/workbookbackend.h"
 
 #include <QGuiApplication>
 #include <QProcess>
