@@ -45,6 +45,14 @@ QMessageBox::StandardButton ask(QWidget *parent, BoxKind kind, const QString &ti
                                                            BoxButtons(defaultButton)));
 }
 
+// Texts carry file names, paths, cells and drive texts: a name such as
+// "<font size=7>SAFE" must read as written, never be rendered.
+void showPlainText(QMessageBox *box, const QString &text)
+{
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+}
+
 } // namespace
 
 BoxButtons WidgetDialogSeam::box(QWidget *parent, BoxKind kind, const QString &title,
@@ -53,7 +61,9 @@ BoxButtons WidgetDialogSeam::box(QWidget *parent, BoxKind kind, const QString &t
     // A box always has a button to close it.
     if (buttons == boxbutton::NoButton)
         buttons = boxbutton::Ok;
-    QMessageBox box(iconOf(kind), title, text, QMessageBox::StandardButtons(int(buttons)), parent);
+    QMessageBox box(iconOf(kind), title, QString(), QMessageBox::StandardButtons(int(buttons)),
+                    parent);
+    showPlainText(&box, text);
     box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     return BoxButtons(box.exec());
 }
@@ -61,7 +71,8 @@ BoxButtons WidgetDialogSeam::box(QWidget *parent, BoxKind kind, const QString &t
 int WidgetDialogSeam::choice(QWidget *parent, BoxKind kind, const QString &title,
                              const QString &text, const QStringList &buttonTexts)
 {
-    QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(kind), title, QString(), QMessageBox::NoButton, parent);
+    showPlainText(&box, text);
     QList<QAbstractButton *> buttons;
     for (const QString &t : buttonTexts)
         buttons << box.addButton(t, QMessageBox::AcceptRole);
@@ -80,7 +91,8 @@ void WidgetDialogSeam::notice(NoticeKind kind, const QString &title, const QStri
     auto *box = new QMessageBox(kind == NoticeKind::Error     ? QMessageBox::Critical
                                 : kind == NoticeKind::Warning ? QMessageBox::Warning
                                                               : QMessageBox::Information,
-                                title, text);
+                                title, QString());
+    showPlainText(box, text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -39,8 +39,10 @@ void InformationDialog::showOver(const QWidget *over, const QString &text)
     if (!over)
         return;
     move(over->x() + over->width() / 2 - 140, over->y() + 100);
-    if (QLabel *label = labels.value(0, nullptr))
+    if (QLabel *label = labels.value(0, nullptr)) {
+        label->setTextFormat(Qt::PlainText);
         label->setText(text);
+    }
     showBriefly();
 }
 

@@ -41,6 +41,8 @@ void PoPInforForm::showPopup(int mode, int, const QString &title, const QString 
     if (mode == 0)
         timer->stop();
     setWindowTitle(title);
+    // Notices carry outside texts (file names, drive texts): never markup.
+    ui->label->setTextFormat(Qt::PlainText);
     ui->label->setText(text);
     placeButton();
 }

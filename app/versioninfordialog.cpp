@@ -118,6 +118,7 @@ void VersionInforDialog::showDriveVersion(QString *text)
         return;
     }
     ui->groupBox->show();
+    ui->label_2->setTextFormat(Qt::PlainText);
     ui->label_2->setText(model->name);
     hub->driveModelText = model->name;
 
@@ -135,7 +136,8 @@ void VersionInforDialog::showDriveVersion(QString *text)
     if (*text == m_shownVersionText)
         return;
     m_shownVersionText = *text;
-    ui->textEdit->setText(*text);
+    // Texts read from the drive, shown as they are.
+    ui->textEdit->setPlainText(*text);
     // An open dialog keeps the size the user gave it; a hidden one is fitted
     // to its text: every line whole, as far as the screen allows.
     if (!isVisible())

@@ -28,14 +28,11 @@ inline QString writeFuzzInput(const std::uint8_t *data, std::size_t size, const 
     return path;
 }
 
-inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const char *suffix)
+// Opens and reads every sheet; false when the workbook was refused.
+inline bool readWorkbook(WorkbookReader &reader, const QString &path)
 {
-    const QString path = writeFuzzInput(data, size, suffix);
-    if (path.isEmpty())
-        return 0;
-    WorkbookReader reader;
     if (!reader.open(path))
-        return 0;
+        return false;
     for (int sheet = 0; sheet < reader.sheetCount() && sheet < 8; ++sheet) {
         if (!reader.selectSheet(sheet))
             continue;
@@ -45,5 +42,15 @@ inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const c
             for (int c = 0; c <= columns + 1; ++c)
                 (void)reader.cellText(r, c);
     }
+    return true;
+}
+
+inline int readWorkbookInput(const std::uint8_t *data, std::size_t size, const char *suffix)
+{
+    const QString path = writeFuzzInput(data, size, suffix);
+    if (path.isEmpty())
+        return 0;
+    WorkbookReader reader;
+    readWorkbook(reader, path);
     return 0;
 }

@@ -122,6 +122,7 @@ public:
     QMap<QString, int> &readOnlyAddrToRow = m_table.readOnlyAddrToRow;
     QString &tableWorkbookPath = m_table.tableWorkbookPath;
     bool tableMissing = false; // the family workbook was in no data folder
+    bool tableRefused = false; // the family workbook could not be read or lacks the headers
     QVector<ValueDescription> &valueDescriptions = m_table.valueDescriptions;
     QMap<QString, QString> &addrToStarBits = m_table.addrToStarBits;
     QMap<QString, QString> &addrToHashBits = m_table.addrToHashBits;

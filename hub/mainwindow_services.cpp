@@ -244,7 +244,7 @@ void MainWindow::checkUiAddresses()
         uiCheckNames.insert(i, QString::fromUtf8(UiAddresses[i].name));
         uiCheckAddresses.insert(i, QString::fromLatin1(UiAddresses[i].address));
     }
-    for (int i = 0; i < count && !tableMissing; ++i) {
+    for (int i = 0; i < count && !tableMissing && !tableRefused; ++i) {
         const QString address = uiCheckAddresses.value(i);
         if (!modelOf(address)) {
             dialogs::critical(this, QStringLiteral("检测UI配置"),

@@ -43,8 +43,9 @@ void MainWindow::setupTreeView()
     }
     treeModels.insert(0, new QStandardItemModel(ui->m_treeView));
     ui->m_treeView->setHeaderHidden(true);
-    if (!tableMissing) // already reported
-        openInitWorkbook(tableWorkbookPath);
+    // A missing workbook is already reported; a refused one is reported
+    // here, and then no part of it reaches the table either.
+    tableRefused = !tableMissing && !openInitWorkbook(tableWorkbookPath);
 }
 
 bool MainWindow::openInitWorkbook(const QString &path)
@@ -53,10 +54,14 @@ bool MainWindow::openInitWorkbook(const QString &path)
     treeChildren.clear();
     auto opened = std::make_shared<WorkbookReader>();
     WorkbookReader &reader = *opened;
-    // A workbook that cannot be read has no table headers either.
+    // A workbook that cannot be read has no table headers either. Every
+    // sheet is checked before any of them is loaded, so a refused workbook
+    // leaves no group behind.
     bool ok = reader.open(path);
-    for (int i = 0; ok && i < reader.sheetCount(); ++i) {
+    for (int i = 0; ok && i < reader.sheetCount(); ++i)
         ok = reader.selectSheet(i) && grouptree::hasTableHeaders(reader);
+    for (int i = 0; ok && i < reader.sheetCount(); ++i) {
+        ok = reader.selectSheet(i);
         if (ok)
             loadParameterTree(reader);
     }
@@ -140,6 +145,10 @@ void MainWindow::on_m_treeView_clicked(const QModelIndex &index)
 
 void MainWindow::loadStartupTable()
 {
+    // A missing, unreadable or refused workbook has already been reported by
+    // the tree loader; the table stays as it was.
+    if (tableMissing || tableRefused)
+        return;
     valueDescriptions.clear();
     std::shared_ptr<WorkbookReader> opened = std::move(m_startupWorkbook);
     m_startupWorkbook.reset();

@@ -61,6 +61,7 @@ bool MainWindow::tableStale() const
 void MainWindow::showTableStale()
 {
     const QString text = tableReadJob ? tableReadJob->staleText() : QString();
+    ui->label_4->setTextFormat(Qt::PlainText); // addresses from the workbook
     ui->label_4->setText(text);
     ui->label_4->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
     ui->label_4->setVisible(!text.isEmpty());

@@ -19,8 +19,9 @@ void fillSetValues(const MainWindow *table, QWidget *boxParent, QLineEdit *const
         const QString address = QString::fromLatin1(setPointAddresses[i]);
         present[i] = table && table->modelOf(address);
         if (!present[i]) {
-            // (A table that was not found at all has been reported once.)
-            if (!table || !table->tableMissing)
+            // (A table that was not found at all, or was refused, has been
+            // reported once.)
+            if (!table || (!table->tableMissing && !table->tableRefused))
                 dialogs::critical(boxParent, QStringLiteral("参数表"),
                     QStringLiteral("初始化UI没有该地址，不符合规则！") + address, QMessageBox::Ok);
             continue;

@@ -27,8 +27,10 @@ void MainWindow1::updateGaugeScales()
     auto value = [this, hub](const char *address) -> std::optional<int> {
         const QString a = QLatin1String(address);
         if (!hub->modelOf(a)) {
-            dialogs::critical(this, QStringLiteral("参数表"),
-                QStringLiteral("初始化UI没有该地址，不符合规则！") + a, QMessageBox::Ok);
+            // A refused table has been reported once, by its own box.
+            if (!hub->tableRefused)
+                dialogs::critical(this, QStringLiteral("参数表"),
+                    QStringLiteral("初始化UI没有该地址，不符合规则！") + a, QMessageBox::Ok);
             return std::nullopt;
         }
         const std::optional<double> v = hub->parameterValue(a);

@@ -7,8 +7,11 @@
 #include "table/signin.h"
 
 #include <QCloseEvent>
+#include <QThread>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <memory>
 
 loginDialog::loginDialog(QWidget *parent)
     : QDialog(parent), owner(qobject_cast<MainWindow *>(parent)), ui(new Ui::loginDialog)
@@ -45,6 +48,11 @@ loginDialog::loginDialog(QWidget *parent)
 
 loginDialog::~loginDialog()
 {
+    if (m_check) {
+        m_check->disconnect(this);
+        m_check->wait();
+        delete m_check;
+    }
     delete ui;
 }
 
@@ -52,7 +60,7 @@ void loginDialog::on_pushButton_clicked()
 {
     // Enter reaches here through the event filter even while the button is
     // held back.
-    if (!ui->pushButton->isEnabled())
+    if (!ui->pushButton->isEnabled() || m_check)
         return;
     const QString account = ui->lineEdit->text();
     const QString password = ui->lineEdit_2->text();
@@ -61,9 +69,35 @@ void loginDialog::on_pushButton_clicked()
             QStringLiteral("The account number or password is empty, please re-enter"));
         return;
     }
-    const bool ok = signin::credentialsMatch(account, password);
+    const QString stored = settings::read(signin::PasswordDigestKey);
+    if (!signin::storedDigestValid(stored)) {
+        ui->lineEdit_2->clear();
+        dialogs::critical(this, QStringLiteral("error"), signin::damagedDigestText());
+        return;
+    }
+    // The derivation takes a good part of a second by design: it runs on a
+    // thread of its own, the window stays responsive and the button rests
+    // until the answer is in. The account is compared all the same, so a
+    // wrong account costs the same time as a wrong password.
+    ui->pushButton->setEnabled(false);
+    const bool accountOk = account == signin::acceptedAccount();
+    auto passwordOk = std::make_shared<bool>(false);
+    m_check = QThread::create(
+        [passwordOk, password, stored] { *passwordOk = signin::passwordMatches(password, stored); });
+    connect(m_check, &QThread::finished, this, [this, accountOk, passwordOk, password, stored] {
+        m_check->deleteLater();
+        m_check = nullptr;
+        ui->pushButton->setEnabled(true);
+        finishSignIn(accountOk && *passwordOk, password, stored);
+    });
+    m_check->start();
+}
+
+void loginDialog::finishSignIn(bool ok, const QString &password, const QString &stored)
+{
     ui->lineEdit_2->clear();
     if (ok) {
+        signin::upgradeDigest(password, stored);
         emit emitIsLogin(true);
         signedInFlag = true;
         hide();

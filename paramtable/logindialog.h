@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class MainWindow;
+class QThread;
 
 namespace Ui
 {
@@ -20,6 +21,8 @@ public:
     ~loginDialog() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A typed password is being checked (off the GUI thread).
+    bool checkingPassword() const { return m_check != nullptr; }
 
     MainWindow *owner = nullptr;
     bool signedInFlag = false;
@@ -40,4 +43,7 @@ protected:
 
 private:
     void holdBackSignIn();
+    void finishSignIn(bool ok, const QString &password, const QString &stored);
+
+    QThread *m_check = nullptr;
 };

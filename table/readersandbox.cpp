@@ -119,6 +119,18 @@ namespace
             SB_ALLOW_NR(__NR_gettid),
             SB_ALLOW_NR(__NR_exit),
             SB_ALLOW_NR(__NR_exit_group),
+#ifdef SERVO_UNDER_ASAN
+            // What AddressSanitizer itself does in a process that ends or
+            // reports (alternate signal stacks, its own handlers, limits,
+            // guard pages, yielding in its locks); only in those builds.
+            SB_ALLOW_NR(__NR_sigaltstack),
+            SB_ALLOW_NR(__NR_rt_sigaction),
+            SB_ALLOW_NR(__NR_prlimit64),
+#ifdef __NR_getrlimit
+            SB_ALLOW_NR(__NR_getrlimit),
+#endif
+            SB_ALLOW_NR(__NR_sched_yield),
+#endif
 
             // write(2) only to descriptor 0, the pipe to the parent.
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 4),
@@ -172,12 +184,18 @@ void preloadConverters()
         (void)::iconv_open("UTF-8", source);
 }
 
-bool enter(int keepFd, std::size_t addressSpaceBudget)
+bool enter(int keepFd, std::size_t addressSpaceBudget, int cpuSeconds)
 {
-    // Our own crash handlers (and those of a test framework) must not run in
-    // here: a crash is simply the end of the child.
-    for (int sig : { SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGPIPE })
-        ::signal(sig, SIG_DFL);
+    // No handler of the host (ours, a test framework's, a fuzzer's alarm)
+    // runs in here and nothing is blocked: a crash is simply the end of the
+    // child, and the CPU limit's signal ends it.
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig != SIGKILL && sig != SIGSTOP)
+            ::signal(sig, SIG_DFL);
+    }
 
     const std::size_t mapped = mappedBytes();
 
@@ -191,6 +209,11 @@ bool enter(int keepFd, std::size_t addressSpaceBudget)
     // Descriptor 0 is the pipe; 1 is left for the workbook.
     if (!setLimit(RLIMIT_NOFILE, 2) || !setLimit(RLIMIT_FSIZE, 0) || !setLimit(RLIMIT_CORE, 0)
         || !setLimit(RLIMIT_NPROC, 0))
+        return false;
+    // SIGXCPU at the soft limit, SIGKILL a second later should the child
+    // block or catch the first.
+    const struct rlimit cpu = { rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1 };
+    if (cpuSeconds > 0 && ::setrlimit(RLIMIT_CPU, &cpu) != 0)
         return false;
 #ifndef SERVO_UNDER_ASAN
     // (AddressSanitizer reserves terabytes of shadow memory, so a fuzzing

@@ -10,7 +10,11 @@
 //   - may open files for reading only, write only to descriptor 0, never
 //     execute or map executable memory, never signal another process;
 //   - cannot write files (file-size limit 0), dump core, or grow its address
-//     space past `addressSpaceBudget` bytes over what it already maps;
+//     space past `addressSpaceBudget` bytes over what it already maps (not
+//     in AddressSanitizer builds, whose shadow memory is terabytes);
+//   - is ended by the kernel after `cpuSeconds` of CPU time (SIGXCPU, then
+//     SIGKILL a second later);
+//   - has every signal at its default action and none blocked;
 //   - runs with no_new_privs, so no set-uid program can ever raise it.
 // Anything else the kernel refuses with EPERM.
 //
@@ -23,7 +27,7 @@
 namespace readersandbox
 {
 
-bool enter(int keepFd, std::size_t addressSpaceBudget);
+bool enter(int keepFd, std::size_t addressSpaceBudget, int cpuSeconds);
 
 // Character sets FreeXL converts from; loading their converters before the
 // sandbox closes means no converter module has to be opened afterwards.

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,9 +21,45 @@ const settings::Key PasswordDigestKey { "HKEY_CURRENT_USER\\SOFTWARE\\KELVO_Gene
 namespace
 {
 
-    // Far above what any digest of ours carries, so a crafted setting cannot
-    // keep a sign-in busy for minutes.
-    constexpr int MaxIterations = 10000000;
+    constexpr int MinSaltLength = 1;
+    constexpr int MaxSaltLength = 64;
+
+    struct StoredDigest
+    {
+        int iterations = 0;
+        QByteArray salt;
+        QByteArray digest;
+    };
+
+    bool isHex(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+                return false;
+        }
+        return text.size() % 2 == 0;
+    }
+
+    bool parseStored(const QString &stored, StoredDigest *out)
+    {
+        const QStringList parts = stored.split(QLatin1Char('$'));
+        if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256"))
+            return false;
+        bool ok = false;
+        const int iterations = parts.at(1).toInt(&ok);
+        if (!ok || iterations < 1 || iterations > Iterations)
+            return false;
+        if (!isHex(parts.at(2)) || !isHex(parts.at(3)))
+            return false;
+        const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+        const QByteArray digest = QByteArray::fromHex(parts.at(3).toLatin1());
+        if (salt.size() < MinSaltLength || salt.size() > MaxSaltLength
+            || digest.size() != DigestLength)
+            return false;
+        *out = StoredDigest { iterations, salt, digest };
+        return true;
+    }
 
     // Equal length and equal bytes, looking at every byte whatever the first
     // difference.
@@ -174,20 +211,38 @@ QString digestText(const QString &password, const QByteArray &salt, int iteratio
             QString::fromLatin1(pbkdf2Sha256(password.toUtf8(), salt, iterations).toHex()));
 }
 
+bool storedDigestValid(const QString &stored)
+{
+    StoredDigest parsed;
+    return parseStored(stored, &parsed);
+}
+
+QString damagedDigestText()
+{
+    const auto store = settings::openRegistryKey(QString::fromLatin1(PasswordDigestKey.registryPath));
+    return QStringLiteral("The stored sign-in password (\"%1\" in %2) is damaged; nobody can "
+                          "sign in until it is set again.")
+        .arg(QString::fromLatin1(PasswordDigestKey.valueName), store->fileName());
+}
+
 bool passwordMatches(const QString &password, const QString &stored)
 {
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256"))
+    StoredDigest parsed;
+    if (!parseStored(stored, &parsed))
         return false;
-    bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1 || iterations > MaxIterations)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
-    const QByteArray digest = QByteArray::fromHex(parts.at(3).toLatin1());
-    if (salt.isEmpty() || digest.isEmpty())
-        return false;
-    return sameBytes(pbkdf2Sha256(password.toUtf8(), salt, iterations, digest.size()), digest);
+    return sameBytes(
+        pbkdf2Sha256(password.toUtf8(), parsed.salt, parsed.iterations, DigestLength),
+        parsed.digest);
+}
+
+void upgradeDigest(const QString &password, const QString &stored)
+{
+    if (iterationsOf(stored) >= Iterations)
+        return;
+    QByteArray salt(16, '\0');
+    for (char &c : salt)
+        c = char(QRandomGenerator::system()->bounded(256));
+    settings::write(PasswordDigestKey, digestText(password, salt, Iterations));
 }
 
 QString acceptedAccount()
@@ -210,12 +265,8 @@ bool credentialsMatch(const QString &account, const QString &password)
     const bool ok = account == acceptedAccount() && passwordOk;
     // A digest of fewer rounds (written by an earlier version) still signs
     // in, and is replaced by one of today's strength.
-    if (ok && iterationsOf(stored) < Iterations) {
-        QByteArray salt(16, '\0');
-        for (char &c : salt)
-            c = char(QRandomGenerator::system()->bounded(256));
-        settings::write(PasswordDigestKey, digestText(password, salt, Iterations));
-    }
+    if (ok)
+        upgradeDigest(password, stored);
     return ok;
 }
 

@@ -21,8 +21,10 @@ extern const settings::Key PasswordDigestKey;
 
 // Rounds of a digest written today (the OWASP figure for PBKDF2-HMAC-SHA256).
 // Digests of fewer rounds still verify and are rewritten at the next good
-// sign-in.
+// sign-in; more rounds than this are never worked through.
 constexpr int Iterations = 600000;
+// A digest is exactly one SHA-256 output; the salt 1 to 64 bytes.
+constexpr int DigestLength = 32;
 
 // The rounds a stored digest text names; 0 when it names none.
 int iterationsOf(const QString &stored);
@@ -33,9 +35,21 @@ QByteArray pbkdf2Sha256(
 // A stored digest text for `password` with the given salt.
 QString digestText(const QString &password, const QByteArray &salt, int iterations = Iterations);
 
-// True when `password` derives the digest of `stored`; a malformed stored
-// text accepts nothing.
+// A stored text of the form above with 1..Iterations rounds, a salt of 1 to
+// 64 bytes and a digest of DigestLength bytes. Anything else is damaged: a
+// digest of other length would accept more than one password in 2^256 (one
+// byte: one in 256), or cost one derivation per 32 bytes.
+bool storedDigestValid(const QString &stored);
+
+// The refusal of a damaged stored digest, naming the settings file.
+QString damagedDigestText();
+
+// True when `password` derives the digest of `stored`; a stored text that is
+// not valid accepts nothing, without any derivation.
 bool passwordMatches(const QString &password, const QString &stored);
+
+// After a good sign-in: a digest of fewer rounds than today's is rewritten.
+void upgradeDigest(const QString &password, const QString &stored);
 
 QString acceptedAccount();
 // Account compared exactly (case-sensitive), password by digest. A good pair

@@ -17,8 +17,15 @@ constexpr int kMaxWorkbookColumns = 16384;
 // thousand rows of 23 cells), and low enough that a crafted file of tiny
 // cells or strings cannot make the reader take gigabytes: about 100 bytes of
 // memory each.
-constexpr int kMaxSheetCells = 1000000;
-constexpr int kMaxSharedStrings = 1000000;
+// Cells and strings are bounded by what a parameter workbook can hold (a few
+// thousand rows of 23 cells) with a wide margin, so that a crafted file
+// cannot make the reader take more than some tens of megabytes: about 100
+// bytes of memory each. A workbook read whole (.xls) holds at most
+// kMaxWorkbookCells over all its sheets; text is bounded by characters.
+constexpr int kMaxSheetCells = 500000;
+constexpr int kMaxWorkbookCells = 500000;
+constexpr int kMaxSharedStrings = 250000;
+constexpr qint64 kMaxSheetTextCharacters = 16 * 1024 * 1024;
 
 inline quint64 workbookCellKey(int row, int column)
 {
@@ -58,5 +65,19 @@ std::unique_ptr<WorkbookReaderBackend> openXlsWorkbook(const QString &path, QStr
 // opened the workbook, inside its confinement (null: none).
 using XlsChildProbe = void (*)();
 void setXlsChildProbe(XlsChildProbe probe);
+// Tests only: the parent's deadline for the child in milliseconds (0: the
+// program's own).
+void setXlsChildDeadline(int milliseconds);
+
+// How the last .xls reader child of this thread ended: its wait status, and
+// whether the parent killed it (deadline passed, stream refused). Fuzzing
+// looks at it to see a child that died by a signal of its own.
+struct XlsChildEnd
+{
+    int pid = 0;
+    int status = 0;
+    bool killedByParent = false;
+};
+XlsChildEnd lastXlsChildEnd();
 
 #endif // PARAMTABLE_WORKBOOKBACKEND_H

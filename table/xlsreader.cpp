@@ -4,16 +4,28 @@
 
 #include "table/readersandbox.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QVector>
 
 #include <freexl.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -77,11 +89,26 @@ QString freexlErrorText(int code)
 // cells in memory (a full 65536 x 256 sheet of numbers is about 400 MB).
 constexpr std::size_t kChildAddressSpaceBudget = std::size_t(1) << 30;
 
-// The most the parent takes from the child: far more than any parameter
-// workbook's cells, and bounded so a crafted file cannot fill our memory.
-constexpr int kMaxChildStream = 256 * 1024 * 1024;
+// A parameter workbook is read in well under a second; a file that keeps the
+// reader busy this long is damaged or crafted. The parent waits no longer
+// than this, and the child's CPU limit ends it at the same mark should the
+// parent itself be stopped.
+constexpr int kChildDeadlineMs = 10000;
+constexpr int kChildCpuSeconds = kChildDeadlineMs / 1000;
+
+// The most the parent takes from the child: many times the cells of any
+// parameter workbook, and bounded so that a crafted file cannot swell the
+// program (what it gives is held as cells, about twice its size).
+constexpr qint64 kMaxChildStream = 32 * 1024 * 1024;
+// Excel's own limits on a sheet name (31 characters) and a cell's text
+// (32767), in UTF-8 with room to spare; a longer record is malformed.
+constexpr std::uint32_t kMaxXlsNameBytes = 1024;
+constexpr std::uint32_t kMaxXlsTextBytes = 32767 * 4;
+constexpr int kMaxXlsSheets = 1024;
 
 XlsChildProbe g_childProbe = nullptr;
+std::atomic<int> g_deadlineMs { kChildDeadlineMs };
+thread_local XlsChildEnd g_lastEnd;
 
 namespace wire
 {
@@ -139,13 +166,14 @@ namespace wire
     };
 
     // The child's whole work; never returns.
-    [[noreturn]] void readInChild(const char *path, int fd)
+    [[noreturn]] void readInChild(const char *path, int fd, pid_t parent)
     {
-        // A file that keeps the reader looping is as damaged as one that crashes
-        // it; no parameter workbook takes anywhere near this long.
-        alarm(30);
+        // The child never outlives the program that waits for it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            _exit(5);
         readersandbox::preloadConverters();
-        if (!readersandbox::enter(fd, kChildAddressSpaceBudget))
+        if (!readersandbox::enter(fd, kChildAddressSpaceBudget, kChildCpuSeconds))
             _exit(4);
         Writer out(0);
         const void *handle = nullptr;
@@ -256,36 +284,43 @@ namespace wire
         _exit(0);
     }
 
-    // Reads the child's stream from the parent side.
-    class Reader
-    {
-    public:
-        explicit Reader(const QByteArray &data) : m_data(data) { }
-        bool atEnd() const { return m_pos >= m_data.size(); }
-        template<typename T> bool get(T *value)
-        {
-            if (m_data.size() - m_pos < int(sizeof(T)))
-                return false;
-            std::memcpy(value, m_data.constData() + m_pos, sizeof(T));
-            m_pos += int(sizeof(T));
-            return true;
-        }
-        bool text(std::uint32_t length, QString *out)
-        {
-            if (std::uint32_t(m_data.size() - m_pos) < length)
-                return false;
-            *out = QString::fromUtf8(m_data.constData() + m_pos, int(length));
-            m_pos += int(length);
-            return true;
-        }
-
-    private:
-        const QByteArray &m_data;
-        int m_pos = 0;
-    };
-
 } // namespace wire
 
+// Reaps the child. One that is to be stopped, or that has not ended by the
+// deadline after closing its pipe, is killed first: SIGKILL cannot be
+// blocked, caught or ignored, so the wait after it is short. Returns the wait
+// status.
+int endChild(pid_t child, bool stop, const QElapsedTimer &clock, qint64 deadline)
+{
+    int status = 0;
+    if (!stop) {
+        for (;;) {
+            const pid_t ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == child) {
+                g_lastEnd = XlsChildEnd { int(child), status, false };
+                return status;
+            }
+            // Reaped elsewhere (a host that ignores SIGCHLD): the number may
+            // already be another process's, so it is never signalled.
+            if (ended < 0 && errno == ECHILD) {
+                g_lastEnd = XlsChildEnd { int(child), 0, false };
+                return 0;
+            }
+            if (clock.elapsed() >= deadline)
+                break;
+            ::poll(nullptr, 0, 2);
+        }
+    }
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    g_lastEnd = XlsChildEnd { int(child), status, true };
+    return status;
+}
+
+// The parent's side: it reads the child's records as they arrive, so no more
+// than one pipe buffer of raw stream is ever held, and it owns the child's
+// life: its own deadline, after which the child is killed whatever it does
+// with its signals, and a cap on what it takes.
 class XlsBackend : public WorkbookReaderBackend
 {
 public:
@@ -298,17 +333,173 @@ private:
         SheetCells cells;
         QString error; // empty when the sheet was read
     };
-    bool parse(const QByteArray &data, QString *error);
+    // Takes every complete record of the pending bytes; false when the stream
+    // is refused (m_refusal says why) or has ended.
+    bool takeRecords();
+    // Length of the record at p when all of it is there, 0 when more is to
+    // come, -1 when it is malformed.
+    static int recordLength(const char *p, int available);
+    void takeRecord(const char *p);
+    void refuse(const QString &why)
+    {
+        if (m_refusal.isEmpty())
+            m_refusal = why;
+    }
 
+    QByteArray m_pending;
     QStringList m_names;
     QVector<Sheet> m_sheets;
+    Sheet *m_sheet = nullptr;
+    int m_cells = 0;
+    qint64 m_received = 0;
+    bool m_done = false;
+    QString m_refusal;
 };
+
+template<typename T> T takeValue(const char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+int XlsBackend::recordLength(const char *p, int available)
+{
+    if (available < 1)
+        return 0;
+    auto withText = [&](int fixed, std::uint32_t most) {
+        if (available < fixed)
+            return 0;
+        const std::uint32_t length = takeValue<std::uint32_t>(p + fixed - 4);
+        if (length > most)
+            return -1;
+        return available < fixed + int(length) ? 0 : fixed + int(length);
+    };
+    auto fixed = [&](int size) { return available < size ? 0 : size; };
+    switch (p[0]) {
+    case wire::SheetName:
+        return withText(1 + 4, kMaxXlsNameBytes);
+    case wire::TextCell:
+        return withText(1 + 12, kMaxXlsTextBytes);
+    case wire::OpenFailed:
+    case wire::SheetStart:
+    case wire::SheetFailed:
+        return fixed(1 + 4);
+    case wire::SheetTooLarge:
+        return fixed(1 + 8);
+    case wire::IntCell:
+        return fixed(1 + 12);
+    case wire::DoubleCell:
+        return fixed(1 + 16);
+    case wire::Protected:
+    case wire::Done:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+void XlsBackend::takeRecord(const char *p)
+{
+    const char tag = p[0];
+    switch (tag) {
+    case wire::OpenFailed:
+        refuse(freexlErrorText(takeValue<std::int32_t>(p + 1)));
+        return;
+    case wire::Protected:
+        refuse(QStringLiteral("the .xls workbook is password-protected"));
+        return;
+    case wire::SheetName:
+        if (m_sheets.size() >= kMaxXlsSheets) {
+            refuse(QStringLiteral("the .xls workbook has more than %1 sheets").arg(kMaxXlsSheets));
+            return;
+        }
+        m_names.append(QString::fromUtf8(p + 5, int(takeValue<std::uint32_t>(p + 1))));
+        m_sheets.append(Sheet());
+        return;
+    case wire::SheetStart: {
+        const std::uint32_t index = takeValue<std::uint32_t>(p + 1);
+        if (index >= std::uint32_t(m_sheets.size()))
+            refuse(QStringLiteral("the .xls workbook is damaged (its reader sent sheet %1 of %2)")
+                       .arg(index + 1)
+                       .arg(m_sheets.size()));
+        else
+            m_sheet = &m_sheets[int(index)];
+        return;
+    }
+    case wire::SheetFailed:
+        if (m_sheet && m_sheet->error.isEmpty()) {
+            m_sheet->error = freexlErrorText(takeValue<std::int32_t>(p + 1));
+            m_cells -= m_sheet->cells.cells.size();
+            m_sheet->cells = SheetCells();
+        }
+        return;
+    case wire::SheetTooLarge:
+        if (m_sheet)
+            m_sheet->error = QStringLiteral("the sheet claims %1 rows and %2 columns, more "
+                                            "than an .xls sheet can hold")
+                                 .arg(takeValue<std::uint32_t>(p + 1))
+                                 .arg(takeValue<std::uint32_t>(p + 5));
+        return;
+    case wire::IntCell:
+    case wire::DoubleCell:
+    case wire::TextCell: {
+        const std::uint32_t row = takeValue<std::uint32_t>(p + 1);
+        const std::uint32_t column = takeValue<std::uint32_t>(p + 5);
+        if (!m_sheet || row >= kMaxXlsRows || column >= kMaxXlsColumns) {
+            refuse(QStringLiteral("the .xls workbook is damaged (its reader sent a cell "
+                                  "outside any sheet)"));
+            return;
+        }
+        if (!m_sheet->error.isEmpty())
+            return;
+        if (m_cells >= kMaxWorkbookCells) {
+            refuse(QStringLiteral("the .xls workbook holds more than %1 cells, more than a "
+                                  "parameter workbook can")
+                       .arg(kMaxWorkbookCells));
+            return;
+        }
+        QString text;
+        if (tag == wire::IntCell)
+            text = workbookNumberText(takeValue<std::int32_t>(p + 9));
+        else if (tag == wire::DoubleCell)
+            text = workbookNumberText(takeValue<double>(p + 9));
+        else
+            text = QString::fromUtf8(p + 13, int(takeValue<std::uint32_t>(p + 9)));
+        const int before = m_sheet->cells.cells.size();
+        m_sheet->cells.set(int(row) + 1, int(column) + 1, text);
+        m_cells += m_sheet->cells.cells.size() - before;
+        return;
+    }
+    case wire::Done:
+        m_done = true;
+        return;
+    }
+}
+
+bool XlsBackend::takeRecords()
+{
+    int pos = 0;
+    while (m_refusal.isEmpty() && !m_done) {
+        const int length = recordLength(m_pending.constData() + pos, m_pending.size() - pos);
+        if (length < 0)
+            refuse(QStringLiteral("the .xls workbook is damaged (its reader sent a malformed "
+                                  "record)"));
+        if (length <= 0)
+            break;
+        takeRecord(m_pending.constData() + pos);
+        pos += length;
+    }
+    m_pending.remove(0, pos);
+    return m_refusal.isEmpty() && !m_done;
+}
 
 bool XlsBackend::open(const QString &path, QString *error)
 {
     const QByteArray nativePath = QFile::encodeName(path);
+    const pid_t parent = ::getpid();
     int fds[2];
-    if (::pipe(fds) != 0) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         *error = QStringLiteral("the .xls reader could not start (%1)").arg(qt_error_string(errno));
         return false;
     }
@@ -321,115 +512,108 @@ bool XlsBackend::open(const QString &path, QString *error)
     }
     if (child == 0) {
         ::close(fds[0]);
-        wire::readInChild(nativePath.constData(), fds[1]);
+        wire::readInChild(nativePath.constData(), fds[1], parent);
     }
     ::close(fds[1]);
-    QByteArray data;
-    char buffer[65536];
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = g_deadlineMs.load();
+    bool timedOut = false;
     bool tooLarge = false;
-    for (;;) {
+    // One read from the pipe; false once the stream is over (ended, refused,
+    // too large, or the pipe failed).
+    auto takeChunk = [&]() {
+        char buffer[65536];
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return true;
         if (n <= 0)
-            break;
-        if (data.size() + n > kMaxChildStream) {
+            return false;
+        m_received += n;
+        if (m_received > kMaxChildStream) {
             tooLarge = true;
-            ::kill(child, SIGKILL);
-            break;
+            return false;
         }
-        data.append(buffer, int(n));
+        m_pending.append(buffer, int(n));
+        return takeRecords();
+    };
+
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (gui && QThread::currentThread() == gui->thread()) {
+        // On the GUI thread the wait is event-driven: windows repaint and
+        // timers run while the child reads, with the busy cursor; only input
+        // waits, so nothing can be started on the half-read workbook.
+        QEventLoop loop;
+        QSocketNotifier readable(fds[0], QSocketNotifier::Read);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+            if (!takeChunk()) {
+                readable.setEnabled(false);
+                loop.quit();
+            }
+        });
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            readable.setEnabled(false);
+            loop.quit();
+        });
+        limit.start(int(deadline));
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QGuiApplication::restoreOverrideCursor();
+    } else {
+        for (;;) {
+            const qint64 left = deadline - clock.elapsed();
+            if (left <= 0) {
+                timedOut = true;
+                break;
+            }
+            struct pollfd wait = { fds[0], POLLIN, 0 };
+            const int ready = ::poll(&wait, 1, int(std::min<qint64>(left, 100)));
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0)
+                continue;
+            if (!takeChunk())
+                break;
+        }
     }
     ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    const bool killed = timedOut || tooLarge || !m_refusal.isEmpty();
+    const int status = endChild(child, killed, clock, deadline);
+
+    if (timedOut) {
+        *error = QStringLiteral("the .xls reader did not finish within %1 s: the file is damaged "
+                                "or far larger than a parameter workbook")
+                     .arg(deadline / 1000.0);
+        return false;
+    }
     if (tooLarge) {
         *error = QStringLiteral("the .xls workbook holds more cells than a parameter workbook can");
         return false;
     }
-    const bool finished
-        = WIFEXITED(status) && WEXITSTATUS(status) == 0 && data.endsWith(wire::Done);
-    if (!parse(data, error))
+    if (!m_refusal.isEmpty()) {
+        *error = m_refusal;
         return false;
-    if (!finished) {
+    }
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
+        *error = QStringLiteral("the .xls reader used up its %1 s of processor time on it: the "
+                                "file is damaged or far larger than a parameter workbook")
+                     .arg(kChildCpuSeconds);
+        return false;
+    }
+    if (WIFSIGNALED(status)) {
+        *error = QStringLiteral("the .xls workbook is damaged: its reader crashed on it (signal %1)")
+                     .arg(WTERMSIG(status));
+        return false;
+    }
+    if (!m_done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = QStringLiteral("the .xls workbook is damaged (its reader stopped on it)");
         return false;
     }
-    return true;
-}
-
-bool XlsBackend::parse(const QByteArray &data, QString *error)
-{
-    wire::Reader in(data);
-    Sheet *sheet = nullptr;
-    char tag = 0;
-    while (in.get(&tag)) {
-        std::uint32_t a = 0, b = 0, length = 0;
-        std::int32_t code = 0;
-        QString text;
-        switch (tag) {
-        case wire::OpenFailed:
-            in.get(&code);
-            *error = freexlErrorText(code);
-            return false;
-        case wire::Protected:
-            *error = QStringLiteral("the .xls workbook is password-protected");
-            return false;
-        case wire::SheetName:
-            if (!in.get(&length) || !in.text(length, &text))
-                return true; // cut short: open() reports it
-            m_names.append(text);
-            m_sheets.append(Sheet());
-            break;
-        case wire::SheetStart:
-            if (!in.get(&a) || int(a) >= m_sheets.size())
-                return true;
-            sheet = &m_sheets[int(a)];
-            break;
-        case wire::SheetFailed:
-            if (sheet && in.get(&code)) {
-                sheet->error = freexlErrorText(code);
-                sheet->cells = SheetCells();
-            }
-            break;
-        case wire::SheetTooLarge:
-            if (sheet && in.get(&a) && in.get(&b))
-                sheet->error = QStringLiteral("the sheet claims %1 rows and %2 columns, more "
-                                              "than an .xls sheet can hold")
-                                   .arg(a)
-                                   .arg(b);
-            break;
-        case wire::IntCell:
-        case wire::DoubleCell:
-        case wire::TextCell: {
-            if (!in.get(&a) || !in.get(&b) || !sheet)
-                return true;
-            if (tag == wire::IntCell) {
-                if (!in.get(&code))
-                    return true;
-                text = workbookNumberText(code);
-            } else if (tag == wire::DoubleCell) {
-                double value = 0;
-                if (!in.get(&value))
-                    return true;
-                text = workbookNumberText(value);
-            } else if (!in.get(&length) || !in.text(length, &text)) {
-                return true;
-            }
-            if (sheet->error.isEmpty() && sheet->cells.cells.size() >= kMaxSheetCells) {
-                sheet->error = QStringLiteral("the sheet holds more than %1 cells").arg(kMaxSheetCells);
-                sheet->cells = SheetCells();
-            }
-            if (sheet->error.isEmpty())
-                sheet->cells.set(int(a) + 1, int(b) + 1, text);
-            break;
-        }
-        case wire::Done:
-            return true;
-        default:
-            return true;
-        }
-    }
+    m_pending = QByteArray();
     return true;
 }
 
@@ -453,6 +637,16 @@ bool XlsBackend::loadSheet(int index, SheetCells *cells, QString *error)
 void setXlsChildProbe(XlsChildProbe probe)
 {
     g_childProbe = probe;
+}
+
+void setXlsChildDeadline(int milliseconds)
+{
+    g_deadlineMs = milliseconds > 0 ? milliseconds : kChildDeadlineMs;
+}
+
+XlsChildEnd lastXlsChildEnd()
+{
+    return g_lastEnd;
 }
 
 std::unique_ptr<WorkbookReaderBackend> openXlsWorkbook(const QString &path, QString *error)

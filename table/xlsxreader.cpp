@@ -4,6 +4,8 @@
 #include "table/workbookbackend.h"
 
 #include <QFile>
+#include <QIODevice>
+#include <QSet>
 #include <QUrl>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -13,8 +15,53 @@
 namespace {
 
 // No part of a real workbook comes near this; a larger one is a damaged or
-// crafted archive (a "zip bomb"), refused before it exhausts memory.
+// crafted archive (a "zip bomb"). Parts are parsed as they are inflated, so
+// this bounds time, not memory.
 constexpr qint64 kMaxPartSize = 128 * 1024 * 1024;
+// A workbook package holds a few dozen parts.
+constexpr zip_int64_t kMaxEntries = 10000;
+
+// One part of the package, inflated as the XML reader asks for it, so no
+// part is ever held whole. A part that inflates past kMaxPartSize, or whose
+// data is damaged, ends with an error the parser reports in place of its own.
+class PartDevice : public QIODevice
+{
+public:
+    PartDevice(zip_file_t *file, const QString &name) : m_file(file), m_name(name)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    ~PartDevice() override { zip_fclose(m_file); }
+    bool isSequential() const override { return true; }
+    QString failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_failure.isEmpty())
+            return -1;
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (got < 0) {
+            m_failure = QStringLiteral("the part %1 is damaged (%2)")
+                            .arg(m_name,
+                                QString::fromUtf8(zip_error_strerror(zip_file_get_error(m_file))));
+            return -1;
+        }
+        m_inflated += got;
+        if (m_inflated > kMaxPartSize) {
+            m_failure = QStringLiteral("the part %1 is too large").arg(m_name);
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_file;
+    QString m_name;
+    QString m_failure;
+    qint64 m_inflated = 0;
+};
 
 QString zipErrorText(int code)
 {
@@ -167,13 +214,13 @@ public:
     bool loadSheet(int index, SheetCells *cells, QString *error) override;
 
 private:
-    bool readPart(const QString &name, QByteArray *data, QString *error) const;
+    std::unique_ptr<PartDevice> openPart(const QString &name, QString *error) const;
     bool hasPart(const QString &name) const;
     bool readRelationships(const QString &part, QHash<QString, QPair<QString, QString>> *targets,
                            QString *error) const;
     bool readWorkbook(const QString &part, QString *error);
     bool readSharedStrings(const QString &part, QString *error);
-    bool parseSheet(const QByteArray &data, const QString &part, SheetCells *cells,
+    bool parseSheet(PartDevice *device, const QString &part, SheetCells *cells,
                     QString *error) const;
     bool cellValue(const QStringRef &type, const QString &value, QString *text,
                    QString *error) const;
@@ -188,51 +235,37 @@ bool XlsxBackend::hasPart(const QString &name) const
     return zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
-bool XlsxBackend::readPart(const QString &name, QByteArray *data, QString *error) const
+std::unique_ptr<PartDevice> XlsxBackend::openPart(const QString &name, QString *error) const
 {
-    data->clear();
     const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0) {
         *error = QStringLiteral("the part %1 is missing").arg(name);
-        return false;
+        return nullptr;
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
         && stat.size > zip_uint64_t(kMaxPartSize)) {
         *error = QStringLiteral("the part %1 is too large (%2 bytes)").arg(name).arg(stat.size);
-        return false;
+        return nullptr;
     }
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file) {
         *error = QStringLiteral("the part %1 cannot be opened (%2)")
                          .arg(name, QString::fromUtf8(zip_strerror(m_zip)));
-        return false;
+        return nullptr;
     }
-    // The declared size may lie; the cap holds on what is actually inflated.
+    return std::make_unique<PartDevice>(file, name);
+}
+
+// The part's own failure (damaged, too large) explains a broken parse better
+// than what the XML reader made of the garbled text; a bad checksum only
+// shows once the part is read to its end.
+QString partErrorText(const QXmlStreamReader &xml, PartDevice &device, const QString &part)
+{
     char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-        if (got < 0) {
-            *error = QStringLiteral("the part %1 is damaged (%2)")
-                             .arg(name, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (data->size() + got > kMaxPartSize) {
-            *error = QStringLiteral("the part %1 is too large").arg(name);
-            ok = false;
-            break;
-        }
-        data->append(buffer, int(got));
-    }
-    zip_fclose(file);
-    if (!ok)
-        data->clear();
-    return ok;
+    while (device.failure().isEmpty() && device.read(buffer, sizeof buffer) > 0) { }
+    return device.failure().isEmpty() ? xmlErrorText(xml, part) : device.failure();
 }
 
 // Relationship id -> (type, resolved target part).
@@ -242,10 +275,10 @@ bool XlsxBackend::readRelationships(const QString &part,
 {
     const QString relsPart = partFolder(part) + QStringLiteral("_rels/")
             + part.mid(part.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
-    QByteArray data;
-    if (!readPart(relsPart, &data, error))
+    const std::unique_ptr<PartDevice> device = openPart(relsPart, error);
+    if (!device)
         return false;
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(device.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement
             || xml.name() != QLatin1String("Relationship"))
@@ -260,7 +293,7 @@ bool XlsxBackend::readRelationships(const QString &part,
                                                         .toString())));
     }
     if (xml.hasError()) {
-        *error = xmlErrorText(xml, relsPart);
+        *error = partErrorText(xml, *device, relsPart);
         return false;
     }
     return true;
@@ -273,6 +306,28 @@ bool XlsxBackend::open(const QString &path, QString *error)
     if (!m_zip) {
         *error = QStringLiteral("the zip archive is truncated or damaged (%1)").arg(zipErrorText(code));
         return false;
+    }
+    // Readers differ on which of two same-named entries they take, so a
+    // package holding two is refused rather than read one way here and
+    // another way elsewhere. Names are compared as parts are looked up:
+    // without regard to case.
+    const zip_int64_t entries = zip_get_num_entries(m_zip, 0);
+    if (entries > kMaxEntries) {
+        *error = QStringLiteral("the zip archive holds %1 entries, far more than a workbook").arg(entries);
+        return false;
+    }
+    QSet<QString> names;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char *name = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name)
+            continue;
+        const QString text = QString::fromUtf8(name);
+        const QString key = text.toLower();
+        if (names.contains(key)) {
+            *error = QStringLiteral("the zip archive holds the entry %1 twice").arg(text);
+            return false;
+        }
+        names.insert(key);
     }
 
     // The package's root relationships name the workbook part; writers that
@@ -298,13 +353,13 @@ bool XlsxBackend::open(const QString &path, QString *error)
 
 bool XlsxBackend::readWorkbook(const QString &part, QString *error)
 {
-    QByteArray data;
-    if (!readPart(part, &data, error))
+    const std::unique_ptr<PartDevice> device = openPart(part, error);
+    if (!device)
         return false;
 
     QVector<QPair<QString, QString>> sheets; // name, relationship id
     bool isWorkbook = false;
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(device.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -317,7 +372,7 @@ bool XlsxBackend::readWorkbook(const QString &part, QString *error)
         }
     }
     if (xml.hasError()) {
-        *error = xmlErrorText(xml, part);
+        *error = partErrorText(xml, *device, part);
         return false;
     }
     if (!isWorkbook) {
@@ -341,23 +396,34 @@ bool XlsxBackend::readWorkbook(const QString &part, QString *error)
 
 bool XlsxBackend::readSharedStrings(const QString &part, QString *error)
 {
-    QByteArray data;
-    if (!readPart(part, &data, error))
+    const std::unique_ptr<PartDevice> device = openPart(part, error);
+    if (!device)
         return false;
     // The declared count is not trusted for any allocation: the table grows
-    // with the items actually present.
-    QXmlStreamReader xml(data);
+    // with the items actually present, within the bounds of a parameter
+    // workbook.
+    QXmlStreamReader xml(device.get());
+    qint64 characters = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
             if (m_sharedStrings.size() == kMaxSharedStrings) {
                 *error = QStringLiteral("it holds more than %1 shared strings").arg(kMaxSharedStrings);
+                m_sharedStrings.clear();
                 return false;
             }
             m_sharedStrings.append(readStringItem(xml));
+            characters += m_sharedStrings.constLast().size();
+            if (characters > kMaxSheetTextCharacters) {
+                *error = QStringLiteral("its shared strings hold more than %1 characters")
+                             .arg(kMaxSheetTextCharacters);
+                m_sharedStrings.clear();
+                return false;
+            }
         }
     }
     if (xml.hasError()) {
-        *error = xmlErrorText(xml, part);
+        *error = partErrorText(xml, *device, part);
+        m_sharedStrings.clear();
         return false;
     }
     return true;
@@ -378,10 +444,10 @@ bool XlsxBackend::loadSheet(int index, SheetCells *cells, QString *error)
         *error = QStringLiteral("the workbook does not say where the sheet is stored");
         return false;
     }
-    QByteArray data;
-    if (!readPart(sheet.part, &data, error))
+    const std::unique_ptr<PartDevice> device = openPart(sheet.part, error);
+    if (!device)
         return false;
-    return parseSheet(data, sheet.part, cells, error);
+    return parseSheet(device.get(), sheet.part, cells, error);
 }
 
 // The text a cell's value gives, by the cell's type attribute.
@@ -430,10 +496,11 @@ bool XlsxBackend::cellValue(const QStringRef &type, const QString &value, QStrin
     return true;
 }
 
-bool XlsxBackend::parseSheet(const QByteArray &data, const QString &part, SheetCells *cells,
+bool XlsxBackend::parseSheet(PartDevice *device, const QString &part, SheetCells *cells,
                              QString *error) const
 {
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(device);
+    qint64 characters = 0;
     QString cellError;
     auto refuse = [&](const QString &text) {
         if (!xml.hasError())
@@ -511,12 +578,20 @@ bool XlsxBackend::parseSheet(const QByteArray &data, const QString &part, SheetC
                     refuse(QStringLiteral("more than %1 cells").arg(kMaxSheetCells));
                     break;
                 }
+                // Text taken from the shared table is shared, not copied.
+                if (type != QLatin1String("s"))
+                    characters += text.size();
+                if (characters > kMaxSheetTextCharacters) {
+                    refuse(QStringLiteral("more than %1 characters of text")
+                               .arg(kMaxSheetTextCharacters));
+                    break;
+                }
                 cells->set(cellRow, column, text);
             }
         }
     }
     if (xml.hasError()) {
-        *error = xmlErrorText(xml, part);
+        *error = partErrorText(xml, *device, part);
         cells->cells.clear();
         return false;
     }

@@ -40,6 +40,7 @@ private slots:
     void loginOnlyRows();
     void treeFromTheWorkbook();
     void clickShowsTheGroupTable();
+    void refusedStartupWorkbookLeavesTheTableEmpty();
 
 private:
     QTemporaryDir m_dir;
@@ -213,6 +214,37 @@ void tst_GroupTree::clickShowsTheGroupTable()
     QCOMPARE(table->model(), m_hub->groupModels.value(12));
     // The rows past the end of the tree still belong to their group.
     QCOMPARE(table->model()->rowCount(), 3);
+}
+
+// A family workbook whose headers are wrong is refused once, by name of the
+// problem, and nothing of it reaches the tree, the group tables or the maps
+// (no row taken from it, no box about addresses the refused table lacks).
+void tst_GroupTree::refusedStartupWorkbookLeavesTheTableEmpty()
+{
+    m_monitor.reset();
+    m_seam.reset(); // before the next is installed: its end uninstalls it
+    m_seam = std::make_unique<RecordingSeam>();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList header = tablefixtures::headerRow();
+    header[0] = QStringLiteral("Adress");
+    const tablefixtures::Rows rows { header,
+        tablefixtures::parameterRow("1000", "P1000", "0", "Uint16", "读写", "1", "1", QString(), "D",
+            "1Basic") };
+    const QString error
+        = tablefixtures::writeWorkbooks({ { dir.filePath("file/QM37H25_English.xlsx"), rows } });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    tablefixtures::CurrentDirectory cwd(dir.path());
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    QCOMPARE(m_seam->messageCount(), 1);
+    QCOMPARE(m_seam->entries.at(0).title, grouptree::headerMismatchTitle());
+    QCOMPARE(hub->groupCount, 0);
+    QVERIFY(hub->addrToModel.isEmpty());
+    QVERIFY(hub->modelOf("1000") == nullptr);
+    for (QStandardItemModel *model : qAsConst(hub->groupModels))
+        QCOMPARE(model ? model->rowCount() : 0, 0);
 }
 
 QTEST_MAIN(tst_GroupTree)

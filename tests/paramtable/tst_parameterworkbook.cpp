@@ -384,13 +384,12 @@ void tst_ParameterWorkbook::badWorkbooks_data()
                uiBox("1001", "电流给定值") }
             + dashboardBoxes({ "1001", "1002", "1008" })
         << QStringList { "1006", "1004" };
+    // Refused: nothing of it is loaded, so nothing else is reported.
     QTest::newRow("header mismatch")
         << "header mismatch"
         << QStringList { box("Open parameter table",
-                             "Initialization parameter table classification \ndoes not "
-                             "conform to the rules!"),
-               tableBox(tooLarge + "1002"), uiBox("1001", "电流给定值") }
-            + dashboardBoxes({ "1001", "1002", "1008" })
+               "Initialization parameter table classification \ndoes not "
+               "conform to the rules!") }
         << QStringList {};
     QTest::newRow("empty address in row 2: groups with headers only")
         << "empty table"

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTreeView>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void closingWithoutSuccessReportsFalse();
     void changedSettingIsTheOneChecked();
     void wrongPairHoldsTheNextTryBack();
+    void damagedStoredDigestIsRefused_data();
+    void damagedStoredDigestIsRefused();
 
 private:
     std::unique_ptr<RecordingSeam> m_seam;
@@ -79,6 +82,7 @@ void TestSignIn::signIn(const QString &account, const QString &password)
     m_account->setText(account);
     m_password->setText(password);
     QTest::mouseClick(m_button, Qt::LeftButton);
+    QTRY_VERIFY(!m_dialog->checkingPassword());
 }
 
 void TestSignIn::pbkdf2MatchesReferenceVectors_data()
@@ -201,7 +205,7 @@ void TestSignIn::enterOnTheButtonSignsInOnce()
     m_hub->signInAction->trigger();
     m_password->setText("402157");
     QTest::keyClick(m_button, Qt::Key_Return);
-    QVERIFY(m_hub->signedIn);
+    QTRY_VERIFY(m_hub->signedIn);
     // No second check of the cleared field.
     QCOMPARE(m_seam->messageCount(), 0);
 
@@ -261,6 +265,7 @@ void TestSignIn::changedSettingIsTheOneChecked()
     m_account->setText("Service");
     m_password->setText("s3cret");
     QTest::mouseClick(m_button, Qt::LeftButton);
+    QTRY_VERIFY(!m_dialog->checkingPassword());
     QCOMPARE(m_seam->messageCount(), 0);
     QVERIFY(m_hub->signedIn);
     // The digest of an earlier version's 1000 rounds signed in, and was
@@ -287,8 +292,46 @@ void TestSignIn::wrongPairHoldsTheNextTryBack()
     QVERIFY(!m_hub->signedIn);
     QTRY_VERIFY(m_button->isEnabled());
     QTest::mouseClick(m_button, Qt::LeftButton);
+    QTRY_VERIFY(!m_dialog->checkingPassword());
     QCOMPARE(m_seam->messageCount(), 1);
     QVERIFY(m_hub->signedIn);
+}
+
+// A stored value other than a digest of the algorithm's length with rounds
+// up to today's is refused as damaged, naming the settings file, before any
+// derivation: a 1-byte digest would accept one wrong password in 256, a long
+// one or a huge round count would keep the check busy for minutes.
+void TestSignIn::damagedStoredDigestIsRefused_data()
+{
+    QTest::addColumn<QString>("stored");
+    const QString salt = QStringLiteral("4a0c842e2ac08e20af0aef2b7513ed06");
+    const QString digest32 = QString(64, QLatin1Char('a'));
+    QTest::newRow("1-byte digest") << "pbkdf2-sha256$600000$" + salt + "$ab";
+    QTest::newRow("640-byte digest") << "pbkdf2-sha256$600000$" + salt + "$" + QString(1280, 'a');
+    QTest::newRow("rounds above today's") << "pbkdf2-sha256$600001$" + salt + "$" + digest32;
+    QTest::newRow("no rounds") << "pbkdf2-sha256$0$" + salt + "$" + digest32;
+    QTest::newRow("no salt") << "pbkdf2-sha256$1000$$" + digest32;
+    QTest::newRow("salt of 65 bytes") << "pbkdf2-sha256$1000$" + QString(130, 'b') + "$" + digest32;
+    QTest::newRow("not hex") << "pbkdf2-sha256$1000$" + salt + "$" + QString(64, 'z');
+    QTest::newRow("clear password") << QStringLiteral("402157");
+}
+
+void TestSignIn::damagedStoredDigestIsRefused()
+{
+    QFETCH(QString, stored);
+    settings::write(signin::PasswordDigestKey, stored);
+    QVERIFY(!signin::storedDigestValid(stored));
+    QVERIFY(!signin::passwordMatches("402157", stored));
+    signIn("Tolbe Drive", "402157");
+    QCOMPARE(m_seam->messageCount(), 1);
+    QCOMPARE(m_seam->last()->kind, RecordingSeam::Kind::Critical);
+    const QString file = settings::openRegistryKey(signin::PasswordDigestKey.registryPath)->fileName();
+    QVERIFY2(m_seam->last()->text.contains(file), qPrintable(m_seam->last()->text));
+    QVERIFY(m_seam->last()->text.contains("damaged"));
+    QVERIFY(!m_hub->signedIn);
+    QVERIFY(m_dialog->isVisible());
+    // Nothing rewrote it.
+    QCOMPARE(settings::read(signin::PasswordDigestKey), stored);
 }
 
 QTEST_MAIN(TestSignIn)

@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +49,9 @@ private slots:
     void failedWriteGivesTheSystemsReason();
     void xlsReaderChildIsConfined_data();
     void xlsReaderChildIsConfined();
+    void xlsReaderChildLifeIsOwned_data();
+    void xlsReaderChildLifeIsOwned();
+    void hostileFilesStayWithinMemory();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -365,6 +370,11 @@ void tst_Workbook::damagedFilesGiveAnError_data()
     row("deep-unclosed.xlsx", "not well-formed");
     row("bomb.xlsx", "too large");
     row("second-broken.xlsx", "sheet \"Bad\"", 1);
+    row("duplicate-entry.xlsx", "holds the entry xl/worksheets/sheet1.xml twice");
+    row("many-cells.xlsx", "more than 500000 cells");
+    row("many-strings.xlsx", "more than 250000 shared strings");
+    row("long-texts.xlsx", "more than 16777216 characters");
+    row("many-cells.xls", "more than 500000 cells");
     row("ole-garbage.xls", ".xls");
     row("half.xls", ".xls");
 }
@@ -524,6 +534,33 @@ void alwaysEnd()
 {
     _exit(42);
 }
+void blockEverythingAndSpin()
+{
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, nullptr);
+    for (volatile unsigned long i = 0;; ++i) { }
+}
+void crash()
+{
+    *static_cast<volatile int *>(nullptr) = 1;
+}
+void exhaustMemory()
+{
+    for (;;) {
+        void *block = ::malloc(16 << 20);
+        if (!block)
+            _exit(43);
+        std::memset(block, 1, 16 << 20);
+    }
+}
+void onHostAlarm(int) { }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
 
 } // namespace
 
@@ -562,6 +599,96 @@ void tst_Workbook::xlsReaderChildIsConfined()
     QCOMPARE(reader.sheetCount(), 2);
     QVERIFY(!reader.cellText(1, 1).isEmpty());
     QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/servo-sandbox-probe")));
+}
+
+// Whatever the child does, it ends and the parent says why: a child that
+// blocks every signal and spins is killed at the parent's deadline, also
+// while the host's own alarm handler and timer keep interrupting the wait; a
+// crash is reported as one; the CPU and memory limits end a child the parent
+// would otherwise wait for.
+void tst_Workbook::xlsReaderChildLifeIsOwned_data()
+{
+    QTest::addColumn<XlsChildProbe>("probe");
+    QTest::addColumn<int>("deadline");
+    QTest::addColumn<bool>("hostAlarm");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("killedByParent");
+    QTest::addColumn<int>("signal"); // 0: exit status 43
+    QTest::newRow("blocks every signal and spins") << XlsChildProbe(blockEverythingAndSpin)
+        << 1500 << false << QStringLiteral("did not finish within 1.5 s") << true << SIGKILL;
+    QTest::newRow("spins while the host's alarms fire") << XlsChildProbe(blockEverythingAndSpin)
+        << 1500 << true << QStringLiteral("did not finish within 1.5 s") << true << SIGKILL;
+    QTest::newRow("crashes") << XlsChildProbe(crash) << 0 << false
+                             << QStringLiteral("its reader crashed on it (signal 11)") << false
+                             << SIGSEGV;
+    QTest::newRow("spins past its processor time") << XlsChildProbe(blockEverythingAndSpin)
+        << 120000 << false << QStringLiteral("used up its 10 s of processor time") << false
+        << SIGKILL;
+    if (!kUnderSanitizer)
+        QTest::newRow("takes all the memory it can")
+            << XlsChildProbe(exhaustMemory) << 0 << false
+            << QStringLiteral("its reader stopped on it") << false << 0;
+}
+
+void tst_Workbook::xlsReaderChildLifeIsOwned()
+{
+    QFETCH(XlsChildProbe, probe);
+    QFETCH(int, deadline);
+    QFETCH(bool, hostAlarm);
+    QFETCH(QString, error);
+    QFETCH(bool, killedByParent);
+    QFETCH(int, signal);
+
+    struct sigaction alarmAction = {}, before = {};
+    const struct itimerval every50ms = { { 0, 50000 }, { 0, 50000 } }, off = {};
+    if (hostAlarm) {
+        alarmAction.sa_handler = onHostAlarm;
+        QCOMPARE(::sigaction(SIGALRM, &alarmAction, &before), 0);
+        QCOMPARE(::setitimer(ITIMER_REAL, &every50ms, nullptr), 0);
+    }
+    setXlsChildProbe(probe);
+    setXlsChildDeadline(deadline);
+    WorkbookReader reader;
+    const bool opened = reader.open(fixture(QStringLiteral("xlwt.xls")));
+    setXlsChildProbe(nullptr);
+    setXlsChildDeadline(0);
+    if (hostAlarm) {
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &before, nullptr);
+    }
+
+    QVERIFY(!opened);
+    QVERIFY2(reader.errorString().contains(error), qPrintable(reader.errorString()));
+    const XlsChildEnd end = lastXlsChildEnd();
+    QCOMPARE(end.killedByParent, killedByParent);
+    if (signal == 0) {
+        QVERIFY(WIFEXITED(end.status));
+        QCOMPARE(WEXITSTATUS(end.status), 43);
+    } else {
+        QVERIFY(WIFSIGNALED(end.status));
+        QCOMPARE(WTERMSIG(end.status), signal);
+    }
+    // Reaped: no process of that number is left behind.
+    QCOMPARE(::kill(pid_t(end.pid), 0), -1);
+    QCOMPARE(errno, ESRCH);
+}
+
+// The files above that are far larger than any parameter workbook are
+// refused without the program's memory ever passing 200 MB.
+void tst_Workbook::hostileFilesStayWithinMemory()
+{
+    if (kUnderSanitizer)
+        QSKIP("the sanitizer's shadow memory and quarantine are no measure of the reader's");
+    for (const char *file : { "many-cells.xls", "many-cells.xlsx", "many-strings.xlsx",
+             "long-texts.xlsx", "bomb.xlsx" }) {
+        WorkbookReader reader;
+        QVERIFY2(!reader.open(fixture(QString::fromLatin1(file))), file);
+    }
+    struct rusage usage = {};
+    QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
+    const long peakMegabytes = usage.ru_maxrss / 1024;
+    qInfo() << "peak resident memory" << peakMegabytes << "MB";
+    QVERIFY2(peakMegabytes < 200, qPrintable(QString::number(peakMegabytes)));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)

@@ -169,6 +169,34 @@ def fixtures(out):
     package("bomb.xlsx", [("S", "sheet1.xml", sheet('') + ' ' * (200 * 1024 * 1024))])
     package("second-broken.xlsx", [("Good", "sheet1.xml", one_cell), ("Bad", "sheet2.xml", "<worksheet>")])
 
+    # Two entries of one name: other tools read the second, libzip finds the
+    # first.
+    package("duplicate-entry.xlsx", [("S", "sheet1.xml", one_cell)])
+    import warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        with zipfile.ZipFile(os.path.join(out, "duplicate-entry.xlsx"), "a") as z:
+            z.writestr("xl/worksheets/sheet1.xml",
+                       sheet('<row r="1"><c r="A1"><v>2</v></c></row>'))
+    # Far more cells, strings or text than a parameter workbook holds; each
+    # compresses to little.
+    package("many-cells.xlsx", [("S", "sheet1.xml", sheet(
+        ''.join('<row>' + '<c><v>1</v></c>' * 100 + '</row>' for _ in range(6000))))])
+    package("many-strings.xlsx", [("S", "sheet1.xml", one_cell)],
+            shared='<sst %s>%s</sst>' % (ns, '<si><t>x</t></si>' * 300000))
+    package("long-texts.xlsx", [("S", "sheet1.xml", sheet(
+        '<row r="1">' + '<c t="inlineStr"><is><t>%s</t></is></c>' % ('x' * 32767) * 600 + '</row>'))])
+    # Three .xls sheets of 180,000 small numbers each: every sheet alone is
+    # within bounds, the workbook is not.
+    book = xlwt.Workbook()
+    for s in range(3):
+        ws = book.add_sheet("S%d" % s)
+        for r in range(60000):
+            row = ws.row(r)
+            for c in range(3):
+                row.set_cell_number(c, r + c)
+    book.save(os.path.join(out, "many-cells.xls"))
+
 def dump(path):
     import openpyxl
     import io

@@ -59,6 +59,7 @@ BoxButtons PictureSeam::box(QWidget *parent, BoxKind kind, const QString &title,
 {
     logMessage("box", title, text);
     QMessageBox shownBox(iconOf(kind), title, text, QMessageBox::StandardButtons(int(buttons)), parent);
+    shownBox.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         shownBox.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     picture(&shownBox, step + QStringLiteral("-box"));
@@ -74,6 +75,7 @@ int PictureSeam::choice(QWidget *parent, BoxKind kind, const QString &title, con
 {
     logMessage("choice", title, text);
     QMessageBox shownBox(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    shownBox.setTextFormat(Qt::PlainText);
     for (const QString &buttonText : buttonTexts)
         shownBox.addButton(buttonText, QMessageBox::ActionRole);
     picture(&shownBox, step + QStringLiteral("-choice"));
