@@ -6,30 +6,50 @@
 // The windows are found, not listed: every MDI sub-window the shell
 // registers and every dialog or window of the program that exists after the
 // start, so a window that lands later is walked without touching this file.
+// The wizard's step pages, hidden until a guide starts, are walked page by
+// page as a guide in skilled mode shows them.
+//
+// Beyond each text against its own box: no two visible widgets that show
+// text or take input share pixels unless one holds the other, and every
+// window lies inside the shell's window area (tool windows) or the screen's
+// available area (the shell and dialogs).
 #include "app/appfonts.h"
 #include "app/mainmainwindow.h"
 #include "app/windowfit.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "shellfixture.h"
+#include "ui_wizardmainwindow.h"
+#include "wizard/wizardmainwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLCDNumber>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <memory>
@@ -192,13 +212,101 @@ void checkHeader(const QHeaderView *header, QStringList &problems)
     }
 }
 
-// Every text of the window whole and every child inside its parent.
+
+// Where a widget shows text or takes input, in the window's coordinates and
+// cut to what its parents let show; empty for any other widget. A group
+// box counts by its title only: its frame holds other widgets.
+QRect textArea(const QWidget *w, const QWidget *window)
+{
+    QRect own;
+    if (auto *box = qobject_cast<const QGroupBox *>(w)) {
+        if (box->title().isEmpty() && !box->isCheckable())
+            return QRect();
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (box->isFlat())
+            option.features |= QStyleOptionFrame::Flat;
+        own = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+            QStyle::SC_GroupBoxLabel, box);
+        if (box->isCheckable())
+            own |= box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                QStyle::SC_GroupBoxCheckBox, box);
+    } else if (auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->text().isEmpty())
+            return QRect();
+        own = label->rect();
+    } else if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+        || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w)
+        || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QLCDNumber *>(w)
+        || qobject_cast<const QProgressBar *>(w) || qobject_cast<const QMenuBar *>(w)) {
+        own = w->rect();
+    } else {
+        return QRect();
+    }
+    QRect seen(w->mapTo(window, own.topLeft()), own.size());
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return seen;
+}
+
+// The tool windows inside the shell are walked on their own.
+bool insideSubWindow(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow *>(p))
+            return true;
+    return false;
+}
+
+// No two widgets that show text or take input share pixels, unless one
+// holds the other (a group box and its check box, a spin box and its edit).
+void checkOverlaps(const QWidget *window, const QList<QWidget *> &children, QStringList &problems)
+{
+    QList<QPair<const QWidget *, QRect>> areas;
+    for (const QWidget *w : children) {
+        if (!w->isVisibleTo(window) || w->isWindow() || insideSubWindow(w, window)
+            || qobject_cast<const QTabBar *>(w->parentWidget()))
+            continue;
+        const QRect area = textArea(w, window);
+        if (!area.isEmpty())
+            areas.append({ w, area });
+    }
+    for (int i = 0; i < areas.size(); ++i) {
+        for (int j = i + 1; j < areas.size(); ++j) {
+            const QWidget *a = areas.at(i).first;
+            const QWidget *b = areas.at(j).first;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect common = areas.at(i).second & areas.at(j).second;
+            if (!common.isEmpty())
+                problems << QStringLiteral("%1 and %2 overlap in %3 x %4 px at (%5, %6)")
+                                .arg(nameOf(a), nameOf(b))
+                                .arg(common.width())
+                                .arg(common.height())
+                                .arg(common.x())
+                                .arg(common.y());
+        }
+    }
+}
+
+// Every text of the window whole, every child inside its parent, and no
+// text over another.
 QStringList fitProblems(QWidget *window)
 {
     QStringList problems;
     const QList<QWidget *> children = window->findChildren<QWidget *>();
+    checkOverlaps(window, children, problems);
     for (QWidget *w : children) {
-        if (!w->isVisibleTo(window) || w->isWindow() || scrolled(w, window))
+        if (!w->isVisibleTo(window) || w->isWindow() || scrolled(w, window)
+            || insideSubWindow(w, window))
             continue;
         const QWidget *parent = w->parentWidget();
         if (!qobject_cast<const QAbstractScrollArea *>(parent)
@@ -249,8 +357,14 @@ private slots:
     void everyWindowFits_data();
     void everyWindowFits();
 
+    void wizardPagesFit_data();
+    void wizardPagesFit();
+
 private:
     QRect screenArea() const;
+    // The window inside the shell's window area (a tool window) or inside
+    // the screen's available area (the shell, a dialog).
+    QStringList placeProblems(QWidget *window) const;
 
     std::unique_ptr<StartedShell> started;
     QList<QPointer<QWidget>> windows; // the windows found after the start
@@ -261,6 +375,35 @@ QRect TestWindowFit::screenArea() const
     // QT_SCALE_FACTOR leaves fewer logical pixels on the same screen.
     const qreal scale = qApp->devicePixelRatio();
     return QRect(0, 0, int(kScreen.width() / scale), int(kScreen.height() / scale));
+}
+
+QStringList TestWindowFit::placeProblems(QWidget *window) const
+{
+    QStringList problems;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window)) {
+        // Whole in the visible area: a window larger than the area scrolls
+        // inside its own frame, not the area behind it.
+        const QMdiArea *mdi = sub->mdiArea();
+        const QRect area(QPoint(0, 0), mdi->viewport()->size());
+        if (!area.contains(sub->geometry()))
+            problems << QStringLiteral("sub-window at (%1, %2) %3 x %4 outside the area %5 x %6")
+                            .arg(sub->x())
+                            .arg(sub->y())
+                            .arg(sub->width())
+                            .arg(sub->height())
+                            .arg(area.width())
+                            .arg(area.height());
+    } else if (!screenArea().contains(window->frameGeometry())) {
+        const QRect g = window->frameGeometry();
+        problems << QStringLiteral("window at (%1, %2) %3 x %4 runs off the screen %5 x %6")
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(screenArea().width())
+                        .arg(screenArea().height());
+    }
+    return problems;
 }
 
 void TestWindowFit::initTestCase()
@@ -333,35 +476,7 @@ void TestWindowFit::everyWindowFits()
     QVERIFY(QTest::qWaitForWindowExposed(inShell ? static_cast<QWidget *>(shell) : window));
     QCoreApplication::processEvents();
 
-    QStringList problems = fitProblems(window);
-    if (inShell) {
-        const QRect area(QPoint(0, 0), shell->mdiArea->viewport()->size());
-        const QMdiSubWindow *sub = static_cast<QMdiSubWindow *>(window);
-        // Larger than the area only when its contents need it (a window
-        // whose parts follow its height may need a little less once
-        // shrunk); the area scrolls then.
-        const QSize needed = windowfit::subWindowMinimum(sub) + QSize(48, 48);
-        const bool fits = area.contains(sub->geometry())
-            || (sub->x() >= 0 && sub->y() >= 0
-                && (sub->width() <= std::max(area.width(), needed.width()))
-                && (sub->height() <= std::max(area.height(), needed.height())));
-        if (!fits)
-            problems << QStringLiteral("sub-window at (%1, %2) %3 x %4 outside the area %5 x %6")
-                            .arg(sub->x())
-                            .arg(sub->y())
-                            .arg(sub->width())
-                            .arg(sub->height())
-                            .arg(area.width())
-                            .arg(area.height());
-    } else if (!screenArea().contains(window->frameGeometry())) {
-        const QRect g = window->frameGeometry();
-        problems << QStringLiteral("window at (%1, %2) %3 x %4 runs off the screen")
-                        .arg(g.x())
-                        .arg(g.y())
-                        .arg(g.width())
-                        .arg(g.height());
-    }
-
+    QStringList problems = fitProblems(window) + placeProblems(window);
     if (inShell) {
         if (window != shell->subWindow(MonitorIndex))
             shell->showSubWindow(0, static_cast<QMdiSubWindow *>(window)->widget());
@@ -369,6 +484,68 @@ void TestWindowFit::everyWindowFits()
         window->hide();
     }
     // QTest cuts long messages: one line per problem.
+    for (const QString &problem : problems)
+        qInfo("%s", qPrintable(problem));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
+}
+
+// Every page of the wizard's steps, as a started guide in skilled mode shows
+// them: each top tab with each page of the tab widgets on it.
+void TestWindowFit::wizardPagesFit_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("page");
+    WizardMainWindow *wizard = started->shell->mainWindow1->paraTableWindow->wizardWindow;
+    QTabWidget *steps = wizard->ui->tabWidget;
+    for (int step = 0; step < steps->count(); ++step) {
+        QTest::newRow(qPrintable(QStringLiteral("step %1").arg(step))) << step << QString() << 0;
+        for (QTabWidget *pages : steps->widget(step)->findChildren<QTabWidget *>()) {
+            for (int page = 0; page < pages->count(); ++page)
+                if (pages->isTabEnabled(page) || pages == wizard->ui->tabWidget_5)
+                    QTest::newRow(qPrintable(QStringLiteral("step %1 %2 page %3")
+                                                 .arg(step)
+                                                 .arg(pages->objectName())
+                                                 .arg(page)))
+                        << step << pages->objectName() << page;
+        }
+    }
+}
+
+void TestWindowFit::wizardPagesFit()
+{
+    QFETCH(int, step);
+    QFETCH(QString, pages);
+    QFETCH(int, page);
+    MainMainWindow *shell = started->shell.get();
+    WizardMainWindow *wizard = shell->mainWindow1->paraTableWindow->wizardWindow;
+    Ui_WizardMainWindow *ui = wizard->ui;
+    shell->showSubWindow(1, wizard);
+    ui->groupBox_config->hide();
+    wizard->setStepTabs(1, 0);
+    wizard->setStepTabs(3, 0);
+    wizard->setStepTabs(5, 0);
+    ui->tabWidget->show();
+    ui->tabWidget->setCurrentIndex(step);
+    if (!pages.isEmpty()) {
+        auto *tabs = wizard->findChild<QTabWidget *>(pages);
+        QVERIFY(tabs);
+        // The link pages open as their combo is chosen; shown here one by one.
+        tabs->setTabEnabled(page, true);
+        tabs->setCurrentIndex(page);
+        // The pages that hold this tab widget shown too.
+        for (QWidget *w = tabs; w && w != ui->tabWidget; w = w->parentWidget())
+            if (auto *outer = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                if (outer->indexOf(w) >= 0) {
+                    outer->setTabEnabled(outer->indexOf(w), true);
+                    outer->setCurrentWidget(w);
+                }
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(shell));
+    QCoreApplication::processEvents();
+    QWidget *sub = shell->findSubWindow(wizard);
+    const QStringList problems = fitProblems(sub) + placeProblems(sub);
+    shell->showSubWindow(0, wizard);
     for (const QString &problem : problems)
         qInfo("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
