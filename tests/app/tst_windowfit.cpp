@@ -19,7 +19,9 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/mainwindow.h"
 #include "shellfixture.h"
+#include "alarms/alarmmainwindow.h"
 #include "ui_wizardmainwindow.h"
+#include "wizard/initpataconfigmotordialog.h"
 #include "wizard/wizardmainwindow.h"
 
 #include <QAbstractButton>
@@ -52,6 +54,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -343,6 +346,38 @@ bool isProgramWindow(const QWidget *w)
         || !className.startsWith(QLatin1Char('Q'));
 }
 
+
+// The relative luminance and contrast ratio of the web's accessibility
+// guidelines: 4.5 to 1 is what normal text needs to be read with ease.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+        + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a widget's text is drawn on: its own face for buttons and digit
+// displays, else the nearest of it and its parents that paints a background
+// of its own (a style sheet's background or a filled one), else the window.
+QColor backgroundOf(const QWidget *w)
+{
+    if (qobject_cast<const QPushButton *>(w) && !w->styleSheet().contains(QLatin1String("background")))
+        return w->palette().color(QPalette::Button);
+    for (const QWidget *p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (p->styleSheet().contains(QLatin1String("background")) || p->autoFillBackground())
+            return p->palette().color(p->backgroundRole());
+    return w->window()->palette().color(QPalette::Window);
+}
+
 } // namespace
 
 class TestWindowFit : public QObject
@@ -359,6 +394,8 @@ private slots:
 
     void wizardPagesFit_data();
     void wizardPagesFit();
+    void textsStandOut_data();
+    void textsStandOut();
 
 private:
     QRect screenArea() const;
@@ -546,6 +583,58 @@ void TestWindowFit::wizardPagesFit()
     QWidget *sub = shell->findSubWindow(wizard);
     const QStringList problems = fitProblems(sub) + placeProblems(sub);
     shell->showSubWindow(0, wizard);
+    for (const QString &problem : problems)
+        qInfo("%s", qPrintable(problem));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
+}
+
+// The texts, digits and lamps of the alarm window, the monitor and the
+// initial-set chooser against what lies behind them.
+void TestWindowFit::textsStandOut_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("alarms") << QStringLiteral("AlarmMainWindow");
+    QTest::newRow("monitor") << QStringLiteral("MainWindow1");
+    QTest::newRow("initial-set chooser") << QStringLiteral("InitPataConfigMotorDialog");
+}
+
+void TestWindowFit::textsStandOut()
+{
+    QFETCH(QString, window);
+    MainMainWindow *shell = started->shell.get();
+    MainWindow *hub = shell->mainWindow1->paraTableWindow;
+    QWidget *w = nullptr;
+    if (window == QLatin1String("AlarmMainWindow"))
+        w = shell->alarmWindow;
+    else if (window == QLatin1String("MainWindow1"))
+        w = shell->mainWindow1;
+    else {
+        hub->initSetDialog->buildInitChoices();
+        w = hub->initSetDialog;
+    }
+    QVERIFY(w);
+    // A fault lit on the alarm window and the monitor, as the drive reports it.
+    shell->alarmWindow->showFaultLamps(QStringLiteral("0009"), 0);
+    QStringList problems;
+    for (QWidget *child : w->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            text = button->text();
+        else if (qobject_cast<QLCDNumber *>(child))
+            text = QStringLiteral("digits");
+        if (text.isEmpty() || !child->isEnabled())
+            continue;
+        child->ensurePolished();
+        const QColor fg = child->palette().color(child->foregroundRole());
+        const QColor bg = backgroundOf(child);
+        const double ratio = contrast(fg, bg);
+        if (ratio < 4.5)
+            problems << QStringLiteral("%1 \"%2\": %3 on %4, %5 : 1")
+                            .arg(nameOf(child), text, fg.name(), bg.name())
+                            .arg(ratio, 0, 'f', 2);
+    }
     for (const QString &problem : problems)
         qInfo("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
