@@ -71,6 +71,14 @@ int fitSpan(int wantedStart, int wantedLength, int minimum, int areaStart, int a
     }
     return length;
 }
+// Contents placed by coordinates cannot shrink: they only get cut.
+bool placedContents(const QWidget *window)
+{
+    if (auto *main = qobject_cast<const QMainWindow *>(window))
+        return main->centralWidget() && !main->centralWidget()->layout();
+    return !window->layout();
+}
+
 } // namespace
 
 QRect availableArea(const QWidget *widget)
@@ -197,11 +205,21 @@ void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
     // Contents that need more than the area scroll inside the window.
     if (sub->widget()) {
         const QSize needed = subWindowMinimum(sub);
-        if ((needed.width() > visible.width() || needed.height() > visible.height())
+        const bool scrolledBefore = sub->widget()->findChild<QScrollArea *>(
+            QStringLiteral("windowfit_scroll"), Qt::FindDirectChildrenOnly);
+        QSize wanted = needed;
+        if (placedContents(sub->widget()))
+            wanted = wanted.expandedTo(sub->size());
+        if ((wanted.width() > visible.width() || wanted.height() > visible.height())
             && scrollContents(sub->widget())) {
             if (sub->minimumSize() == sub->maximumSize())
                 sub->setMinimumSize(0, 0);
             sub->setMinimumSize(sub->minimumSizeHint().boundedTo(visible.size()));
+            // Room for the vertical scroll bar beside contents that were as
+            // wide as the window, where the area has it.
+            if (!scrolledBefore && wanted.height() > visible.height())
+                sub->resize(sub->width() + sub->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                    sub->height());
         }
     }
     // A fixed size never smaller than the window inside needs with its

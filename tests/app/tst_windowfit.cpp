@@ -25,6 +25,9 @@
 #include "wizard/wizardmainwindow.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -396,6 +399,8 @@ private slots:
     void wizardPagesFit();
     void textsStandOut_data();
     void textsStandOut();
+    void largeWindowScrollsInsideItsFrame_data();
+    void largeWindowScrollsInsideItsFrame();
 
 private:
     QRect screenArea() const;
@@ -586,6 +591,71 @@ void TestWindowFit::wizardPagesFit()
     for (const QString &problem : problems)
         qInfo("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(problems.size())));
+}
+
+// A tool window larger than the area: its contents scroll inside its frame,
+// which lies in the area; the contents keep their widgets and names; a window
+// that fits is left as it is.
+void TestWindowFit::largeWindowScrollsInsideItsFrame_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<bool>("withLayout");
+    QTest::addColumn<QSize>("contents");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("main window, placed children") << true << false << QSize(900, 700) << true;
+    QTest::newRow("dialog, layout") << false << true << QSize(900, 700) << true;
+    QTest::newRow("dialog, placed children") << false << false << QSize(300, 900) << true;
+    QTest::newRow("dialog that fits") << false << true << QSize(300, 200) << false;
+}
+
+void TestWindowFit::largeWindowScrollsInsideItsFrame()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(bool, withLayout);
+    QFETCH(QSize, contents);
+    QFETCH(bool, scrolls);
+    QMdiArea area;
+    area.resize(640, 480);
+    QWidget *window = mainWindow ? static_cast<QWidget *>(new QMainWindow) : new QDialog;
+    QWidget *holder = window;
+    if (auto *main = qobject_cast<QMainWindow *>(window)) {
+        holder = new QWidget;
+        main->setCentralWidget(holder);
+    }
+    auto *field = new QLineEdit(holder);
+    field->setObjectName(QStringLiteral("field"));
+    auto *hidden = new QLabel(QStringLiteral("later"), holder);
+    hidden->hide();
+    if (withLayout) {
+        auto *layout = new QVBoxLayout(holder);
+        layout->addWidget(field);
+        field->setMinimumSize(contents);
+    } else {
+        field->setGeometry(QRect(QPoint(10, 10), contents));
+    }
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    sub->resize(contents + QSize(40, 60));
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    windowfit::keepInsideArea(sub, &area);
+    windowfit::keepInsideArea(sub, &area); // once more, as each show does
+    QCoreApplication::processEvents();
+
+    const QRect visible(QPoint(0, 0), area.viewport()->size());
+    QVERIFY2(visible.contains(sub->geometry()), qPrintable(QStringLiteral("%1 x %2")
+                                                              .arg(sub->width())
+                                                              .arg(sub->height())));
+    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("field")), field);
+    QVERIFY(field->isVisible());
+    QVERIFY(hidden->isHidden());
+    QCOMPARE(field->size().expandedTo(contents), field->size());
+    auto *scroll = window->findChild<QScrollArea *>();
+    QCOMPARE(scroll != nullptr, scrolls);
+    if (scrolls) {
+        QVERIFY(scroll->widget()->isAncestorOf(field));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0
+            || scroll->horizontalScrollBar()->maximum() > 0);
+    }
 }
 
 // The texts, digits and lamps of the alarm window, the monitor and the
