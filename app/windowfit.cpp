@@ -162,6 +162,10 @@ bool scrollContents(QWidget *window)
         main->takeCentralWidget();
         scroll->setWidget(central);
         main->setCentralWidget(scroll);
+        // First among the window's children, where the contents were: a
+        // search by name finds the window's own widgets before those of the
+        // dialogs it owns.
+        scroll->lower();
     } else {
         auto *inside = new QWidget;
         inside->setObjectName(QStringLiteral("windowfit_contents"));
@@ -183,6 +187,7 @@ bool scrollContents(QWidget *window)
         }
         auto *scroll = new ContentsScrollArea(window);
         scroll->setWidget(inside);
+        scroll->lower();
         auto *outer = new QVBoxLayout(window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(scroll);

@@ -626,6 +626,11 @@ void TestWindowFit::largeWindowScrollsInsideItsFrame()
     field->setObjectName(QStringLiteral("field"));
     auto *hidden = new QLabel(QStringLiteral("later"), holder);
     hidden->hide();
+    // A dialog the window owns, with a widget of the same name: a search by
+    // name still finds the window's own first.
+    auto *owned = new QDialog(window);
+    new QLineEdit(owned);
+    owned->findChild<QLineEdit *>()->setObjectName(QStringLiteral("field"));
     if (withLayout) {
         auto *layout = new QVBoxLayout(holder);
         layout->addWidget(field);
