@@ -4,9 +4,9 @@
 
 #include "alarms/historyworkbook.h"
 #include "app/dialogseam.h"
-#include "paramtable/linkguards.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/workbook.h"
+#include "hub/linkguards.h"
+#include "hub/mainwindow.h"
+#include "table/workbook.h"
 
 #include "ui_alarmmainwindow.h"
 

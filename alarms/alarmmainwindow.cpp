@@ -3,10 +3,10 @@
 
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
 
 #include "ui_alarmmainwindow.h"
 

@@ -3,8 +3,8 @@
 #include "alarms/alarmmainwindow.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include "ui_alarmmainwindow.h"
 

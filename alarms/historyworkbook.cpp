@@ -1,6 +1,6 @@
 #include "alarms/historyworkbook.h"
 
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 #include <QStandardItemModel>
 

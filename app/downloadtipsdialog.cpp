@@ -2,8 +2,8 @@
 
 #include "ui_downloadtipsdialog.h"
 
-#include "paramtable/downloadlist.h"
-#include "paramtable/mainwindow.h"
+#include "table/downloadlist.h"
+#include "hub/mainwindow.h"
 
 DownloadTipsDialog::DownloadTipsDialog(QWidget *parent)
     : QDialog(parent), paraTableWindow(qobject_cast<MainWindow *>(parent)),

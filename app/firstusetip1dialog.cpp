@@ -1,10 +1,10 @@
 #include "app/firstusetip1dialog.h"
 
-#include "paramtable/datafiles.h"
+#include "table/datafiles.h"
 
 #include "app/dialogseam.h"
 #include "app/documents.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 
 #include "ui_firstusetip1dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/documents.h"
 #include "app/mainmainwindow.h"
-#include "paramtable/datafiles.h"
+#include "table/datafiles.h"
 
 #include "ui_helpmainwindow.h"
 

@@ -18,7 +18,7 @@
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "scope/scopeplaceholders.h"
 #include "wizard/wizardplaceholders.h"

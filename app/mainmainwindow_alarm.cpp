@@ -3,7 +3,7 @@
 
 #include "alarms/alarmmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 void MainMainWindow::on_pushButton_5_clicked()
 {

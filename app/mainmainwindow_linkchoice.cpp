@@ -9,7 +9,7 @@
 #include "linkwindows/settingdialog.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QAction>
 #include <QIcon>

@@ -14,7 +14,7 @@
 #include "linkwindows/comconfigform.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 #include "scope/scopeplaceholders.h"
 #include "wizard/wizardplaceholders.h"

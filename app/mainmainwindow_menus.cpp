@@ -15,7 +15,7 @@
 #include "app/firstusetip1dialog.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/scopeplaceholders.h"
 #include "wizard/wizardplaceholders.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/drivemodels.h"
 #include "app/windowfit.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -6,9 +6,9 @@
 //     build/bench_download [runs, default 3] [--no-mbpoll]
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/downloadlist.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "table/downloadlist.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 

@@ -14,7 +14,7 @@
 #include "app/initloadparadialog.h"
 #include "link/replyscanner.h"
 #include "app/mainmainwindow.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 

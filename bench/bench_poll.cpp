@@ -12,8 +12,8 @@
 
 #include "link/serialtransport.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/polljob.h"
+#include "hub/mainwindow.h"
+#include "jobs/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 

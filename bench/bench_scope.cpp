@@ -13,13 +13,13 @@
 
 #include "app/shellfixture.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/osc_main.h"
 
 #include <QComboBox>
 
-#include "paramtable/scopesamples.h"
+#include "jobs/scopesamples.h"
 #include "scope/plot.h"
 #include "scope/scopeseries.h"
 #include "scope/fouriermagnitudes.h"

@@ -11,8 +11,8 @@
 #include "summary.h"
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/rowwrite.h"
+#include "hub/mainwindow.h"
+#include "table/rowwrite.h"
 #include "support/drivesimfixture.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

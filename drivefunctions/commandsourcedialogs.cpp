@@ -2,9 +2,9 @@
 
 #include "app/dialogseam.h"
 #include "drivefunctions/commandsourcewords.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "hub/writesequence.h"
 #include "ui_ain0_1configdialog.h"
 #include "ui_directi_pulsedialog.h"
 #include "ui_pwminputdialog.h"

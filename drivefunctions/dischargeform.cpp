@@ -2,8 +2,8 @@
 
 #include "app/ttkgiflabelwidget.h"
 #include "drivefunctions/tablenumbers.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_dischargeform.h"
 
 #include <QCloseEvent>

@@ -5,10 +5,10 @@
 #include "ui_dixdoxconfigdialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QStandardItem>
 

@@ -8,12 +8,12 @@
 #include "ui_dixdoxconfigdialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "jobs/didoqueue.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -3,12 +3,12 @@
 #include "ui_operationmodedialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "table/cellmarks.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "drivefunctions/pendingcells.h"
 
-#include "paramtable/parametercells.h"
+#include "table/parametercells.h"
 
 #include <QStandardItemModel>
 

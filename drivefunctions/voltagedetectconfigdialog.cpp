@@ -2,8 +2,8 @@
 
 #include "app/dialogseam.h"
 #include "paramtable/itemeditors.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_voltagedetectconfigdialog.h"
 
 #include <QSpinBox>

@@ -3,7 +3,7 @@
 #include "app/dialogseam.h"
 #include "factory/fixtureverdict.h"
 #include "link/usblink.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "ui_intelligenttoolchoosedialog.h"
 #include "ui_intelligenttoolmainwindow.h"
 #include "wizard/wizardmainwindow.h"

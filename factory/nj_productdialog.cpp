@@ -3,7 +3,7 @@
 #include "app/dialogseam.h"
 #include "app/ttkgiflabelwidget.h"
 #include "link/writequeue.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "ui_nj_productdialog.h"
 
 #include <QTimer>

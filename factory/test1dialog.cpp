@@ -1,7 +1,7 @@
 #include "factory/test1dialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "ui_test1dialog.h"
 #include "wizard/wizardmainwindow.h"
 

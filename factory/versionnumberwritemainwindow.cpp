@@ -1,9 +1,9 @@
 #include "factory/versionnumberwritemainwindow.h"
 
 #include "app/dialogseam.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "link/writequeue.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "ui_versionnumberwritemainwindow.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "fieldbus/activecanopendialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_activecanopendialog.h"
 
 ActiveCanopenDialog::ActiveCanopenDialog(QWidget *parent)

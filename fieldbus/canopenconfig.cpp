@@ -1,6 +1,6 @@
 #include "fieldbus/canopenconfig.h"
 
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

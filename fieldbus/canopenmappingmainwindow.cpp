@@ -2,8 +2,8 @@
 
 #include "app/dialogseam.h"
 #include "fieldbus/edsfile.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_canopenmappingmainwindow.h"
 
 #include <QCloseEvent>

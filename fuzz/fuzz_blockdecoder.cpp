@@ -1,6 +1,6 @@
 // Any 64-byte reply buffer through the monitor-block decoder, with any of the
 // parameters it reads (speed unit, feedback type, encoder lines, divider).
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any text a workbook's set-value description cell may hold, through the
 // description parser and the address-keyed views built from it.
-#include "paramtable/valuedescriptions.h"
+#include "table/valuedescriptions.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // Writes the input to a file with the given suffix and reads it the way the
 // program reads a parameter workbook: every sheet, every cell of its used
 // range (bounded, so a huge claimed range only costs time up to the cap).
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "ui_canconfigdialog.h"
 
 #include "link/cansettings.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 CANConfigDialog::CANConfigDialog(MainWindow *parent)
     : QDialog(parent), hub(parent), ui(new Ui::CANConfigDialog)

@@ -1,5 +1,5 @@
 #include "linkwindows/canthread.h"
 
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 CanThread::CanThread(MainWindow *parent) : QThread(parent), hub(parent) { }

@@ -2,7 +2,7 @@
 
 #include "app/dialogseam.h"
 #include "linkwindows/settingdialog.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include "ui_comconfigdialog.h"
 

@@ -1,6 +1,6 @@
 #include "linkwindows/comconfigform.h"
 
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include "ui_comconfigform.h"
 

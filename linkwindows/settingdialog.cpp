@@ -3,7 +3,7 @@
 #include "app/dialogseam.h"
 #include "link/portlist.h"
 #include "link/stationaddress.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include "ui_settingdialog.h"
 

@@ -1,7 +1,7 @@
 #include "monitor/dashboard.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

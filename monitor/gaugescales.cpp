@@ -5,7 +5,7 @@
 #include "app/dialogseam.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QSpinBox>
 #include <QStandardItem>

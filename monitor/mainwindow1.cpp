@@ -8,7 +8,7 @@
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/panellayout.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "paramtable/paramtableplaceholders.h"
 
 #include <QAction>

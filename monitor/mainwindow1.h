@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/placeholder.h"
-#include "paramtable/hubowner.h"
-#include "paramtable/scopesamples.h"
+#include "hub/hubowner.h"
+#include "jobs/scopesamples.h"
 
 #include "monitor/panellayout.h"
 

@@ -4,9 +4,9 @@
 
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
-#include "paramtable/linkguards.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/linkguards.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QStandardItem>
 #include <QTimer>

@@ -7,8 +7,8 @@
 #include "monitor/knobbox.h"
 #include "monitor/qmeter.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/monitorfeed.h"
+#include "hub/mainwindow.h"
+#include "hub/monitorfeed.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "app/mainmainwindow.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/hubrules.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/scopeplaceholders.h"
 
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "drivefunctions/dixdoxconfigdialog.h"
 #include "drivefunctions/operationmodedialog.h"
 #include "monitor/form.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/monitorfeed.h"
+#include "hub/mainwindow.h"
+#include "hub/monitorfeed.h"
 #include "paramtable/initreadtablewindow.h"
 #include "paramtable/readonlyparatablemainwindow.h"
-#include "paramtable/scopesampling.h"
+#include "jobs/scopesampling.h"
 
 #include <QLabel>
 #include <QSpinBox>

@@ -8,11 +8,11 @@
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 #include "monitor/hubrules.h"
 #include "monitor/statuslamps.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/curvetestword.h"
 #include "scope/osc_main.h"
 

@@ -8,7 +8,7 @@
 #include "alarms/alarmmainwindow.h"
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 #include "monitor/statuslamps.h"
 #include "monitor/wheelbox.h"
 

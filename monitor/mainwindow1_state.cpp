@@ -5,9 +5,9 @@
 
 #include "ui_mainwindow1.h"
 
-#include "paramtable/blockdecoder.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "jobs/blockdecoder.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include <QLabel>
 #include <QSpinBox>

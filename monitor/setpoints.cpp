@@ -7,10 +7,10 @@
 
 #include "app/dialogseam.h"
 #include "factory/factoryplaceholders.h"
-#include "paramtable/linkguards.h"
+#include "hub/linkguards.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "ui_initreadtablewindow.h"
 
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QMouseEvent>
 #include <QProgressBar>

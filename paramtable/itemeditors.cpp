@@ -1,7 +1,7 @@
 #include "paramtable/itemeditors.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "ui_logindialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/signin.h"
+#include "hub/mainwindow.h"
+#include "table/signin.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -7,8 +7,8 @@
 #include "app/mainmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "scope/curvetestword.h"
 
 #include <QCheckBox>

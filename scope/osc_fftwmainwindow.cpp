@@ -3,7 +3,7 @@
 #include "app/dialogseam.h"
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/scopesamples.h"
+#include "jobs/scopesamples.h"
 #include "scope/plot.h"
 #include "scope/scopeseries.h"
 

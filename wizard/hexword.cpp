@@ -1,8 +1,8 @@
 #include "wizard/hexword.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/valueconversions.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "table/valueconversions.h"
 
 #include <QStandardItemModel>
 

@@ -1,6 +1,6 @@
 #include "wizard/initcatalogue.h"
 
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 namespace
 {

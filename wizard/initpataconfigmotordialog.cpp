@@ -1,7 +1,7 @@
 #include "wizard/initpataconfigmotordialog.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "wizard/linkparamdialogs.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "hub/writesequence.h"
 #include "ui_comouttestdialog.h"
 #include "ui_rs485baseparadialog.h"
 #include "ui_wizard_can2dialog.h"

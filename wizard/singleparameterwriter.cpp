@@ -4,8 +4,8 @@
 // before it returns.
 #include "wizard/wizardplaceholders.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/parameterwrite.h"
+#include "hub/mainwindow.h"
+#include "hub/parameterwrite.h"
 
 int WizardMainWindow::writeParaByAddress(const QString &address, const QString &value)
 {

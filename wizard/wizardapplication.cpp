@@ -4,8 +4,8 @@
 // once it took all of them the step timer leads to the power-off save.
 #include "wizard/wizardmainwindow.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 
 #include "app/dialogseam.h"
 #include "app/ttkgiflabelwidget.h"
-#include "paramtable/linkguards.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "hub/linkguards.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
 #include "wizard/wizardpages.h"

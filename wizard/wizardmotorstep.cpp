@@ -3,9 +3,9 @@
 // resolution (139C) and the SSI frequency reduction coefficient (1199).
 #include "wizard/wizardmainwindow.h"
 
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/motorfeedback.h"
 

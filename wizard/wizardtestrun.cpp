@@ -4,9 +4,9 @@
 #include "wizard/wizardmainwindow.h"
 
 #include "app/dialogseam.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parameterwrite.h"
-#include "paramtable/writesequence.h"
+#include "hub/mainwindow.h"
+#include "hub/parameterwrite.h"
+#include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/hexword.h"
 #include "wizard/wizardtestdialog.h"

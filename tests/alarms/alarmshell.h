@@ -5,9 +5,9 @@
 #include "alarms/alarmmainwindow.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
-#include "paramtable/parametercells.h"
+#include "table/parametercells.h"
 #include "support/drivesimfixture.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "alarmshell.h"
 
-#include "paramtable/jobqueue.h"
+#include "table/jobqueue.h"
 
 #include "ui_alarmmainwindow.h"
 

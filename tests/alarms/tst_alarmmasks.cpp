@@ -1,6 +1,6 @@
 #include "alarmshell.h"
 
-#include "paramtable/cellmarks.h"
+#include "table/cellmarks.h"
 #include "support/driveframes.h"
 
 #include "ui_alarmmainwindow.h"

@@ -3,8 +3,8 @@
 #include "alarms/alarmmainwindow.h"
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 
 #include "ui_alarmmainwindow.h"
 

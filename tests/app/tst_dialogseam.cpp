@@ -1,5 +1,5 @@
 #include "app/dialogseam.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "support/recordingseam.h"
 
 #include <QtTest>

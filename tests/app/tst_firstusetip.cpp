@@ -1,6 +1,6 @@
 #include "app/documents.h"
 #include "app/firstusetip1dialog.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "support/recordingseam.h"
 
 #include <QCheckBox>

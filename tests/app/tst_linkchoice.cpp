@@ -2,14 +2,14 @@
 
 #include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
-#include "app/settings.h"
+#include "seam/settings.h"
 #include "linkwindows/comconfigdialog.h"
 #include "linkwindows/comconfigform.h"
 #include "link/portlist.h"
 #include "linkwindows/settingdialog.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/drivesimfixture.h"
 #include "support/fakeusbdevice.h"
 

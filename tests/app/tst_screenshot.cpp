@@ -3,7 +3,7 @@
 #include "shellfixture.h"
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QAction>
 #include <QDir>

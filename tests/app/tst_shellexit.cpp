@@ -2,7 +2,7 @@
 
 #include "app/exitdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -11,7 +11,7 @@
 #include "app/placeholder.h"
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QAction>
 #include <QMdiArea>

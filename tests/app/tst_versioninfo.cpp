@@ -5,8 +5,8 @@
 #include "app/drivemodels.h"
 #include "app/versioninfordialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/recordingseam.h"
 
 #include <QGroupBox>

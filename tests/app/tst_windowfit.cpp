@@ -17,7 +17,7 @@
 #include "app/mainmainwindow.h"
 #include "app/windowfit.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "shellfixture.h"
 #include "alarms/alarmmainwindow.h"
 #include "ui_wizardmainwindow.h"

@@ -2,7 +2,7 @@
 #include "factory/intelligenttoolmainwindow.h"
 #include "factory/versionnumberwritemainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "ui_intelligenttoolmainwindow.h"

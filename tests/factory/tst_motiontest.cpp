@@ -1,6 +1,6 @@
 #include "factory/test1dialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "ui_test1dialog.h"

@@ -7,7 +7,7 @@
 #include "fieldbus/canopenmappingmainwindow.h"
 #include "link/writequeue.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

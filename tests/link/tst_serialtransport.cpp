@@ -1,5 +1,5 @@
 #include "link/serialtransport.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "link/drivelink.h"
 

@@ -2,7 +2,7 @@
 #include "linkwindows/canconfigdialog.h"
 #include "linkwindows/canthread.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/recordingcanadapter.h"
 #include "support/recordingseam.h"
 

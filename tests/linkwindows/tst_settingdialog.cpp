@@ -2,7 +2,7 @@
 #include "linkwindows/settingdialog.h"
 #include "link/stationaddress.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/drivesimfixture.h"
 #include "support/recordingseam.h"
 

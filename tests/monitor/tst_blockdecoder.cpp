@@ -1,4 +1,4 @@
-#include "paramtable/blockdecoder.h"
+#include "jobs/blockdecoder.h"
 #include "support/replybuilder.h"
 
 #include <QtTest>

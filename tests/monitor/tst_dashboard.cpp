@@ -9,7 +9,7 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "monitor/wheelbox.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/recordingseam.h"
 #include "support/tablefixtures.h"
 

@@ -9,9 +9,9 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "linkwindows/tongxinmainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "jobs/didoqueue.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "scope/plot.h"
 #include "scope/scopeplaceholders.h"
 

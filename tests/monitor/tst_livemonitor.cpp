@@ -4,7 +4,7 @@
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/lcdtext.h"
 #include "support/drivesimfixture.h"

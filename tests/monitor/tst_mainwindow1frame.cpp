@@ -3,8 +3,8 @@
 #include "factory/factoryplaceholders.h"
 #include "monitor/mainwindow1.h"
 #include "monitor/panellayout.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/mainwindow.h"
+#include "jobs/didoqueue.h"
+#include "hub/mainwindow.h"
 #include "support/lcdtext.h"
 #include "support/recordingseam.h"
 

@@ -5,8 +5,8 @@
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/hubrules.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "scope/scopeplaceholders.h"
 #include "support/recordingseam.h"
 

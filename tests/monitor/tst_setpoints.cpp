@@ -7,8 +7,8 @@
 #include "monitor/mainwindow1.h"
 #include "monitor/qmeter.h"
 #include "monitor/setpointrules.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow1.h"

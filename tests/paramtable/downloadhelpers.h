@@ -5,10 +5,10 @@
 // with the drive's calibration value, as the command job would deliver it.
 
 #include "app/downloadtipsdialog.h"
-#include "paramtable/downloadjob.h"
-#include "paramtable/jobqueue.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/valueconversions.h"
+#include "jobs/downloadjob.h"
+#include "table/jobqueue.h"
+#include "hub/mainwindow.h"
+#include "table/valueconversions.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "support/tablefixtures.h"

@@ -1,7 +1,7 @@
 #include "monitor/mainwindow1.h"
-#include "paramtable/canwizardwrites.h"
-#include "paramtable/cellmarks.h"
-#include "paramtable/mainwindow.h"
+#include "table/canwizardwrites.h"
+#include "table/cellmarks.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 

@@ -2,8 +2,8 @@
 // alarm-mask read against the simulated drive, over both links.
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/didoqueue.h"
-#include "paramtable/mainwindow.h"
+#include "jobs/didoqueue.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -5,9 +5,9 @@
 #include "monitor/mainwindow1.h"
 #include "ui_mainwindow.h"
 
-#include "paramtable/cellmarks.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/readbackjob.h"
+#include "table/cellmarks.h"
+#include "table/parametercells.h"
+#include "jobs/readbackjob.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "paramtable/downloadlist.h"
+#include "table/downloadlist.h"
 #include "support/tablefixtures.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "downloadhelpers.h"
 
-#include "paramtable/rowwrite.h"
+#include "table/rowwrite.h"
 
 #include <QTemporaryDir>
 

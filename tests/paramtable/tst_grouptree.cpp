@@ -3,9 +3,9 @@
 // colours, and the click that shows a group's table.
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/grouptree.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/workbook.h"
+#include "table/grouptree.h"
+#include "hub/mainwindow.h"
+#include "table/workbook.h"
 #include "support/recordingseam.h"
 #include "support/tablefixtures.h"
 

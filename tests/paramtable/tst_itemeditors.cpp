@@ -1,6 +1,6 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/itemeditors.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>

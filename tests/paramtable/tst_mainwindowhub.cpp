@@ -1,6 +1,6 @@
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/recordingseam.h"
 
 #include <QDir>

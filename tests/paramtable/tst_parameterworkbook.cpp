@@ -5,11 +5,11 @@
 // the register value kept beside a value cell's text.
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/datafiles.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/parameterworkbook.h"
-#include "paramtable/workbook.h"
+#include "table/datafiles.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "table/parameterworkbook.h"
+#include "table/workbook.h"
 #include "support/recordingseam.h"
 #include "support/tablefixtures.h"
 

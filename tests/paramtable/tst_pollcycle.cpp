@@ -4,8 +4,8 @@
 
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/polljob.h"
+#include "hub/mainwindow.h"
+#include "jobs/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "support/scopefixture.h"
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/scopesamples.h"
-#include "paramtable/scopesampling.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "jobs/scopesamples.h"
+#include "jobs/scopesampling.h"
 #include "scope/osc_main.h"
 #include "scope/plot.h"
 

@@ -1,6 +1,6 @@
 #include "linkwindows/settingdialog.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/polljob.h"
+#include "hub/mainwindow.h"
+#include "jobs/polljob.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 

@@ -5,8 +5,8 @@
 // the workbook's values, also as mbpoll reads them from the simulated drive
 // started with them. Every cell is a text cell, as openpyxl sees it.
 
-#include "paramtable/valueconversions.h"
-#include "paramtable/workbook.h"
+#include "table/valueconversions.h"
+#include "table/workbook.h"
 #include "support/drivesimfixture.h"
 
 #include <QFile>

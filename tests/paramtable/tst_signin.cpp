@@ -1,7 +1,7 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/logindialog.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/signin.h"
+#include "hub/mainwindow.h"
+#include "table/signin.h"
 #include "support/recordingseam.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "factory/versionnumberwritemainwindow.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
-#include "paramtable/mainwindow.h"
+#include "table/cellmarks.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "factory/factoryplaceholders.h"
 #include "link/pendingwrite.h"
-#include "paramtable/parametercells.h"
+#include "table/parametercells.h"
 #include "wizard/wizardplaceholders.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/tablesave.h"
-#include "paramtable/workbook.h"
+#include "hub/mainwindow.h"
+#include "table/tablesave.h"
+#include "table/workbook.h"
 #include "support/recordingseam.h"
 
 #include "ui_mainwindow.h"

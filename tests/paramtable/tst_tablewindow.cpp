@@ -1,6 +1,6 @@
 #include "app/appresources.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"
 #include "support/tablefixtures.h"

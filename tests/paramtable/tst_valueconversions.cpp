@@ -1,4 +1,4 @@
-#include "paramtable/valueconversions.h"
+#include "table/valueconversions.h"
 
 #include <QStandardItemModel>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // an empty line, lines too short for the positions read, and the record set
 // with its address views beyond 100 records.
 
-#include "paramtable/valuedescriptions.h"
+#include "table/valuedescriptions.h"
 
 #include <QtTest>
 

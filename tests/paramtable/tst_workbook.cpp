@@ -2,8 +2,8 @@
 // written by openpyxl and xlwt are read back cell by cell, workbooks written
 // here are read back by openpyxl, and damaged files give an error text.
 
-#include "paramtable/workbook.h"
-#include "paramtable/workbookbackend.h"
+#include "table/workbook.h"
+#include "table/workbookbackend.h"
 
 #include <QDir>
 #include <QFile>

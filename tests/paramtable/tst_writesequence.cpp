@@ -4,9 +4,9 @@
 // sends nothing at all.
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/cellmarks.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "table/cellmarks.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -5,7 +5,7 @@
 
 #include "drivefunctions/dixdoxconfigdialog.h"
 #include "drivefunctions/operationmodedialog.h"
-#include "paramtable/didoqueue.h"
+#include "jobs/didoqueue.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "app/shellfixture.h"
 
 #include "monitor/mainwindow1.h"
-#include "paramtable/scopesamples.h"
+#include "jobs/scopesamples.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/plot.h"
 #include "support/recordingseam.h"

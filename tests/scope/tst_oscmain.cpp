@@ -2,14 +2,14 @@
 // fake USB bus): channel set-up, Read / Stop, Suspend / Continue, gains,
 // sampling time, axis limits, a live sweep, the curve-test sends and the
 // "Curve test" switch, and hiding.
-#include "paramtable/cellmarks.h"
+#include "table/cellmarks.h"
 #include "support/scopefixture.h"
 
 #include "drivefunctions/drivefunctionplaceholders.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/parametercells.h"
-#include "paramtable/scopesamples.h"
+#include "hub/mainwindow.h"
+#include "table/parametercells.h"
+#include "jobs/scopesamples.h"
 #include "scope/osc_fftwmainwindow.h"
 #include "scope/osc_main.h"
 #include "scope/plot.h"

@@ -4,8 +4,8 @@
 
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/polljob.h"
+#include "hub/mainwindow.h"
+#include "jobs/polljob.h"
 
 #include <QElapsedTimer>
 #include <QStandardItemModel>

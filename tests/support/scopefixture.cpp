@@ -2,7 +2,7 @@
 
 #include "linkwindows/settingdialog.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>

@@ -4,7 +4,7 @@
 // model cell before it, duplicate rows, file names that would lead out of
 // the "file" folder), and the action against the simulated drive: the
 // description-mode warning, a missing initial table, "NO" and "YES".
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -3,9 +3,9 @@
 // shown by item index, each dialog's writes in order as one sequence, codes
 // without an item left unwritten with a message, refused values, and a drive
 // that stops answering.
-#include "paramtable/cellmarks.h"
-#include "paramtable/mainwindow.h"
-#include "paramtable/writesequence.h"
+#include "table/cellmarks.h"
+#include "hub/mainwindow.h"
+#include "hub/writesequence.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -4,7 +4,7 @@
 // a drive that stops answering halfway.
 #include "app/ttkgiflabelwidget.h"
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -4,7 +4,7 @@
 // value before the enable), the disable that is never dropped, a drive that
 // stops answering during an enable, refused values, and the checks' verdict.
 #include "monitor/mainwindow1.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "support/driveframes.h"
 #include "support/hubfixture.h"
 #include "support/recordingseam.h"

@@ -19,7 +19,7 @@
 #include "configsheet.h"
 #include "shippedtable.h"
 
-#include "paramtable/workbook.h"
+#include "table/workbook.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shippedtable.h"
 
-#include "paramtable/valueconversions.h"
+#include "table/valueconversions.h"
 
 #include <QFile>
 #include <QFileInfo>

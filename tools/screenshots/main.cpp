@@ -23,7 +23,7 @@
 #include "link/portlist.h"
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
-#include "paramtable/mainwindow.h"
+#include "hub/mainwindow.h"
 #include "scope/osc_main.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"

@@ -1,0 +1,176 @@
+#include "table/parameterworkbook.h"
+
+#include "table/parametercells.h"
+#include "table/workbook.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHash>
+#include <QStandardItem>
+#include <QStandardItemModel>
+
+namespace paramworkbook
+{
+
+namespace
+{
+
+    constexpr int AddressCell = 1;
+    constexpr int ValueCell = 3;
+    constexpr int Column4Cell = 4;
+    constexpr int TypeCell = 5;
+    constexpr int AccessCell = 6;
+    constexpr int ColourCell = 7;
+    constexpr int GroupCell = 8;
+    constexpr int DescriptionCell = 9;
+    constexpr int RadixCell = 10;
+
+    bool isKnownType(const QString &type)
+    {
+        return type == QLatin1String("Uint16") || type == QLatin1String("Int16")
+            || type == QLatin1String("Uint32") || type == QLatin1String("Int32")
+            || type.startsWith(QLatin1Char('Q'));
+    }
+
+    constexpr Qt::ItemFlags FixedCellFlags
+        = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+
+} // namespace
+
+void ParameterTable::addProblem(const QString &text, qint64 times)
+{
+    for (qint64 i = 0; i < times && problems.size() < ListedProblems; ++i)
+        problems << text;
+    problemCount += times;
+}
+
+QString problemsText(const ParameterTable &table)
+{
+    QString text = table.problems.join(QLatin1Char('\n'));
+    if (table.problemCount > table.problems.size())
+        text += QStringLiteral("\n... and %1 more").arg(table.problemCount - table.problems.size());
+    return text;
+}
+
+ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
+    const QMap<int, QColor> &rowColours, QObject *modelParent)
+{
+    ParameterTable t;
+    for (int g = 0; g < groupCount; ++g) {
+        t.groupNextColumn.insert(g, 0);
+        t.groupNextRow.insert(g, 0);
+        auto *model = new QStandardItemModel(modelParent);
+        model->setColumnCount(ModelColumns);
+        for (int c = 0; c < ModelColumns; ++c)
+            model->setHorizontalHeaderItem(c, new QStandardItem(sheet.cellText(1, c + 1)));
+        t.groupModels.insert(g, model);
+    }
+
+    int dataRows = 0;
+    while (dataRows <= MaxParameterRows && !sheet.cellText(dataRows + 2, AddressCell).isEmpty())
+        ++dataRows;
+    if (dataRows > MaxParameterRows) {
+        t.addProblem(QStringLiteral("The parameter table has more than %1 rows (%2 are in the "
+                                    "workbook); no parameter was loaded.")
+                         .arg(MaxParameterRows)
+                         .arg(qMax(sheet.lastRow() - 1, dataRows)));
+        return t;
+    }
+
+    // Rows already loaded per address, for the duplicate report.
+    QHash<QString, int> loadedRows;
+    for (int row = 2;; ++row) {
+        const QString address = sheet.cellText(row, AddressCell);
+        if (address.isEmpty())
+            break;
+
+        if (const int earlier = loadedRows.value(address, 0))
+            t.addProblem(QStringLiteral("参数表内包含相同的地址，不符合规则！") + address, earlier);
+        if (address.size() != 4)
+            t.addProblem(QStringLiteral("参数表地址不符合规则！") + address);
+
+        const QString groupText = sheet.cellText(row, GroupCell);
+        bool groupOk = false;
+        const int n = groupText.toInt(&groupOk);
+        if (!groupOk || n < 1 || n > groupCount) {
+            // No model exists for this group: the row cannot be shown or
+            // reached, so it is left out rather than stored under a model
+            // that does not exist.
+            t.addProblem(QStringLiteral("参数表类别过大，不符合规则！") + address);
+            continue;
+        }
+        const int g = n - 1;
+        QStandardItemModel *model = t.groupModels.value(g);
+        const int modelRow = t.groupNextRow.value(g);
+
+        const QString type = sheet.cellText(row, TypeCell);
+        const QString radix = sheet.cellText(row, RadixCell);
+        const bool editable = sheet.cellText(row, AccessCell) == editableAccess();
+        const QColor colour = rowColours.value(sheet.cellText(row, ColourCell).toInt());
+        const QString description = sheet.cellText(row, DescriptionCell);
+        if (description.startsWith(QLatin1Char('*')))
+            t.descriptions.add(parseValueDescription(address, groupText, modelRow,
+                sheet.cellText(row, Column4Cell), sheet.cellText(row, ValueCell), description));
+        t.addrToEditMark.insert(address, QStringLiteral("F"));
+
+        for (int column = 0; column < ModelColumns; ++column) {
+            auto *item = new QStandardItem;
+            const QString text = sheet.cellText(row, column + 1);
+            if (column == ValueColumn)
+                paramcells::setValueText(item, type, radix, text);
+            else
+                item->setText(text);
+            // An unknown colour class paints no background.
+            if (colour.isValid())
+                item->setBackground(QBrush(colour, Qt::SolidPattern));
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            if (!(column == ValueColumn && editable))
+                item->setFlags(FixedCellFlags);
+            else
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+            if (column == NameColumn)
+                item->setToolTip(text);
+            model->setItem(modelRow, column, item);
+            t.groupNextColumn[g] = column + 1;
+        }
+
+        t.addrToGroup.insert(address, groupText);
+        t.addrToType.insert(address, type);
+        t.addrToModel.insert(address, model);
+        t.addrToFormat.insert(address, radix);
+        t.addrToRow.insert(address, modelRow);
+        if (address.toUInt(nullptr, 16) > t.highestAddress.toUInt(nullptr, 16))
+            t.highestAddress = address;
+        t.groupNextRow[g] = modelRow + 1;
+        t.groupNextColumn[g] = 0;
+        loadedRows[address] += 1;
+
+        if (!isKnownType(type))
+            t.addProblem(QStringLiteral("参数表的数据类型不正确，不符合规则！") + address);
+    }
+    return t;
+}
+
+void setTableFonts(const QMap<int, QStandardItemModel *> &groupModels)
+{
+    QFont headerFont;
+    headerFont.setPointSize(14);
+    headerFont.setWeight(60);
+    QFont cellFont;
+    cellFont.setPointSize(11);
+    cellFont.setWeight(60);
+    constexpr int visibleColumns = 5;
+    for (QStandardItemModel *model : groupModels) {
+        if (!model)
+            continue;
+        for (int c = 0; c < visibleColumns; ++c)
+            if (QStandardItem *header = model->horizontalHeaderItem(c))
+                header->setFont(headerFont);
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < visibleColumns; ++c)
+                if (QStandardItem *item = model->item(r, c))
+                    item->setFont(cellFont);
+    }
+}
+
+} // namespace paramworkbook
