@@ -95,8 +95,12 @@ AlarmMainWindow::AlarmMainWindow(MainMainWindow *parent)
     for (QPushButton *b :
         { ui->pushButton_17, ui->pushButton_18, ui->pushButton_19, ui->pushButton_20 })
         b->setStyleSheet(QStringLiteral("background-color: rgb(225,225,225);"));
-    for (QLCDNumber *lcd : findChildren<QLCDNumber *>())
-        lcd->setStyleSheet(QStringLiteral("background-color: rgb(255, 224, 153);"));
+    // Flat black digits: the outlined ones were pale on the pale orange.
+    for (QLCDNumber *lcd : findChildren<QLCDNumber *>()) {
+        lcd->setSegmentStyle(QLCDNumber::Flat);
+        lcd->setStyleSheet(
+            QStringLiteral("background-color: rgb(255, 224, 153); color: rgb(0, 0, 0);"));
+    }
 
     // The select-all boxes take no part in the masks.
     ui->checkBox_49->hide();

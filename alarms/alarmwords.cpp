@@ -9,11 +9,11 @@ QString lampStyle(int colour)
 {
     switch (colour) {
     case Green:
-        return QStringLiteral("color:rgb(0, 255, 0);");
+        return QStringLiteral("color:rgb(0, 110, 0);");
     case Red:
-        return QStringLiteral("color:rgb(255, 0, 0);");
+        return QStringLiteral("color:rgb(200, 0, 0);");
     case Grey:
-        return QStringLiteral("color:rgb(139, 126, 102);");
+        return QStringLiteral("color:rgb(105, 95, 77);");
     default:
         return QString();
     }

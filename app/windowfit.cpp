@@ -1,9 +1,12 @@
 #include "app/windowfit.h"
 
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -18,6 +21,43 @@ namespace
 {
 QRect g_area;
 
+// A scroll area that asks for all its contents want: the plain one asks for
+// at most a few dozen lines, which would shrink every window it holds.
+class ContentsScrollArea : public QScrollArea
+{
+public:
+    explicit ContentsScrollArea(QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("windowfit_scroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *inside = widget();
+        if (!inside)
+            return QScrollArea::sizeHint();
+        QSize wanted = inside->sizeHint().expandedTo(inside->minimumSize());
+        if (!wanted.isValid())
+            wanted = inside->size();
+        return wanted + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+
+    QSize minimumSizeHint() const override { return QSize(120, 80); }
+};
+
+// The room the children of a widget without a layout take, from its top
+// left corner.
+QSize childrenExtent(const QWidget *w)
+{
+    QRect extent;
+    for (const QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            extent |= child->geometry(); // hidden ones too: they show later
+    return QSize(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+}
+
 int fitSpan(int wantedStart, int wantedLength, int minimum, int areaStart, int areaLength,
     int *start)
 {
@@ -31,6 +71,14 @@ int fitSpan(int wantedStart, int wantedLength, int minimum, int areaStart, int a
     }
     return length;
 }
+// Contents placed by coordinates cannot shrink: they only get cut.
+bool placedContents(const QWidget *window)
+{
+    if (auto *main = qobject_cast<const QMainWindow *>(window))
+        return main->centralWidget() && !main->centralWidget()->layout();
+    return !window->layout();
+}
+
 } // namespace
 
 QRect availableArea(const QWidget *widget)
@@ -97,6 +145,61 @@ QSize subWindowMinimum(const QMdiSubWindow *sub)
     return minimum;
 }
 
+bool scrollContents(QWidget *window)
+{
+    if (!window)
+        return false;
+    if (window->findChild<QScrollArea *>(QStringLiteral("windowfit_scroll"),
+            Qt::FindDirectChildrenOnly))
+        return true;
+    if (auto *main = qobject_cast<QMainWindow *>(window)) {
+        QWidget *central = main->centralWidget();
+        if (!central)
+            return false;
+        if (!central->layout())
+            central->setMinimumSize(central->minimumSize().expandedTo(childrenExtent(central)));
+        auto *scroll = new ContentsScrollArea(main);
+        main->takeCentralWidget();
+        scroll->setWidget(central);
+        main->setCentralWidget(scroll);
+        // First among the window's children, where the contents were: a
+        // search by name finds the window's own widgets before those of the
+        // dialogs it owns.
+        scroll->lower();
+    } else {
+        auto *inside = new QWidget;
+        inside->setObjectName(QStringLiteral("windowfit_contents"));
+        QList<QPair<QWidget *, bool>> children;
+        for (QWidget *child :
+            window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isWindow())
+                children.append({ child, child->isHidden() });
+        if (QLayout *layout = window->layout()) {
+            // The layout and the widgets it holds move over.
+            inside->setLayout(layout);
+        } else {
+            inside->setMinimumSize(childrenExtent(window));
+        }
+        for (const auto &child : qAsConst(children)) {
+            if (child.first->parentWidget() != inside)
+                child.first->setParent(inside);
+            child.first->setHidden(child.second);
+        }
+        auto *scroll = new ContentsScrollArea(window);
+        scroll->setWidget(inside);
+        scroll->lower();
+        auto *outer = new QVBoxLayout(window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    // The size it was given is what it wants; smaller, it scrolls.
+    if (window->minimumSize() == window->maximumSize())
+        window->setMinimumSize(0, 0);
+    else
+        window->setMinimumSize(window->minimumSize().boundedTo(QSize(120, 80)));
+    return true;
+}
+
 void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
 {
     if (!sub || !area)
@@ -104,6 +207,26 @@ void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
     const QRect visible(QPoint(0, 0), area->viewport()->size());
     if (visible.isEmpty())
         return;
+    // Contents that need more than the area scroll inside the window.
+    if (sub->widget()) {
+        const QSize needed = subWindowMinimum(sub);
+        const bool scrolledBefore = sub->widget()->findChild<QScrollArea *>(
+            QStringLiteral("windowfit_scroll"), Qt::FindDirectChildrenOnly);
+        QSize wanted = needed;
+        if (placedContents(sub->widget()))
+            wanted = wanted.expandedTo(sub->size());
+        if ((wanted.width() > visible.width() || wanted.height() > visible.height())
+            && scrollContents(sub->widget())) {
+            if (sub->minimumSize() == sub->maximumSize())
+                sub->setMinimumSize(0, 0);
+            sub->setMinimumSize(sub->minimumSizeHint().boundedTo(visible.size()));
+            // Room for the vertical scroll bar beside contents that were as
+            // wide as the window, where the area has it.
+            if (!scrolledBefore && wanted.height() > visible.height())
+                sub->resize(sub->width() + sub->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                    sub->height());
+        }
+    }
     // A fixed size never smaller than the window inside needs with its
     // frame: the sizes were given for another style's frame.
     if (sub->minimumSize() == sub->maximumSize()) {
@@ -118,6 +241,14 @@ void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area)
         sub->setMinimumSize(sub->minimumSizeHint());
     const QSize minimum = subWindowMinimum(sub);
     QRect fitted = fitInside(sub->geometry(), minimum, visible);
+    // Shrunk to the area: it keeps its place where the rest of the area
+    // still holds what its contents need.
+    if (fitted.width() >= visible.width() && sub->x() > 0
+        && visible.width() - sub->x() >= minimum.width())
+        fitted = QRect(sub->x(), fitted.y(), visible.width() - sub->x(), fitted.height());
+    if (fitted.height() >= visible.height() && sub->y() > 0
+        && visible.height() - sub->y() >= minimum.height())
+        fitted = QRect(fitted.x(), sub->y(), fitted.width(), visible.height() - sub->y());
     // Larger than the area even at its minimum: the area scrolls, and the
     // window keeps its place on that side.
     if (fitted.width() > visible.width())

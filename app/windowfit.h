@@ -40,8 +40,18 @@ void placeTopLevel(QWidget *window, const QPoint &framePos, const QSize &clientS
 // need, with its frame and title bar.
 QSize subWindowMinimum(const QMdiSubWindow *sub);
 
+// Lets the contents of a tool window scroll inside it, so that the window
+// can be made smaller than its contents need: a main window's central widget,
+// or every other window's layout and children, go into a frameless scroll
+// area that is as large as the contents where there is room. The contents
+// keep their objects and names; a fixed size becomes the largest size. Done
+// once: a second call does nothing. Returns whether the contents scroll.
+bool scrollContents(QWidget *window);
+
 // Keeps an MDI sub-window inside the visible part of its area: the same rule
-// for its current geometry against the area's viewport.
+// for its current geometry against the area's viewport. A window whose
+// contents need more than the area gets them scrolling inside it first
+// (scrollContents), so it never reaches past the area.
 void keepInsideArea(QMdiSubWindow *sub, QMdiArea *area);
 
 } // namespace windowfit

@@ -144,7 +144,7 @@ void MainWindow1::buildDashboard()
             speedSetLabel->setFixedSize(speedSetLabel->size() + QSize(6, 6));
             speedSetLabel->hide();
             speedSetLabel->setStyleSheet(
-                QStringLiteral("color:rgb(255, 255, 255);background-color:rgb(255, 0, 0);"));
+                QStringLiteral("color:rgb(255, 255, 255);background-color:rgb(200, 0, 0);"));
         }
 
         // Shown, the caption and the box sit in a row under the gauge.

@@ -54,7 +54,7 @@ void MainWindow1::recSignals(const QString &text, int kind)
             // Bit 1 (SON): the control-source label shows the servo-on state.
             if (bit == 1)
                 restyle(ui->pushButton_39, set
-                        ? QStringLiteral("background-color: rgb(0,255,0);color: rgb(255,255,255);")
+                        ? QStringLiteral("background-color: rgb(0,255,0);color: rgb(0,0,0);")
                         : QStringLiteral(
                             "background-color: rgb(0,0,255);color: rgb(255,255,255);"));
             setLamp(statusWordLamps.value(bit, nullptr), set);

@@ -25,8 +25,8 @@ inline constexpr const char *greenLamp = ":/images2/green_point_1.png";
 inline constexpr const char *redLamp = ":/images2/red_point_2.png";
 
 inline constexpr const char *blackText = "color: rgb(0,0,0);";
-inline constexpr const char *greenText = "color: rgb(0,255,0);";
-inline constexpr const char *redText = "color: rgb(255,0,0);";
+inline constexpr const char *greenText = "color: rgb(0,110,0);";
+inline constexpr const char *redText = "color: rgb(200,0,0);";
 
 // Shows `word` on a row of lamps: set bits light their lamp and colour their
 // label with setStyle (bit 10 of the status word with red: pass a function

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 InitReadTableWindow::InitReadTableWindow(MainWindow1 *owner, QWidget *parent)
@@ -31,6 +32,11 @@ InitReadTableWindow::InitReadTableWindow(MainWindow1 *owner, QWidget *parent)
 
     delete ui->centralwidget->layout();
     ui->centralwidget->setLayout(ui->verticalLayout);
+    // The layout came from a holder without margins: the window's own, and
+    // the bar across the row between them.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    ui->verticalLayout->setContentsMargins(margin, margin, margin, margin);
+    ui->horizontalLayout_2->setStretchFactor(ui->progressBar, 1);
     resize(400, 140);
     setWindowTitle(QStringLiteral("Update Parameter Table......"));
     hide();

@@ -89,8 +89,15 @@ void InitPataConfigMotorDialog::buildInitChoices()
         button->setFixedWidth(330);
         button->move(20, y);
         button->show();
-        button->setStyleSheet(
-            QStringLiteral("color:rgb(255, 255, 255);background-color:rgb(61, 61, 255);"));
+        // White text on the blue, and a white ring with a white dot when
+        // chosen: the style's own dot was dark on the dark blue.
+        button->setStyleSheet(QStringLiteral(
+            "QRadioButton { color:rgb(255, 255, 255); background-color:rgb(61, 61, 255); }"
+            "QRadioButton::indicator { width: 10px; height: 10px; border: 2px solid white;"
+            " border-radius: 7px; background-color: rgb(61, 61, 255); }"
+            "QRadioButton::indicator:checked { background-color: qradialgradient(cx:0.5, cy:0.5,"
+            " radius:0.5, fx:0.5, fy:0.5, stop:0 white, stop:0.5 white,"
+            " stop:0.6 rgb(61, 61, 255), stop:1 rgb(61, 61, 255)); }"));
         choiceButtons[k] = button;
         connect(button, &QRadioButton::clicked, this,
             &InitPataConfigMotorDialog::_radioButton_clicked_);

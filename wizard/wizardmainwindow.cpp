@@ -10,6 +10,7 @@
 #include "hub/writesequence.h"
 #include "ui_wizardmainwindow.h"
 #include "wizard/configguideinfordialog.h"
+#include "wizard/wizardpages.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -133,6 +134,8 @@ WizardMainWindow::WizardMainWindow(QWidget *parent, Qt::WindowFlags flags)
     guideInfoDialog->hide();
 
     applyEnglishTexts();
+    wizardpages::applyRatingsTexts(ui);
+    wizardpages::layOutPages(ui);
 
     const QString monitorStyle = QStringLiteral("background-color:rgb(255, 224, 153);");
     for (QLineEdit *edit :

@@ -50,6 +50,9 @@ WizardTestDialog::WizardTestDialog(QWidget *parent) : QDialog(parent), ui(new Ui
         line->setFont(font);
         line->resize(line->width(), qMax(line->height(), QFontMetrics(font).height() + 2));
     }
+    // The lines and the verdict share a place: a check run shows the one or
+    // the other, and nothing stands there before the first run.
+    showCheckResult(Reset, 0, 0, QString(), 0);
 }
 
 WizardTestDialog::~WizardTestDialog()

@@ -32,9 +32,9 @@ void TestAlarmLive::latchedFaultAndReset()
 
     for (int cycle = 0; cycle < 3; ++cycle)
         QVERIFY(pollBlock0(hub));
-    QCOMPARE(curOvr->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+    QCOMPARE(curOvr->styleSheet(), QStringLiteral("color:rgb(200, 0, 0);"));
     QCOMPARE(
-        w->realFault1Lamps.value(2)->styleSheet(), QStringLiteral("color:rgb(139, 126, 102);"));
+        w->realFault1Lamps.value(2)->styleSheet(), QStringLiteral("color:rgb(105, 95, 77);"));
     QCOMPARE(AlarmMainWindow::lcdText(w->ui->lcdNumber_4), QStringLiteral("0008"));
     QCOMPARE(w->historyModel->rowCount(), 1); // a steady fault, however often polled
     QCOMPARE(w->historyModel->item(0, 1)->text(), QStringLiteral("0008"));
@@ -42,7 +42,7 @@ void TestAlarmLive::latchedFaultAndReset()
     s.shell->mainWindow1->on_pushButton_35_clicked(); // FaultReset
     QTRY_VERIFY_WITH_TIMEOUT(hub->requestQueue->isEmpty(), 10000);
     QVERIFY(pollBlock0(hub));
-    QCOMPARE(curOvr->styleSheet(), QStringLiteral("color:rgb(139, 126, 102);"));
+    QCOMPARE(curOvr->styleSheet(), QStringLiteral("color:rgb(105, 95, 77);"));
     QCOMPARE(AlarmMainWindow::lcdText(w->ui->lcdNumber_4), QStringLiteral("0000"));
     QCOMPARE(w->historyModel->rowCount(), 1);
     QCOMPARE(w->lastTroubleCode, QStringLiteral("0000"));

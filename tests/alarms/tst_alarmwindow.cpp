@@ -29,9 +29,9 @@ private slots:
 namespace
 {
 
-const QString Red = QStringLiteral("color:rgb(255, 0, 0);");
-const QString Grey = QStringLiteral("color:rgb(139, 126, 102);");
-const QString Green = QStringLiteral("color:rgb(0, 255, 0);");
+const QString Red = QStringLiteral("color:rgb(200, 0, 0);");
+const QString Grey = QStringLiteral("color:rgb(105, 95, 77);");
+const QString Green = QStringLiteral("color:rgb(0, 110, 0);");
 const QString Blue = QStringLiteral("color: rgb(61, 0, 245);");
 
 QStringList repeated(const QString &text)

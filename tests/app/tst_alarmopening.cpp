@@ -65,10 +65,10 @@ void TestAlarmOpening::alarmButtonShowsTheTableWords()
     shell->on_pushButton_5_clicked();
     QVERIFY(shell->subWindow(AlarmIndex)->isVisible());
     QCOMPARE(
-        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(200, 0, 0);"));
     QCOMPARE(AlarmMainWindow::lcdText(alarms->ui->lcdNumber_4), QStringLiteral("0008"));
     QCOMPARE(alarms->internalFault2Lamps.value(15)->styleSheet(),
-        QStringLiteral("color:rgb(255, 0, 0);"));
+        QStringLiteral("color:rgb(200, 0, 0);"));
     QVERIFY(!alarms->warningShieldBoxes1.value(0)->isChecked());
     QVERIFY(alarms->warningShieldBoxes1.value(1)->isChecked());
     QVERIFY(alarms->faultLockBoxes1.value(4)->isChecked());
@@ -116,7 +116,7 @@ void TestAlarmOpening::faultWordsReachTheAlarmWindow()
     monitor->recSignals(QStringLiteral("0100"), 11);
     monitor->recSignals(QStringLiteral("0200"), 12);
     monitor->showStatusWord(1, QStringLiteral("000F"), QString());
-    const QString red = QStringLiteral("color:rgb(255, 0, 0);");
+    const QString red = QStringLiteral("color:rgb(200, 0, 0);");
     QCOMPARE(alarms->realFault1Lamps.value(3)->styleSheet(), red);
     QCOMPARE(alarms->internalFault1Lamps.value(8)->styleSheet(), red);
     QCOMPARE(alarms->internalFault2Lamps.value(9)->styleSheet(), red);

@@ -137,13 +137,13 @@ void TestLiveMonitor::driveValuesReachTheMonitor()
     QVERIFY(pollBlock0(hub));
     QVERIFY(monitor->faultWord1Lamps.value(3)->isEnabled());
     QCOMPARE(
-        monitor->faultWord1Labels.value(3)->styleSheet(), QStringLiteral("color: rgb(255,0,0);"));
+        monitor->faultWord1Labels.value(3)->styleSheet(), QStringLiteral("color: rgb(200,0,0);"));
     QVERIFY(lcdShows(monitor->ui->stateNumberLcdNumber_2, "0008"));
     QVERIFY(monitor->statusWordLamps.value(6)->isEnabled()); // ALRM
     QCOMPARE(alarms->historyModel->rowCount(), historyRows + 1);
     QCOMPARE(alarms->historyModel->item(historyRows, 1)->text(), QStringLiteral("0008"));
     QCOMPARE(
-        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(255, 0, 0);"));
+        alarms->realFault1Lamps.value(3)->styleSheet(), QStringLiteral("color:rgb(200, 0, 0);"));
     QCOMPARE(hub->valueText(QStringLiteral("1303")), QStringLiteral("0008"));
 }
 

@@ -144,7 +144,7 @@ void TestMonitorDecode::block0ReachesTableAndDisplays()
     QVERIFY(lcdShows(ui->stateNumberLcdNumber, "0402"));
     QVERIFY(lcdShows(ui->stateNumberLcdNumber_2, "0008"));
     QVERIFY(m_monitor->faultWord1Lamps.value(3)->isEnabled());
-    QCOMPARE(style(m_monitor->faultWord1Labels, 3), QStringLiteral("color: rgb(255,0,0);"));
+    QCOMPARE(style(m_monitor->faultWord1Labels, 3), QStringLiteral("color: rgb(200,0,0);"));
     QCOMPARE(ui->lineEdit_2->text(), QStringLiteral("45"));
     QCOMPARE(ui->lineEdit->text(), QStringLiteral("52"));
 }
@@ -240,10 +240,10 @@ void TestMonitorDecode::block2StatusWordsAndDischarge()
     QVERIFY(lcdShows(ui->stateNumberLcdNumber_3, "0001"));
     QVERIFY(lcdShows(ui->stateNumberLcdNumber_4, "000F"));
     QVERIFY(m_monitor->stateWord2Lamps.value(0)->isEnabled());
-    QCOMPARE(style(m_monitor->stateWord2Labels, 0), QStringLiteral("color: rgb(0,255,0);"));
+    QCOMPARE(style(m_monitor->stateWord2Labels, 0), QStringLiteral("color: rgb(0,110,0);"));
     QCOMPARE(m_monitor->stateWord2Labels.value(0)->text(), QStringLiteral("UnknownDischarge"));
     for (int bit = 0; bit < 4; ++bit)
-        QCOMPARE(style(m_monitor->faultWord2Labels, bit), QStringLiteral("color: rgb(255,0,0);"));
+        QCOMPARE(style(m_monitor->faultWord2Labels, bit), QStringLiteral("color: rgb(200,0,0);"));
     QCOMPARE(ui->label_19->text(), QStringLiteral("01"));
     QCOMPARE(ui->label_46->text(), QStringLiteral("5"));
 
@@ -295,15 +295,15 @@ void TestMonitorDecode::block5ControlSourceModeAndDiDo()
 void TestMonitorDecode::statusWordLamps()
 {
     Ui::MainWindow1 *ui = m_monitor->ui;
-    const QString green = QStringLiteral("background-color: rgb(0,255,0);color: rgb(255,255,255);");
+    const QString green = QStringLiteral("background-color: rgb(0,255,0);color: rgb(0,0,0);");
     const QString blue = QStringLiteral("background-color: rgb(0,0,255);color: rgb(255,255,255);");
     QCOMPARE(ui->pushButton_39->styleSheet(), blue);
 
     m_monitor->recSignals(QStringLiteral("0402"), 1);
     for (int bit = 0; bit < 16; ++bit) {
         QCOMPARE(m_monitor->statusWordLamps.value(bit)->isEnabled(), bit == 1 || bit == 10);
-        const QString expected = bit == 10 ? "color: rgb(255,0,0);"
-            : bit == 1                     ? "color: rgb(0,255,0);"
+        const QString expected = bit == 10 ? "color: rgb(200,0,0);"
+            : bit == 1                     ? "color: rgb(0,110,0);"
                                            : "color: rgb(0,0,0);";
         QCOMPARE(style(m_monitor->statusWordLabels, bit), expected);
     }

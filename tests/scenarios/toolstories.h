@@ -373,8 +373,8 @@ inline void ToolStories::faultLightsTheLampAndIsExported()
     QVERIFY(w->isVisible());
     QLabel *curOvr = w->realFault1Lamps.value(3);
     QVERIFY(curOvr);
-    const QString lit = QStringLiteral("color:rgb(255, 0, 0);");
-    const QString dark = QStringLiteral("color:rgb(139, 126, 102);");
+    const QString lit = QStringLiteral("color:rgb(200, 0, 0);");
+    const QString dark = QStringLiteral("color:rgb(105, 95, 77);");
     QCOMPARE(curOvr->styleSheet(), dark);
     const int rowsBefore = w->historyModel->rowCount();
 
