@@ -28,7 +28,7 @@ QString OSC_MAIN::serialChannelsText()
 bool OSC_MAIN::onSerialLine() const
 {
     const MainWindow *h = hub();
-    return h && h->linkType == 1;
+    return h && h->linkType == DriveLink::Serial;
 }
 
 void OSC_MAIN::createSerialChannelsNote(QWidget *panel)
