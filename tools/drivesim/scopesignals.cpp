@@ -27,7 +27,8 @@ std::int32_t scopeSignal(const RegisterBank &r, std::uint16_t signal)
 {
     auto speed = [&r](std::int32_t rpm) {
         const std::int64_t rated = r.get(scoperegs::RatedSpeed);
-        return rated == 0 ? rpm : std::int32_t((std::int64_t(rpm) << 24) / rated);
+        // A multiplication, not a shift: shifting a negative speed is undefined.
+        return rated == 0 ? rpm : std::int32_t(std::int64_t(rpm) * (std::int64_t(1) << 24) / rated);
     };
     switch (signal) {
     case 0:
