@@ -5,7 +5,7 @@
 
 #include "ui_mainwindow.h"
 
-#include "table/editorspecs.h"
+#include "table/editorrules.h"
 #include "table/parameterworkbook.h"
 #include "table/valueconversions.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/editorspecs.h"
+#include "table/editorrules.h"
 
 #include <QItemDelegate>
 #include <QString>

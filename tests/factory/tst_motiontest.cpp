@@ -52,6 +52,20 @@ QList<QPair<int, int>> writesSeen(const HubFixture &f)
     return w;
 }
 
+// Starts three cycles of 100 rpm with the drive refusing `reg`.
+Test1Dialog *startRefusing(HubFixture &f, std::uint16_t reg)
+{
+    drivesim::DriveFaults faults;
+    faults.exceptionRegister = reg;
+    f.sim.setFaults(faults);
+    Test1Dialog *d = f.hub()->test1Dialog;
+    d->ui->spinBox->setValue(3);
+    d->ui->spinBox_2->setValue(100);
+    f.sim.clearRequests();
+    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    return d;
+}
+
 } // namespace
 
 void TestMotionTest::restBand_data()
@@ -193,14 +207,7 @@ void TestMotionTest::refusedZeroSpeedSendsNoEnable()
     RecordingSeam seam;
     HubFixture f(liveDrive());
     QVERIFY(startLink(f));
-    drivesim::DriveFaults faults;
-    faults.exceptionRegister = 0x1002;
-    f.sim.setFaults(faults);
-    Test1Dialog *d = f.hub()->test1Dialog;
-    d->ui->spinBox->setValue(3);
-    d->ui->spinBox_2->setValue(100);
-    f.sim.clearRequests();
-    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    Test1Dialog *d = startRefusing(f, 0x1002);
     QTRY_VERIFY_WITH_TIMEOUT(seam.ofKind(RecordingSeam::Kind::Warning).size() > 0, 10000);
     const auto warnings = seam.ofKind(RecordingSeam::Kind::Warning);
     QVERIFY2(warnings.last().text.contains(QStringLiteral("step 4 (1002 := 0)")),
@@ -219,14 +226,7 @@ void TestMotionTest::failedReadsNeverStartCycleOne()
     RecordingSeam seam;
     HubFixture f(liveDrive());
     QVERIFY(startLink(f));
-    drivesim::DriveFaults faults;
-    faults.exceptionRegister = 0x1306;
-    f.sim.setFaults(faults);
-    Test1Dialog *d = f.hub()->test1Dialog;
-    d->ui->spinBox->setValue(3);
-    d->ui->spinBox_2->setValue(100);
-    f.sim.clearRequests();
-    QTest::mouseClick(d->ui->pushButton, Qt::LeftButton);
+    Test1Dialog *d = startRefusing(f, 0x1306);
     QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 10, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!d->testTimer->isActive(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.reg(0x1000)), 1, 5000);

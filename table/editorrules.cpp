@@ -1,4 +1,4 @@
-#include "table/editorspecs.h"
+#include "table/editorrules.h"
 
 namespace itemeditors
 {
