@@ -32,6 +32,37 @@ int SerialExchange::slackMs() const
     return std::max(10, m_request.timeoutMs / 2) + gapMs;
 }
 
+qint64 SerialExchange::holdUs() const
+{
+    const qint64 t = qint64(m_request.timeoutMs) * 1000;
+    qint64 hold = t;
+    // A drive seen answering after t may answer this try as late: waiting
+    // twice that before the next frame keeps one request on the line.
+    if (m_lateUs > t)
+        hold = 2 * m_lateUs + qint64(slackMs()) * 1000;
+    // A second frame of a write is a second write in the drive.
+    if (m_request.function != modbus::ReadHolding)
+        hold = std::max(hold, qint64(writeHoldMs(m_request.timeoutMs)) * 1000);
+    return hold;
+}
+
+void SerialExchange::noteLateness(qint64 us)
+{
+    us = std::min<qint64>(us, qint64(MaxLatenessMs) * 1000);
+    if (us > m_lateUs)
+        m_lateUs = us;
+}
+
+void SerialExchange::countRejected()
+{
+    // A reply that failed its checks still answered a try: not owed.
+    const int rejected = m_scanner ? m_scanner->rejectedReplies() : 0;
+    if (rejected > m_rejectedSeen) {
+        m_unaccounted = std::max(0, m_unaccounted - (rejected - m_rejectedSeen));
+        m_rejectedSeen = rejected;
+    }
+}
+
 bool SerialExchange::start(const ExchangeRequest &request)
 {
     if (m_busy || (ExchangeGuard::busy() && !m_guard))
@@ -45,6 +76,10 @@ bool SerialExchange::start(const ExchangeRequest &request)
     m_scanner = std::make_unique<ReplyScanner>(request);
     m_attempts = 0;
     m_sentAt.clear();
+    m_unaccounted = 0;
+    m_rejectedSeen = 0;
+    m_rejectedAtSend = 0;
+    m_holding = false;
     m_stage = Stage::Sending;
     updateGuard();
     if (m_port->isOpen())
@@ -80,7 +115,12 @@ void SerialExchange::reset()
     m_windowTimer.stop();
     m_listening = false;
     m_windowBytes.clear();
+    m_doubtWindow = false;
     m_lastActivity = -1;
+    m_lastSentUs = -1;
+    m_strayAtUs = -1;
+    m_lateUs = -1;
+    m_silent = false;
     m_lost = false;
     if (m_busy)
         finish(ExchangeResult::PortLost);
@@ -121,8 +161,15 @@ void SerialExchange::sendNow()
         return;
     }
     if (m_attempts == 0) {
-        // Whatever came before the request answers nothing of ours.
-        m_port->readAll();
+        // Whatever came before the request answers nothing of ours; come
+        // after the line was given free, it was a reply later than every
+        // window (a drive later than thought).
+        const QByteArray stray = m_port->readAll();
+        if (!stray.isEmpty() && m_strayAtUs >= 0 && m_lastSentUs >= 0) {
+            noteLateness(m_strayAtUs - m_lastSentUs);
+            m_silent = false;
+        }
+        m_strayAtUs = -1;
         m_scanner->clear();
     } else {
         // A late reply to the attempt before may have come meanwhile: it
@@ -130,7 +177,9 @@ void SerialExchange::sendNow()
         const QByteArray late = m_port->readAll();
         if (!late.isEmpty()) {
             m_lastActivity = m_lastReceived = nowUs();
+            m_silent = false;
             const ReplyScanner::Verdict verdict = m_scanner->feed(late);
+            countRejected();
             if (verdict == ReplyScanner::Verdict::Answered) {
                 finish(ExchangeResult::Answered);
                 return;
@@ -154,7 +203,10 @@ void SerialExchange::sendNow()
     }
     ++m_attempts;
     ++m_framesWritten;
-    m_lastActivity = nowUs();
+    ++m_unaccounted;
+    m_rejectedAtSend = m_rejectedSeen;
+    m_holding = false;
+    m_lastActivity = m_lastSentUs = nowUs();
     m_sentAt.append(m_lastActivity);
     m_stage = Stage::Awaiting;
     m_responseTimer.start(m_request.timeoutMs);
@@ -164,20 +216,32 @@ void SerialExchange::onReadyRead()
 {
     // A free line's bytes belong to whoever reads the port next (a blocking
     // transaction reads inside its own waits).
-    if (m_lost || (!m_busy && !m_listening))
+    if (m_lost)
         return;
+    if (!m_busy && !m_listening) {
+        if (m_strayAtUs < 0)
+            m_strayAtUs = nowUs();
+        return;
+    }
     const QByteArray data = m_port->readAll();
     if (data.isEmpty())
         return;
     m_lastActivity = m_lastReceived = nowUs();
+    m_silent = false;
     if (m_listening) {
         m_windowBytes += data;
         const int frames = takeWholeFrames(m_windowBytes);
         for (int i = 0; i < frames && m_owed > 0; ++i) {
             ++m_surplusDiscarded;
             --m_owed;
-            if (m_latencyUs < 0 && m_owedFrame < m_windowSentAt.size())
-                m_latencyUs = m_lastReceived - m_windowSentAt.at(m_owedFrame);
+            if (m_owedFrame < m_windowSentAt.size()) {
+                // Taken as the reply of the oldest try still owed: the
+                // lateness learnt errs on the long side.
+                const qint64 late = m_lastReceived - m_windowSentAt.at(m_owedFrame);
+                noteLateness(late);
+                if (m_latencyUs < 0)
+                    m_latencyUs = late;
+            }
             ++m_owedFrame;
         }
         if (frames > 0) {
@@ -198,7 +262,9 @@ void SerialExchange::onReadyRead()
     }
     if (m_attempts == 0)
         return; // nobody awaits these bytes yet: dropped when the frame goes
-    switch (m_scanner->feed(data)) {
+    const ReplyScanner::Verdict verdict = m_scanner->feed(data);
+    countRejected();
+    switch (verdict) {
     case ReplyScanner::Verdict::Answered:
         finish(ExchangeResult::Answered);
         break;
@@ -231,6 +297,22 @@ void SerialExchange::onResponseTimeout()
         }
     }
     m_scanner->clear();
+    // No reply yet, not even a bad one: the try is held for as long as its
+    // reply could still come; then it is written off.
+    const bool unseen = m_rejectedSeen == m_rejectedAtSend;
+    const qint64 hold = holdUs();
+    const bool held = hold > qint64(m_request.timeoutMs) * 1000;
+    if (unseen && held && !m_holding) {
+        const qint64 leftUs = m_sentAt.last() + hold - nowUs();
+        if (leftUs > 0) {
+            m_holding = true;
+            m_responseTimer.start(int((leftUs + 999) / 1000));
+            return;
+        }
+    }
+    if (unseen && held && m_unaccounted > 0)
+        --m_unaccounted;
+    m_holding = false;
     m_stage = Stage::Sending;
     if (m_attempts < m_request.attempts)
         trySend();
@@ -283,6 +365,7 @@ void SerialExchange::loseThePort()
     m_responseTimer.stop();
     m_windowTimer.stop();
     m_listening = false;
+    m_doubtWindow = false;
     m_windowBytes.clear();
     updateGuard();
     // Closed from the event loop, not inside the port's own signal; until
@@ -311,36 +394,50 @@ void SerialExchange::finish(ExchangeResult result)
         outcome.reply = m_scanner->reply();
     if (result == ExchangeResult::Refused)
         outcome.exceptionCode = m_scanner->code();
-    const int rejected = m_scanner ? m_scanner->rejectedReplies() : 0;
+    if (m_scanner)
+        countRejected();
+    const qint64 now = nowUs();
+    const bool answered = result == ExchangeResult::Answered || result == ExchangeResult::Refused;
+    if (answered) {
+        // The answer of the last try: it is the one the line waited for.
+        m_unaccounted = std::max(0, m_unaccounted - 1);
+        if (!m_sentAt.isEmpty())
+            noteLateness(now - m_sentAt.last());
+    }
     m_busy = false;
     m_stage = Stage::Idle;
+    m_holding = false;
     ++m_generation;
-    if (result != ExchangeResult::PortLost
-        && (m_attempts > 1 || result == ExchangeResult::NoAnswer)) {
-        const bool answered = result != ExchangeResult::NoAnswer;
-        m_owed = m_attempts - (answered ? 1 : 0) - rejected;
-        if (m_owed > 0) {
-            m_listening = true;
-            m_windowBytes.clear();
-            m_windowSentAt = m_sentAt;
-            m_windowTimeoutMs = m_request.timeoutMs;
-            const qint64 now = nowUs();
-            qint64 waitUs = 0;
-            if (answered) {
-                // Taken as the answer to the first frame: the next owed
-                // reply is that of the second.
-                m_owedFrame = 1;
-                m_latencyUs = now - m_sentAt.at(0);
-                const qint64 spacing = m_sentAt.size() > 1 ? m_sentAt.at(1) - m_sentAt.at(0) : 0;
-                waitUs = std::max(spacing, m_latencyUs);
-            } else {
-                // One more time-out for a drive later than every attempt.
-                m_owedFrame = 0;
-                m_latencyUs = -1;
-                waitUs = qint64(m_request.timeoutMs) * 1000;
-            }
-            m_windowTimer.start(int((waitUs + 999) / 1000) + slackMs());
+    if (answered && m_unaccounted > 0) {
+        m_owed = m_unaccounted;
+        m_listening = true;
+        m_doubtWindow = false;
+        m_windowBytes.clear();
+        m_windowSentAt = m_sentAt;
+        m_windowTimeoutMs = m_request.timeoutMs;
+        // Taken as the answer to the first frame: the next owed reply is
+        // that of the second.
+        m_owedFrame = 1;
+        m_latencyUs = now - m_sentAt.at(0);
+        const qint64 spacing = m_sentAt.size() > 1 ? m_sentAt.at(1) - m_sentAt.at(0) : 0;
+        const qint64 waitUs = std::max(spacing, m_latencyUs);
+        m_windowTimer.start(int((waitUs + 999) / 1000) + slackMs());
+    } else if (result == ExchangeResult::NoAnswer && (!m_silent || m_unaccounted > 0)) {
+        // In doubt: every try may still be answered, however late.
+        m_listening = true;
+        m_doubtWindow = !m_silent;
+        m_owed = std::max(0, m_attempts - m_rejectedSeen);
+        m_windowBytes.clear();
+        m_windowSentAt = m_sentAt;
+        m_windowTimeoutMs = m_request.timeoutMs;
+        m_owedFrame = 0;
+        m_latencyUs = -1;
+        qint64 untilUs = now + qint64(m_request.timeoutMs) * 1000;
+        if (m_doubtWindow) {
+            const qint64 quietUs = std::max(qint64(GiveUpQuietMs) * 1000, 2 * m_lateUs);
+            untilUs = std::max(untilUs, m_sentAt.last() + quietUs);
         }
+        m_windowTimer.start(int((untilUs - now + 999) / 1000) + slackMs());
     }
     updateGuard();
     emit finished(outcome);
@@ -349,6 +446,11 @@ void SerialExchange::finish(ExchangeResult result)
 void SerialExchange::closeWindow()
 {
     m_windowTimer.stop();
+    // Not a byte since the first try of an exchange that got no answer, for
+    // the whole doubt window: the drive is silent, not late.
+    if (m_doubtWindow && !m_windowSentAt.isEmpty() && m_lastReceived < m_windowSentAt.first())
+        m_silent = true;
+    m_doubtWindow = false;
     m_listening = false;
     m_windowBytes.clear();
     updateGuard();

@@ -1,5 +1,7 @@
 #include "link/serialtransport.h"
 
+#include "link/serialexchange.h"
+
 #include <QSerialPort>
 
 SerialTimeouts serialTimeoutsForBaud(int baudRate)
@@ -117,12 +119,15 @@ SerialTransport::Attempt SerialTransport::attempt(const QByteArray &frame, std::
                                                   std::uint16_t count, ReadReply &reply,
                                                   int timeoutMs)
 {
-    // The time-out splits into a first wait for the reply to start and a
-    // budget of 1 ms quiet polls, so a reply that arrives complete ends the
-    // exchange within 1 ms of its last byte while a silent drive costs only
-    // the first wait per attempt.
+    // The reply's first byte is awaited for the whole time-out (a write's
+    // for as long as the exchange engine holds a write: sent again earlier,
+    // a write would be done twice by a late drive); then 1 ms quiet polls,
+    // up to 2t/3 of silence, so a reply that arrives complete ends the
+    // exchange within 1 ms of its last byte.
     const int budget = 2 * timeoutMs / 3;
-    const int firstWait = timeoutMs - budget;
+    const int firstWait = function == modbus::ReadHolding
+        ? timeoutMs
+        : SerialExchange::writeHoldMs(timeoutMs);
     const int expected = function == modbus::ReadHolding ? 2 * count + 5 : 8;
 
     m_port->readAll();

@@ -55,14 +55,6 @@ QString lcdOf(AlarmMainWindow *w, const QString &address)
     return AlarmMainWindow::lcdText(w->maskLcd(wordIndex(address)));
 }
 
-// The frames besides the poll, an attempt the link sent again (its reply
-// came too late on a loaded machine) counted once.
-QStringList distinctFrames(const DriveSimFixture &sim)
-{
-    QStringList frames = driveFramesBesidesPoll(sim);
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return frames;
-}
 
 // The text of the last box or notice (the shell's link question, asked
 // again and again while no link is chosen, is not one).
@@ -136,7 +128,7 @@ void TestAlarmMasks::clickWritesTheWord()
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 10000);
     const quint16 value = quint16(word.toUInt(nullptr, 16));
     QCOMPARE(sim->reg(quint16(address.toUInt(nullptr, 16))), value);
-    QCOMPARE(distinctFrames(*sim),
+    QCOMPARE(driveFramesBesidesPoll(*sim),
         QStringList { QStringLiteral("6 %1 %2").arg(address.toLower(), word.toLower()) });
     QCOMPARE(hub->valueText(address), word);
     QCOMPARE(hub->parameterValue(address), std::optional<double>(value));
@@ -174,7 +166,7 @@ void TestAlarmMasks::secondClickQueuedBehindTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(hub->commandQueue->isEmpty(), 10000);
     QTest::qWait(50); // nothing more is sent
     // Each word is built from the one its earlier click left.
-    QCOMPARE(distinctFrames(*sim),
+    QCOMPARE(driveFramesBesidesPoll(*sim),
         (QStringList { "6 122c 0001", "6 122d 0010", "6 122c 0003", "6 122c 0002" }));
     QCOMPARE(sim->reg(0x122C), quint16(0x0002));
     QCOMPARE(hub->valueText("122C"), QStringLiteral("0002"));
@@ -340,7 +332,7 @@ void TestAlarmMasks::refreshReadsTheMasksOnce()
     QVERIFY(!hub->alarmMaskTimer->isActive());
     QVERIFY(w->titleTimer->isActive());
     QTest::qWait(3 * hub->alarmMaskTimer->interval());
-    QCOMPARE(distinctFrames(*sim), QStringList { "3 122c x3" });
+    QCOMPARE(driveFramesBesidesPoll(*sim), QStringList { "3 122c x3" });
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports[0].at(1).toInt(), 3);
     // The words read are in the table and on the boxes.

@@ -55,17 +55,6 @@ template<typename T> T *child(const QWidget *w, const char *name)
     return found;
 }
 
-// The drive's function-6 writes, a frame the serial line sent again (its
-// reply came too late on a loaded machine) counted once.
-QStringList writesOnce(const ScopeRig &rig)
-{
-    QStringList out;
-    for (const QString &w : rig.writesSeen())
-        if (out.isEmpty() || out.last() != w)
-            out << w;
-    return out;
-}
-
 bool queuesIdle(MainWindow *hub)
 {
     return QTest::qWaitFor(
@@ -239,7 +228,7 @@ void TestDiDoConfig::configureExamples()
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first(), (QVariantList { inputs ? 1 : 2, values, mask }));
     QVERIFY(queuesIdle(hub));
-    QCOMPARE(writesOnce(rig), QStringList { address + "=" + cellText.toUpper() });
+    QCOMPARE(rig.writesSeen(), QStringList { address + "=" + cellText.toUpper() });
     QCOMPARE(d->windowTitle(), title);
     QVERIFY(d->titleTimer->isActive());
     QCOMPARE(rig.seam().messageCount(), 0);
@@ -267,7 +256,7 @@ void TestDiDoConfig::backToBackConfiguresBothArrive()
     QCOMPARE(hub->diDoQueue->size(), 3);
 
     QVERIFY(queuesIdle(hub));
-    QCOMPARE(writesOnce(rig),
+    QCOMPARE(rig.writesSeen(),
         (QStringList {
             "1230=0001", "1231=0102", "1232=0003", "1230=0019", "1239=0120", "123A=0011" }));
     QCOMPARE(rig.sim.reg(0x1231), quint16(0x0102));
@@ -356,7 +345,7 @@ void TestDiDoConfig::commandBoxes()
     QCOMPARE(b->styleSheet(), Active);
     QCOMPARE(curveTest->isChecked(), recordBox);
     QVERIFY(queuesIdle(hub));
-    QCOMPARE(writesOnce(rig), QStringList { address + "=" + cellText });
+    QCOMPARE(rig.writesSeen(), QStringList { address + "=" + cellText });
     QVERIFY(b->isChecked());
 
     b->click();
@@ -364,7 +353,7 @@ void TestDiDoConfig::commandBoxes()
     QCOMPARE(b->styleSheet(), Plain);
     QVERIFY(!curveTest->isChecked());
     QVERIFY(queuesIdle(hub));
-    QCOMPARE(writesOnce(rig), (QStringList { address + "=" + cellText, address + "=0000" }));
+    QCOMPARE(rig.writesSeen(), (QStringList { address + "=" + cellText, address + "=0000" }));
     QCOMPARE(rig.seam().messageCount(), 0);
 }
 
@@ -379,7 +368,7 @@ void TestDiDoConfig::commandBitsFromTheRegisterValue()
     paramcells::setRegisterValue(hub->valueItem("100B"), QStringLiteral("1: 伺服启动"), 0x0101u);
     child<QCheckBox>(d, "checkBox_5")->click();
     QVERIFY(queuesIdle(hub));
-    QCOMPARE(writesOnce(rig), QStringList { "100B=0141" });
+    QCOMPARE(rig.writesSeen(), QStringList { "100B=0141" });
     QCOMPARE(cell(hub, "100B"), QStringLiteral("0141"));
 
     // A cell without any value refuses instead.

@@ -59,17 +59,6 @@ QStringList itemsOf(const QComboBox *combo)
     return items;
 }
 
-// The writes that reached the drive, a frame tried again right after itself
-// counted once: on a loaded machine a reply can come after the time-out
-// and the same write goes out twice.
-QStringList writesInOrder(const DriveSimFixture &sim)
-{
-    QStringList writes;
-    for (const QString &w : driveWrites(sim))
-        if (writes.isEmpty() || writes.last() != w)
-            writes << w;
-    return writes;
-}
 
 QString hex4(int reg)
 {
@@ -600,7 +589,7 @@ void TestEcatMapping::configWritesInOrder()
     QCOMPARE(seam.messageCount(), 2);
     QCOMPARE(seam.last()->title, QStringLiteral("Tips"));
     QCOMPARE(seam.last()->text, ConfigTip);
-    QCOMPARE(writesInOrder(f.sim), frames);
+    QCOMPARE(driveWrites(f.sim), frames);
     QVERIFY(!w->writeRunning());
 }
 
@@ -656,7 +645,7 @@ void TestEcatMapping::configSendsNothing()
         shown << e.text;
     QCOMPARE(shown, texts);
     // The second press added nothing to the first one's writes.
-    QCOMPARE(writesInOrder(f.sim).size(), fault == "twice" ? 6 : 0);
+    QCOMPARE(driveWrites(f.sim).size(), fault == "twice" ? 6 : 0);
 }
 
 void TestEcatMapping::countTheTableCouldNotGive_data()
@@ -705,7 +694,7 @@ void TestEcatMapping::countTheTableCouldNotGive()
         QCOMPARE(asked.first().buttons, (QStringList { "Write 0", "return" }));
         QCOMPARE(asked.size(), answer == 0 ? 2 : 1);
     }
-    QTEST(writesInOrder(f.sim), "frames");
+    QTEST(driveWrites(f.sim), "frames");
 }
 
 void TestEcatMapping::silentDriveAfterTheFirstWrite()

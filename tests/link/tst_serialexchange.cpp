@@ -80,6 +80,9 @@ private slots:
     void initTestCase() { qRegisterMetaType<ExchangeOutcome>(); }
     void lateDrive_data();
     void lateDrive();
+    void heldLateness_data();
+    void heldLateness();
+    void silentDriveIsLearnt();
     void refusalIsFinal_data();
     void refusalIsFinal();
     void trailingByteAccepted();
@@ -155,6 +158,70 @@ void TestSerialExchange::lateDrive()
     // Every frame that went out reached the drive, and nothing more.
     QCOMPARE(line.link->framesWritten(), attempts + 3);
     QCOMPARE(line.sim.requestCount(), attempts + 3);
+}
+
+// A drive late by the same time on every request, from the first one: a write
+// is sent once as long as its hold covers the lateness, a read that gives up
+// leaves the line in doubt until its late replies have come, and the next
+// read, of the same size, gets its own value, waited for as the lateness
+// learnt asks.
+void TestSerialExchange::heldLateness_data()
+{
+    QTest::addColumn<ExchangeRequest>("first");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("write 6, 60 ms late")
+        << writeOf(modbus::WriteSingle, 0x1310, 7, 30) << 60 << int(ExchangeResult::Answered) << 1;
+    QTest::newRow("write 16, 60 ms late")
+        << writeOf(modbus::WriteMultiple, 0x1310, 7, 50) << 60 << int(ExchangeResult::Answered)
+        << 1;
+    QTest::newRow("read, 300 ms late")
+        << readOf(0x1310, 1, 50) << 300 << int(ExchangeResult::NoAnswer) << 3;
+    QTest::newRow("read, 800 ms late")
+        << readOf(0x1310, 1, 50) << 800 << int(ExchangeResult::NoAnswer) << 3;
+}
+
+void TestSerialExchange::heldLateness()
+{
+    QFETCH(ExchangeRequest, first);
+    QFETCH(int, lateMs);
+    QFETCH(int, result);
+    QFETCH(int, attempts);
+    drivesim::DriveOptions options;
+    options.faults.delayMs = lateMs;
+    options.faults.holdLate = true;
+    Line line(options);
+    QVERIFY2(line.open(115200), qPrintable(line.sim.errorString()));
+    line.sim.setReg(0x1310, 0x0A0A);
+    line.sim.setReg(0x1312, 0x0B0B); // past the two registers a write of 16 takes
+
+    const ExchangeOutcome outcome = line.run(first);
+    QCOMPARE(int(outcome.result), result);
+    QCOMPARE(outcome.attempts, attempts);
+    const ExchangeOutcome next = line.run(readOf(0x1312, 1, 50));
+    QVERIFY(next.answered());
+    QCOMPARE(next.attempts, 1);
+    QCOMPARE(readReplyRegister(next.reply, 0), quint16(0x0B0B));
+    QCOMPARE(line.link->framesWritten(), attempts + 1);
+    QCOMPARE(line.sim.requestCount(), attempts + 1);
+    QVERIFY(line.link->latenessMs() >= lateMs);
+}
+
+// A drive that stays silent through a whole doubt window is known silent
+// (later give-ups do not listen that long); its first answer unlearns it.
+void TestSerialExchange::silentDriveIsLearnt()
+{
+    Line line;
+    QVERIFY2(line.open(115200), qPrintable(line.sim.errorString()));
+    line.sim.setSilent(true);
+    QCOMPARE(int(line.run(readOf(0x1000, 1, 30)).result), int(ExchangeResult::NoAnswer));
+    QVERIFY(!line.link->knownSilent());
+    QTRY_VERIFY(!line.link->listening());
+    QVERIFY(line.link->knownSilent());
+    line.sim.setSilent(false);
+    QVERIFY(line.run(readOf(0x1000, 1, 30)).answered());
+    QVERIFY(!line.link->knownSilent());
 }
 
 void TestSerialExchange::refusalIsFinal_data()

@@ -88,13 +88,15 @@ void addRows(HubFixture &f, const QStringList &leaveOut = {})
     f.sim.clearRequests();
 }
 
-// The registers written at the drive, in order, a retried write counted once.
-QList<int> writeOrder(const HubFixture &f)
+// The registers written at the drive, in order: every frame, or, where the
+// drive loses requests (and a lost one is rightly sent again), a write
+// repeated right after itself counted once.
+QList<int> writeOrder(const HubFixture &f, bool foldRepeats)
 {
     QList<int> order;
     for (const QByteArray &frame : f.sim.requests()) {
         const int reg = (std::uint8_t(frame.at(2)) << 8) | std::uint8_t(frame.at(3));
-        if (frame.at(1) == 6 && (order.isEmpty() || order.last() != reg))
+        if (frame.at(1) == 6 && (!foldRepeats || order.isEmpty() || order.last() != reg))
             order << reg;
     }
     return order;
@@ -118,7 +120,7 @@ void checkWritten(HubFixture &f, const Registers &written, const QStringList &te
         QCOMPARE(int(f.sim.reg(regOf(written[i].first))), written[i].second);
         QCOMPARE(hub->valueText(written[i].first), texts[i]);
     }
-    QCOMPARE(writeOrder(f), expectedOrder);
+    QCOMPARE(writeOrder(f, dropEvery > 0), expectedOrder);
     if (dropEvery && written.size() >= dropEvery) {
         // Lost replies were retried: more write frames than writes.
         int frames = 0;

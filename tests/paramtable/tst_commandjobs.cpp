@@ -15,16 +15,6 @@
 namespace
 {
 
-// Writes as they reached the drive, a frame the serial line sent again (its
-// reply came too late on a loaded machine) counted once.
-QStringList writesOnce(const DriveSimFixture &sim)
-{
-    QStringList out;
-    for (const QString &w : driveWrites(sim))
-        if (out.isEmpty() || out.last() != w)
-            out << w;
-    return out;
-}
 
 } // namespace
 
@@ -216,7 +206,7 @@ void TestCommandJobs::diDoWritesFlaggedChannels()
     const int id = hub->enqueueDiDo(kind, values, flags);
     QVERIFY(id > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
-    QCOMPARE(writesOnce(f.sim), frames);
+    QCOMPARE(driveWrites(f.sim), frames);
     QCOMPARE(signals_, (QList<QList<QVariant>> { { QStringLiteral("00000"), replyKind } }));
     QCOMPARE(finished, (QList<QList<QVariant>> { { id, kind, true, int(flags.size()) } }));
     QCOMPARE(seam.messageCount(), 0);
@@ -247,7 +237,7 @@ void TestCommandJobs::diDoEntriesQueueInOrder()
     QCOMPARE(hub->diDoQueue->size(), 3);
     QCOMPARE(hub->diDoAddresses.left(12), QStringLiteral("000100020003"));
     QTRY_VERIFY_WITH_TIMEOUT(!hub->diDoTimer->isActive(), 20000);
-    QCOMPARE(writesOnce(f.sim),
+    QCOMPARE(driveWrites(f.sim),
         (QStringList { "6 1230 0001", "6 1231 0002", "6 1232 0003", "6 123a 0004", "6 123f 0005",
             "6 1239 0006" }));
     QCOMPARE(signals_.size(), 3);

@@ -80,17 +80,13 @@ void typeInto(QWidget *editor, const QString &text)
     QTest::keyClicks(editor, text);
 }
 
-// The writes the drive was asked for, each counted once: the serial
-// transaction sends a frame again when its reply is later than a third of
-// the time-out (a loaded test machine delays the simulated drive that much
-// now and then), and that repeat is the link's retry, not a second write.
+// Every write frame that reached the drive.
 int writeFrames(const DriveSimFixture &sim)
 {
-    QSet<QByteArray> writes;
+    int writes = 0;
     for (const QByteArray &frame : sim.requests())
-        if (frame.at(1) == 6 || frame.at(1) == 16)
-            writes.insert(frame);
-    return writes.size();
+        writes += frame.at(1) == 6 || frame.at(1) == 16;
+    return writes;
 }
 
 } // namespace

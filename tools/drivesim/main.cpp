@@ -38,6 +38,9 @@ const char Usage[]
       "  --bad-crc-every N       corrupted CRC on every Nth reply\n"
       "  --delay MS              wait MS milliseconds before replying\n"
       "  --delay-register HEX    delay only requests touching this register\n"
+      "  --hold-late             with --delay: each reply leaves MS after its own\n"
+      "                          request, however many came meanwhile (a lateness that\n"
+      "                          holds for a whole table read)\n"
       "  --wrong-station         reply from the next station address\n"
       "  --extra-byte            one extra byte after the CRC of every reply\n"
       "  --split MS              write each reply in two halves, MS ms apart\n"
@@ -102,6 +105,7 @@ int main(int argc, char **argv)
         BadCrcEvery,
         Delay,
         DelayRegister,
+        HoldLate,
         WrongStation,
         ExtraByte,
         Split,
@@ -128,6 +132,7 @@ int main(int argc, char **argv)
         { "bad-crc-every", required_argument, nullptr, BadCrcEvery },
         { "delay", required_argument, nullptr, Delay },
         { "delay-register", required_argument, nullptr, DelayRegister },
+        { "hold-late", no_argument, nullptr, HoldLate },
         { "wrong-station", no_argument, nullptr, WrongStation },
         { "extra-byte", no_argument, nullptr, ExtraByte },
         { "split", required_argument, nullptr, Split },
@@ -198,6 +203,9 @@ int main(int argc, char **argv)
         case Split:
             if (!positive(&faults.splitMs))
                 return usageError(bad + ", expected a positive number");
+            break;
+        case HoldLate:
+            faults.holdLate = true;
             break;
         case DelayRegister:
             if (!hexRegister(&faults.delayRegister))

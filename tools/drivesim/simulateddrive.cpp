@@ -611,6 +611,15 @@ bool SimulatedDrive::waitForStop(int ms)
     return m_stopping;
 }
 
+void SimulatedDrive::sendDueReplies()
+{
+    while (!m_due.empty() && m_due.front().due <= Clock::now() && !m_stopping) {
+        const DueReply next = std::move(m_due.front());
+        m_due.pop_front();
+        writeReply(next.reply, next.faults);
+    }
+}
+
 void SimulatedDrive::run()
 {
     std::vector<std::uint8_t> pending;
@@ -619,6 +628,7 @@ void SimulatedDrive::run()
         const int down = m_dropRequest.exchange(-1);
         if (down >= 0) {
             pending.clear();
+            m_due.clear();
             dropAndReturn(down);
             continue;
         }
@@ -636,6 +646,7 @@ void SimulatedDrive::run()
             std::uint8_t junk[256];
             while (::read(m_master, junk, sizeof junk) > 0) { }
             pending.clear();
+            m_due.clear();
             waitForStop(ClosedPollMs);
             continue;
         }
@@ -647,6 +658,13 @@ void SimulatedDrive::run()
                 = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte)
                       .count();
             timeout = int(std::max<long long>(0, FrameGapMs - quiet));
+        }
+        sendDueReplies();
+        if (!m_due.empty()) {
+            const long long dueMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                m_due.front().due - Clock::now()).count() + 1;
+            const int wait = int(std::max<long long>(0, dueMs));
+            timeout = timeout < 0 ? wait : std::min(timeout, wait);
         }
         pollfd fds[2] = { { m_master, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
         const int ready = poll(fds, 2, timeout);
@@ -714,6 +732,11 @@ void SimulatedDrive::handleFrame(const std::vector<std::uint8_t> &frame)
         return;
     const Span span = registerSpan(frame);
     if (faults.delayMs > 0 && (faults.delayRegister < 0 || span.touches(faults.delayRegister))) {
+        if (faults.holdLate) {
+            m_due.push_back({ Clock::now() + std::chrono::milliseconds(faults.delayMs), reply,
+                faults });
+            return;
+        }
         if (waitForStop(faults.delayMs))
             return;
     }

@@ -47,6 +47,11 @@ struct DriveFaults {
     // to those touching that register.
     int delayMs = 0;
     int delayRegister = -1;
+    // With delayMs: each reply leaves delayMs after its own request came,
+    // however many requests came meanwhile, so the lateness holds at delayMs
+    // for a whole run of requests (without it the drive answers one request
+    // after another and a master that sends faster meets a growing lateness).
+    bool holdLate = false;
     // The reply comes from the next station address (its CRC is valid).
     bool wrongStation = false;
     // One 0x00 byte after the CRC.
@@ -210,6 +215,7 @@ private:
     std::vector<std::uint8_t> serve(const std::vector<std::uint8_t> &frame);
     void writeReply(const std::vector<std::uint8_t> &reply, const DriveFaults &faults);
     bool waitForStop(int ms); // true when stop() was asked meanwhile
+    void sendDueReplies();
     void setPeerState(PeerState state);
     void closeAll();
 
@@ -246,6 +252,14 @@ private:
     int m_portDrops = 0;
     int m_portReturns = 0;
     std::deque<std::vector<std::uint8_t>> m_log;
+    // Replies held late (DriveFaults::holdLate), in the order they leave;
+    // touched by the server thread only.
+    struct DueReply {
+        Clock::time_point due;
+        std::vector<std::uint8_t> reply;
+        DriveFaults faults;
+    };
+    std::deque<DueReply> m_due;
     int m_eepromSaves = 0;
     PeerState m_peer = PeerState::NeverOpened;
     Clock::time_point m_closedSince;
