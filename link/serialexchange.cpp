@@ -422,11 +422,13 @@ void SerialExchange::finish(ExchangeResult result)
         const qint64 spacing = m_sentAt.size() > 1 ? m_sentAt.at(1) - m_sentAt.at(0) : 0;
         const qint64 waitUs = std::max(spacing, m_latencyUs);
         m_windowTimer.start(int((waitUs + 999) / 1000) + slackMs());
-    } else if (result == ExchangeResult::NoAnswer && (!m_silent || m_unaccounted > 0)) {
-        // In doubt: every try may still be answered, however late.
+    } else if (result == ExchangeResult::NoAnswer && m_attempts > m_rejectedSeen
+        && (!m_silent || m_unaccounted > 0)) {
+        // In doubt: every try not answered, even badly, may still be
+        // answered, however late.
         m_listening = true;
         m_doubtWindow = !m_silent;
-        m_owed = std::max(0, m_attempts - m_rejectedSeen);
+        m_owed = m_attempts - m_rejectedSeen;
         m_windowBytes.clear();
         m_windowSentAt = m_sentAt;
         m_windowTimeoutMs = m_request.timeoutMs;

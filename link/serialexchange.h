@@ -82,9 +82,11 @@ public:
     bool knownSilent() const { return m_silent; }
 
     // How long a write's try is held before it is sent again: long enough for
-    // a drive a few time-outs late (the function-6 time-out is 30 ms at
-    // 115200 Bd, a drive under load answers later) to be answered once.
-    static int writeHoldMs(int timeoutMs) { return std::max(WriteHoldFloorMs, 3 * timeoutMs); }
+    // a drive a few short time-outs late (the function-6 time-out is 30 ms at
+    // 115200 Bd, a drive under load answers later) to be answered once. A
+    // long time-out (the EEPROM save's) is its own hold: a lost try costs no
+    // more than the time-out.
+    static int writeHoldMs(int timeoutMs) { return std::max(WriteHoldFloorMs, timeoutMs); }
     static constexpr int WriteHoldFloorMs = 100;
     // The doubt after an exchange that got no answer, from its last frame.
     static constexpr int GiveUpQuietMs = 1000;
