@@ -78,6 +78,8 @@ public:
     int linkGate(QWidget *widget);
 
     enum class LinkStatus { Normal, Error, TimedOut, UsbConnecting };
+    // The status label. Normal is shown only while the failure count lets
+    // drive actions through; asked while the count is down it shows Error.
     void showLinkStatus(LinkStatus status);
 
     // ---- Table read ----------------------------------------------------------
@@ -341,5 +343,11 @@ private:
     void fillRowColours();
     void createFramesAction();
     void connectPollJob();
+    // The status follows the failure count the moment it crosses into or
+    // out of "down", whoever changed it.
+    void followLinkFailures();
+    void showLinkCrossing(bool down);
+    // Red until the first good reply (the form's text).
+    LinkStatus m_linkStatus = LinkStatus::UsbConnecting;
     int m_tableReadRequest = 2;
 };

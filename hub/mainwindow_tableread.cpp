@@ -78,7 +78,7 @@ int MainWindow::countTableRegisters() const
 
 void MainWindow::recTableModle()
 {
-    if (linkFailureCount > 9) {
+    if (linkFailureCount.down()) {
         emit tableReadRefused();
         reportToUser(1, 1, QStringLiteral("error"),
             QStringLiteral("Abnormal communication, \nplease check the communication "
