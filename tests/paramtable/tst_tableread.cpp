@@ -171,9 +171,12 @@ void TestTableRead::refusedRowsAreMarkedAndTheReadGoesOn()
                  .arg(unread.size())
                  .arg(hub->tableRowCount())
                  .arg(unread.join(", ")));
+    // The read went to its end: neither a success nor an interruption.
     InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
-    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
-    QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
+    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("%1 rows not read").arg(unread.size()));
+    QCOMPARE(progress->windowTitle(),
+             QStringLiteral("Parameter table read ended with %1 rows not read").arg(unread.size()));
+    QVERIFY(progress->closeTimer->isActive());
     QVERIFY(hub->tableStale());
     QVERIFY(!hub->ui->label_4->isHidden());
     QVERIFY2(hub->ui->label_4->text().contains(QString::number(unread.size()) + " rows"),
@@ -340,6 +343,7 @@ void TestTableRead::stopInterrupts()
     QVERIFY(!hub->readingTable);
     QVERIFY(!hub->tableReadTimer->isActive());
     QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Parameter table read interrupted"));
     QVERIFY(hub->tableStale());
     QVERIFY(hub->pollTimer->isActive());
     QVERIFY(!progress->isVisible());
