@@ -133,6 +133,10 @@ void MainWindow::handleLinkTimeout(int mode)
     // Rows being written when the link is lost: the user is told how many
     // reached the drive.
     const bool rowsBeingWritten = downloadingTable && transferTimer->isActive();
+    // Before the flag is cleared under it: a row whose try got no answer
+    // and that gets no further try is in doubt, and counted so.
+    if (downloadingTable && downloadJob)
+        downloadJob->interrupt();
     for (QTimer *t : {pollTimer, tableReadTimer, transferTimer, requestTimer, singleWriteTimer,
                       diDoTimer, commandTimer, alarmMaskTimer, scopeSetupTimer})
         t->stop();
