@@ -161,7 +161,7 @@ bool benchPollCycles(int cycles)
     std::snprintf(ours, sizeof ours, "%.0f ms CPU", fed.guiThreadMs);
     summaryLine("monitor, 100 poll cycles with the dashboard fed", ours);
     // A poll that got no reply counts here; 0 means every cycle was answered.
-    std::printf("  failed polls in a row at the end: %d\n", hub->linkFailureCount);
+    std::printf("  failed polls in a row at the end: %d\n", int(hub->linkFailureCount));
     std::printf("  (GUI thread: the monitor's own work; process: also the drive's thread)\n");
     return true;
 }

@@ -17,9 +17,8 @@ int refuse(int code, NoticeKind kind, const char *title, const char *text)
 
 int checkLink(const MainWindow &hub)
 {
-    // Above 9 rather than 10: actions are refused one failed tick before the
-    // status turns red.
-    if (hub.linkFailureCount > 9)
+    // The same state the status label shows: refused exactly while it is red.
+    if (hub.linkFailureCount.down())
         return refuse(-1, NoticeKind::Error, "error", "The current communication is abnormal!");
     return 0;
 }

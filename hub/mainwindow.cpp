@@ -155,6 +155,8 @@ MainWindow::~MainWindow()
     // The windows outlive this body as children: what they ask of the hub
     // while they go gets the answers of no window.
     m_windows.reset();
+    // The jobs, destroyed after this body, may still count: no status then.
+    linkFailureCount.onCrossing({});
     closeUsb();
     delete ui;
 }
@@ -185,6 +187,7 @@ void MainWindow::createJobTimers()
     };
     pollTimer = makeTimer(90);
     linkFailureCount = 1000;
+    followLinkFailures();
     reconnectTimer = makeTimer(1000);
     tableReadTimer = makeTimer(180);
     transferTimer = makeTimer(66);

@@ -78,12 +78,17 @@ public:
     int linkGate(QWidget *widget);
 
     enum class LinkStatus { Normal, Error, TimedOut, UsbConnecting };
+    // The status label. Normal is shown only while the failure count lets
+    // drive actions through; asked while the count is down it shows Error.
     void showLinkStatus(LinkStatus status);
 
     // ---- Table read ----------------------------------------------------------
-    enum class ReadEnd { Completed, Interrupted };
-    // Ends a table read; an interrupted read says so and claims no success,
-    // the other end steps run on what was read.
+    // How a table read ended: every row read; stopped before its end; or
+    // through to its end with rows the drive refused (not read).
+    enum class ReadEnd { Completed, Interrupted, RowsNotRead };
+    // Ends a table read (Completed: it went to its end; Interrupted: it was
+    // stopped); an interrupted read says so and claims no success, the other
+    // end steps run on what was read.
     void finishTableRead(ReadEnd end = ReadEnd::Completed);
     int countTableRegisters() const;
     int tableRowCount() const;
@@ -254,11 +259,12 @@ signals:
     void calibrationRead(const QString &calibration);
     // What the monitor and its progress window show of a table read: asked
     // and refused, started (the bars' maximum), progress (registers read),
-    // ended (a ReadEnd: Completed only when every row was read).
+    // ended (a ReadEnd: Completed only when every row was read, RowsNotRead
+    // with the count of rows left without a value).
     void tableReadRefused();
     void tableReadStarted(int maximum);
     void tableReadProgress(int count);
-    void tableReadEnded(int end);
+    void tableReadEnded(int end, int rowsNotRead);
 
     // ---- Table window: tool bar, editors, editing slots, notes, sign-in -------
 public:
@@ -341,5 +347,11 @@ private:
     void fillRowColours();
     void createFramesAction();
     void connectPollJob();
+    // The status follows the failure count the moment it crosses into or
+    // out of "down", whoever changed it.
+    void followLinkFailures();
+    void showLinkCrossing(bool down);
+    // Red until the first good reply (the form's text).
+    LinkStatus m_linkStatus = LinkStatus::UsbConnecting;
     int m_tableReadRequest = 2;
 };

@@ -21,6 +21,8 @@ namespace
 constexpr int DownloadTickMs = 5;
 
 const QString InterruptDownloadText = QStringLiteral("Interrupt Download");
+// Rows in doubt the stop notice names before "...".
+constexpr int DoubtNamed = 5;
 
 void hideDownloadProgress(Ui::MainWindow *ui)
 {
@@ -205,12 +207,31 @@ void MainWindow::reportDownloadStopped()
         return;
     const int total = downloadListModel->rowCount();
     const int written = qMin(downloadRowIndex, total);
+    // Rows sent without a reply are neither: the drive may hold them (their
+    // cells are read back).
+    const QStringList inDoubt = downloadJob->inDoubtAddresses();
+    const int doubtful = qMin(int(inDoubt.size()), total - written);
+    QString text;
+    if (doubtful == 0) {
+        text = QStringLiteral("The download was stopped: %1 of %2 parameters were written "
+                              "to the drive, the other %3 were not.")
+                   .arg(written)
+                   .arg(total)
+                   .arg(total - written);
+    } else {
+        QString named = inDoubt.mid(0, DoubtNamed).join(QStringLiteral(", "));
+        if (inDoubt.size() > DoubtNamed)
+            named += QStringLiteral(", ...");
+        text = QStringLiteral("The download was stopped: %1 of %2 parameters were written "
+                              "to the drive, %3 (%4) %5 sent without a reply and may be in the "
+                              "drive, the other %6 were not.")
+                   .arg(written)
+                   .arg(total)
+                   .arg(doubtful)
+                   .arg(named, doubtful == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+                   .arg(total - written - doubtful);
+    }
     // A notice, like the link error beside it: the link-lost handler runs
     // inside the poll tick and must not wait for a button.
-    reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Parameter table information"),
-        QStringLiteral("The download was stopped: %1 of %2 parameters were written "
-                       "to the drive, the other %3 were not.")
-            .arg(written)
-            .arg(total)
-            .arg(total - written));
+    reportToUser(1, int(NoticeKind::Warning), QStringLiteral("Parameter table information"), text);
 }

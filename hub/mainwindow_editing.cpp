@@ -96,7 +96,7 @@ void MainWindow::my_itemChanged(QStandardItem *item)
         if (padded != item->text())
             item->setText(padded);
     }
-    if (linkFailureCount <= 9) {
+    if (!linkFailureCount.down()) {
         editPending = true;
         editorActive = false;
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Above this the status shows the link as down.
-constexpr int LinkDownAbove = PollJob::LinkDownAbove;
 constexpr int LinkLostCount = 1000;
 constexpr int ReconnectCountCap = 2000;
 // The serial poll's period after an opening.
@@ -36,8 +34,31 @@ void MainWindow::connectPollJob()
         Qt::QueuedConnection);
 }
 
+void MainWindow::followLinkFailures()
+{
+    linkFailureCount.onCrossing([this](bool down) { showLinkCrossing(down); });
+}
+
+void MainWindow::showLinkCrossing(bool down)
+{
+    // Shown in the same event as the change that makes the link check refuse
+    // (or let through again): a job's failed tick, an outcome, the link-lost
+    // handler. Waiting for the next poll tick showed "Normal communication"
+    // for a tenth of a second and more while every action was refused, and
+    // the poll is stopped during a table read.
+    if (!down)
+        showLinkStatus(LinkStatus::Normal);
+    else if (m_linkStatus == LinkStatus::Normal)
+        showLinkStatus(LinkStatus::Error);
+    // Already red with its own reason (timed out, connecting): it stays.
+}
+
 void MainWindow::showLinkStatus(LinkStatus status)
 {
+    // Never green while the link check refuses.
+    if (status == LinkStatus::Normal && linkFailureCount.down())
+        status = LinkStatus::Error;
+    m_linkStatus = status;
     const bool normal = status == LinkStatus::Normal;
     restyle(ui->label_5, normal ? QStringLiteral("background-color: rgb(0,255,0);")
                                       : QStringLiteral("background-color: rgb(255,0,0);"));
@@ -112,6 +133,10 @@ void MainWindow::handleLinkTimeout(int mode)
     // Rows being written when the link is lost: the user is told how many
     // reached the drive.
     const bool rowsBeingWritten = downloadingTable && transferTimer->isActive();
+    // Before the flag is cleared under it: a row whose try got no answer
+    // and that gets no further try is in doubt, and counted so.
+    if (downloadingTable && downloadJob)
+        downloadJob->interrupt();
     for (QTimer *t : {pollTimer, tableReadTimer, transferTimer, requestTimer, singleWriteTimer,
                       diDoTimer, commandTimer, alarmMaskTimer, scopeSetupTimer})
         t->stop();
@@ -189,7 +214,7 @@ void MainWindow::set_time3()
     ++linkFailureCount;
     if (linkFailureCount > ReconnectCountCap) {
         linkFailureCount = ReconnectCountCap;
-    } else if (linkFailureCount <= LinkDownAbove) {
+    } else if (linkFailureCount <= PollJob::LinkDownAbove) {
         reconnectTimer->stop();
         if (!pollTimer->isActive())
             pollTimer->start();

@@ -78,7 +78,7 @@ int MainWindow::countTableRegisters() const
 
 void MainWindow::recTableModle()
 {
-    if (linkFailureCount > 9) {
+    if (linkFailureCount.down()) {
         emit tableReadRefused();
         reportToUser(1, 1, QStringLiteral("error"),
             QStringLiteral("Abnormal communication, \nplease check the communication "
@@ -148,9 +148,11 @@ void MainWindow::finishTableRead(ReadEnd end)
     showTableStale();
     pollBlockIndex = 0;
     // A read that left rows without a value from the drive is no complete
-    // read, whatever its end.
-    const bool whole = end == ReadEnd::Completed && unread.isEmpty();
-    emit tableReadEnded(whole ? int(ReadEnd::Completed) : int(ReadEnd::Interrupted));
+    // read, though it went to its end.
+    ReadEnd shown = end;
+    if (end == ReadEnd::Completed && !unread.isEmpty())
+        shown = ReadEnd::RowsNotRead;
+    emit tableReadEnded(int(shown), shown == ReadEnd::RowsNotRead ? int(unread.size()) : 0);
     if (end == ReadEnd::Completed && !unread.isEmpty()) {
         QString named = unread.mid(0, UnreadNamed).join(QStringLiteral(", "));
         if (unread.size() > UnreadNamed)

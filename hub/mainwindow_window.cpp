@@ -231,7 +231,7 @@ void MainWindow::commitEditedRow()
     if (!current.isValid() || r != currentRow || c != currentColumn || !editPending
         || currentIndex != clickedGroup)
         return;
-    if (linkFailureCount > 9) {
+    if (linkFailureCount.down()) {
         reportToUser(1, 0, QStringLiteral("error"),
             QStringLiteral("The current communication is abnormal. Please check the "
                            "communication and try again!"));

@@ -34,6 +34,7 @@ void DownloadJob::start()
     m_at.transferRetryCount = 0;
     m_view.progressCount = 0;
     m_doubtCount = 0;
+    m_inDoubt.clear();
 }
 
 void DownloadJob::interrupt()
@@ -42,6 +43,11 @@ void DownloadJob::interrupt()
     // written stays true.
     m.timers.transferTimer->stop();
     m.busy.downloadingTable = false;
+    // Between two tries of a row whose earlier try got no answer: no try
+    // follows, so the row stays in doubt. With a try under way its outcome
+    // decides.
+    if (!m_inFlight)
+        markInDoubt();
 }
 
 void DownloadJob::end()
@@ -58,6 +64,7 @@ void DownloadJob::tick()
     if (!m.busy.downloadingTable) {
         // Interrupted, or the link was declared lost, since the last tick.
         m.timers.transferTimer->stop();
+        markInDoubt();
         return;
     }
     if (m_at.transferRetryCount < RowTries) {
@@ -126,9 +133,11 @@ void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
         if (out.answered()) {
             ++m_at.downloadRowIndex;
             ++m_view.progressCount;
-        } else if (out.linkFailure()) {
-            m_doubtReg = m_pendingReg;
-            m_doubtCount = m_pendingCount;
+            m_doubtCount = 0;
+        } else {
+            // Not answered now, or refused after an earlier try that was:
+            // in doubt either way.
+            noteUnanswered(out);
             markInDoubt();
         }
         emit settled();
@@ -148,17 +157,34 @@ void DownloadJob::onOutcome(const ExchangeOutcome &out, unsigned generation)
         // failure, and the parameter keeps the value it had.
         m.state.linkFailureCount = 0;
         end();
+        // A refusal after a try that got no answer does not tell that the
+        // earlier one was not carried out.
+        markInDoubt();
         emit refused(address, out.exceptionCode);
         return;
     }
     // No answer: the next tick writes the same row again.
+    noteUnanswered(out);
+}
+
+void DownloadJob::noteUnanswered(const ExchangeOutcome &out)
+{
+    // Only a try that went out can have reached the drive: a port found gone
+    // before the first frame sent nothing.
+    if (!out.linkFailure() || out.attempts <= 0)
+        return;
     m_doubtReg = m_pendingReg;
     m_doubtCount = m_pendingCount;
+    m_doubtAddress
+        = listText(m.table.downloadListModel, m_at.downloadRowIndex, AddressColumn);
 }
 
 void DownloadJob::markInDoubt()
 {
-    if (m_doubtCount > 0)
+    if (m_doubtCount > 0) {
+        if (!m_inDoubt.contains(m_doubtAddress))
+            m_inDoubt << m_doubtAddress;
         emit writeInDoubt(m_doubtReg, m_doubtCount);
+    }
     m_doubtCount = 0;
 }

@@ -23,6 +23,10 @@ struct DownloadCounters {
 //             gives up (gaveUp). The drive may have taken that write, so it
 //             is in doubt (writeInDoubt): the table's cell of that parameter
 //             is marked unknown and read back once the link answers again.
+// A row is in doubt when one of its tries was sent and got no answer and
+// none was answered, however the download ends: given up, refused on a later
+// try, interrupted or the link declared lost between two tries, or with the
+// write under way.
 class DownloadJob : public DriveJob
 {
     Q_OBJECT
@@ -37,11 +41,16 @@ public:
     // Writing starts at the first list row.
     void start();
     void tick();
-    // The interrupt button: writes nothing more; a write under way is still
-    // counted by its outcome.
+    // The interrupt button, and the link declared lost: writes nothing more;
+    // a write under way is still counted by its outcome, and a row whose
+    // earlier try got no answer is in doubt from here.
     void interrupt();
     // A row's write is on its way to the drive.
     bool writeInFlight() const { return m_inFlight; }
+    // The list addresses of the rows of this download whose write was sent
+    // but never answered: the drive may hold them. Not counted in
+    // downloadRowIndex (rows confirmed).
+    QStringList inDoubtAddresses() const { return m_inDoubt; }
 
 signals:
     void progressed(int count);
@@ -62,15 +71,19 @@ private:
     void onOutcome(const ExchangeOutcome &out, unsigned generation);
     void end();
     void markInDoubt();
+    // The try under way, or the last one, was sent and not answered.
+    void noteUnanswered(const ExchangeOutcome &out);
 
     HubTableView &m_view;
     DownloadCounters &m_at;
     bool m_inFlight = false;
     unsigned m_generation = 0;
-    // The write of the row being written, once one of its tries got no
-    // answer (count 0 before).
+    // The write of the row being written, once one of its tries was sent
+    // and got no answer (count 0 before).
     std::uint16_t m_doubtReg = 0;
     int m_doubtCount = 0;
+    QString m_doubtAddress;
+    QStringList m_inDoubt;
     // The write under way.
     std::uint16_t m_pendingReg = 0;
     int m_pendingCount = 0;

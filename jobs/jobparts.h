@@ -6,6 +6,7 @@
 // and a job takes only the parts it needs.
 
 #include "link/pendingwrite.h"
+#include "jobs/linkfailurecount.h"
 #include "table/grouptree.h"
 
 #include <QColor>
@@ -33,7 +34,7 @@ struct HubBusyFlags {
 // The link's health as the poll counts it, and the single write in hand.
 struct HubLinkState {
     qint32 linkChoice = -1; // -1 none, 0 USB, 1 serial
-    qint32 linkFailureCount = 1000;
+    LinkFailureCount linkFailureCount = 1000;
     bool linkOk = false;
     qint32 linkQuietTicks = 0;
     bool usbNoticeArmed = false;

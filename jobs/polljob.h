@@ -17,7 +17,10 @@ class PollJob : public DriveJob
     Q_OBJECT
 
 public:
-    // Above this many failed ticks in a row the link counts as down.
+    // Above this many failed ticks in a row the poll reports the link down
+    // (linkOk, the link flag to the monitor). Drive actions are refused, and
+    // the status label is red, one failed tick earlier: at
+    // LinkFailureCount::DownAbove.
     static constexpr int LinkDownAbove = 10;
 
     PollJob(const JobParts &parts, QObject *parent);

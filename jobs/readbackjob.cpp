@@ -4,7 +4,6 @@
 #include "table/cellmarks.h"
 #include "table/parametercells.h"
 #include "table/parametertable.h"
-#include "jobs/polljob.h"
 
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -80,7 +79,7 @@ void ReadBackJob::tick()
         return;
     // Wait for the poll to hear the drive again (a drive that stays silent
     // is not asked over and over while the link counts as down).
-    if (m.state.linkFailureCount > PollJob::LinkDownAbove)
+    if (m.state.linkFailureCount.down())
         return;
     if (m_next >= m_items.size())
         m_next = 0;

@@ -13,8 +13,6 @@
 namespace
 {
 
-// Above this many ticks in a row without an answer the read ends.
-constexpr int LinkDownAbove = 9;
 // Addresses named in the stale status and the closing notice.
 constexpr int AddressesNamed = 5;
 
@@ -108,7 +106,9 @@ void TableReadJob::tick()
         return;
     }
 
-    if (m.state.linkFailureCount > LinkDownAbove) {
+    // Ten ticks in a row without an answer: the link is down, and the read
+    // ends on the count that has already turned the status red.
+    if (m.state.linkFailureCount.down()) {
         abandon();
         emit linkFailed();
         return;

@@ -72,11 +72,19 @@ void InitReadTableWindow::showReadProgress(int count)
     ui->progressBar->setValue(count);
 }
 
-void InitReadTableWindow::showReadEnded(int end)
+void InitReadTableWindow::showReadEnded(int end, int rowsNotRead)
 {
-    if (end == int(MainWindow::ReadEnd::Completed)) {
+    using ReadEnd = MainWindow::ReadEnd;
+    if (end == int(ReadEnd::Completed)) {
         ui->pushButton->setText(QStringLiteral("Finished reading"));
         setWindowTitle(QStringLiteral("Update Parameter Table OK!"));
+    } else if (end == int(ReadEnd::RowsNotRead)) {
+        // Went to its end, but not every row holds the drive's value: neither
+        // a success nor an interruption.
+        const QString rows = rowsNotRead == 1 ? QStringLiteral("1 row")
+                                              : QStringLiteral("%1 rows").arg(rowsNotRead);
+        ui->pushButton->setText(QStringLiteral("%1 not read").arg(rows));
+        setWindowTitle(QStringLiteral("Parameter table read ended with %1 not read").arg(rows));
     } else {
         ui->pushButton->setText(QStringLiteral("Read interrupted"));
         setWindowTitle(QStringLiteral("Parameter table read interrupted"));

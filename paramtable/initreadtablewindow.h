@@ -39,8 +39,9 @@ public slots:
     void setTimer1();
     void showReadStarted(int maximum);
     void showReadProgress(int count);
-    // `end` is a MainWindow::ReadEnd.
-    void showReadEnded(int end);
+    // `end` is a MainWindow::ReadEnd; `rowsNotRead` counts the rows a read
+    // that went to its end could not read (RowsNotRead).
+    void showReadEnded(int end, int rowsNotRead = 0);
 
 signals:
     // Stop was pressed: the read it shows is to end now.

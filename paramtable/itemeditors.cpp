@@ -85,7 +85,7 @@ void SpinDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 void SpinDelegate::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (m_window->linkFailureCount > 9) {
+    if (m_window->linkFailureCount.down()) {
         // Nothing is taken while the link is down: the cell keeps what the
         // drive holds.
         emit m_window->emitFlag(2);

@@ -37,6 +37,7 @@ private slots:
     void failureHalfwayStopsWithTheCount();
     void faultsTheDownloadRidesThrough_data();
     void faultsTheDownloadRidesThrough();
+    void unansweredWriteIsReadBack_data();
     void unansweredWriteIsReadBack();
     void downloadOverUsb();
     void endedDuringTheCalibrationRead();
@@ -434,10 +435,21 @@ void TestDownload::failureHalfwayStopsWithTheCount()
                                    "(code 02).");
         QCOMPARE(hub->linkFailureCount, 0);
     }
-    expected << QStringLiteral("The download was stopped: %1 of 30 parameters were "
-                               "written to the drive, the other %2 were not.")
-                    .arg(written)
-                    .arg(30 - written);
+    if (failure == Silent) {
+        // The row under way when the drive fell silent was sent: the drive
+        // may have taken it.
+        expected << QStringLiteral("The download was stopped: %1 of 30 parameters were "
+                                   "written to the drive, 1 (%2) was sent without a reply and "
+                                   "may be in the drive, the other %3 were not.")
+                        .arg(written)
+                        .arg(QString::number(0x2000 + written, 16).toUpper())
+                        .arg(29 - written);
+    } else {
+        expected << QStringLiteral("The download was stopped: %1 of 30 parameters were "
+                                   "written to the drive, the other %2 were not.")
+                        .arg(written)
+                        .arg(30 - written);
+    }
     QStringList shown;
     for (const RecordingSeam::Entry &e : seam.entries)
         shown << e.text;
@@ -488,8 +500,16 @@ void TestDownload::faultsTheDownloadRidesThrough()
     QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).size(), 0);
 }
 
+void TestDownload::unansweredWriteIsReadBack_data()
+{
+    QTest::addColumn<bool>("linkLost");
+    QTest::newRow("no try answered") << false;
+    QTest::newRow("link lost after a try") << true;
+}
+
 void TestDownload::unansweredWriteIsReadBack()
 {
+    QFETCH(bool, linkLost);
     HubFixture f;
     QVERIFY(startHub(f));
     MainWindow *hub = f.hub();
@@ -508,13 +528,30 @@ void TestDownload::unansweredWriteIsReadBack()
     RecordingSeam seam;
     QVERIFY(startDownload(hub, seam, m_thirty, 0));
     deliverCalibration(f);
+    if (linkLost) {
+        // Declared lost once a try of 2010 has gone unanswered: in the
+        // middle of the next try or between two, no further try follows.
+        QTRY_VERIFY_WITH_TIMEOUT(hub->downloadRowIndex == 16 && hub->transferRetryCount >= 2,
+                                 20000);
+        hub->handleLinkTimeout(0);
+    }
     QVERIFY(waitForDownloadEnd(hub));
 
     QCOMPARE(hub->downloadRowIndex, 16);
     QCOMPARE(f.sim.reg(0x2010), quint16(116));
     QCOMPARE(successBoxes(seam), 0);
-    QCOMPARE(seam.ofKind(RecordingSeam::Kind::Notice).value(0).text,
-             QStringLiteral("Communication timeout!  "));
+    QStringList expected;
+    if (!linkLost)
+        expected << QStringLiteral("Communication timeout!  ");
+    // Written, in doubt, not written.
+    expected << QStringLiteral("The download was stopped: 16 of 30 parameters were written to "
+                               "the drive, 1 (2010) was sent without a reply and may be in the "
+                               "drive, the other 13 were not.");
+    QStringList shown;
+    for (const RecordingSeam::Entry &e : seam.ofKind(RecordingSeam::Kind::Notice))
+        shown << e.text;
+    QCOMPARE(shown, expected);
+    QCOMPARE(hub->downloadJob->inDoubtAddresses(), QStringList { "2010" });
     // Neither the old value nor the new one: the drive may hold either.
     QVERIFY(cellmarks::isValueUnknown(cell));
     QVERIFY(!paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")));
@@ -522,6 +559,13 @@ void TestDownload::unansweredWriteIsReadBack()
 
     // Once the link answers again the cell shows what the drive holds.
     f.sim.setFaults({});
+    if (linkLost) {
+        // Nothing is asked while the link counts as lost; the poll brings it
+        // back.
+        QTest::qWait(3 * ReadBackJob::TickMs);
+        QVERIFY(cellmarks::isValueUnknown(cell));
+        hub->pollTimer->start();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(cell->text(), QStringLiteral("116"), 20000);
     QCOMPARE(paramcells::rowRegisterValue(hub->modelOf("2010"), hub->rowOf("2010")),
              std::optional<quint32>(116));

@@ -4,6 +4,7 @@
 
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
+#include "hub/linkguards.h"
 #include "hub/mainwindow.h"
 #include "jobs/polljob.h"
 #include "support/hubfixture.h"
@@ -40,7 +41,70 @@ private slots:
     void refusedBlockIsLeftOut();
     void automaticReadWaitsForADownload();
     void refusedAutomaticReadLeavesNoProgressWindow();
+    void statusTurnsWithTheCount_data();
+    void statusTurnsWithTheCount();
+    void redStatusKeepsItsReason();
 };
+
+// Whoever changes the failure count (a job's tick, an outcome, the link-lost
+// handler), the status label shows what the link check will answer, before
+// the event loop runs again.
+void TestPollCycle::statusTurnsWithTheCount_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after"); // -1: counted up once
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("style");
+
+    const QString red = QStringLiteral("background-color: rgb(255,0,0);");
+    const QString green = QStringLiteral("background-color: rgb(0,255,0);");
+    QTest::newRow("tenth failure in a row") << 9 << -1 << "Communication Error" << red;
+    QTest::newRow("ninth failure in a row") << 8 << -1 << "Normal communication" << green;
+    QTest::newRow("set down at once") << 0 << 1000 << "Communication Error" << red;
+    QTest::newRow("a good reply") << 10 << 0 << "Normal communication" << green;
+    QTest::newRow("back to nine") << 1000 << 9 << "Normal communication" << green;
+    QTest::newRow("still down") << 1000 << 10 << "Communication Error" << red;
+}
+
+void TestPollCycle::statusTurnsWithTheCount()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, status);
+    QFETCH(QString, style);
+
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    QLabel *label = hub->findChild<QLabel *>("label_5");
+    // The status as the last poll tick left it.
+    hub->linkFailureCount = before;
+    hub->showLinkStatus(before <= 9 ? MainWindow::LinkStatus::Normal
+                                    : MainWindow::LinkStatus::Error);
+    if (after < 0)
+        ++hub->linkFailureCount;
+    else
+        hub->linkFailureCount = after;
+    QCOMPARE(label->text(), status);
+    QCOMPARE(label->styleSheet(), style);
+    RecordingSeam seam;
+    QCOMPARE(linkguards::checkLink(*hub),
+             style == QStringLiteral("background-color: rgb(0,255,0);") ? 0 : -1);
+}
+
+// A status already red for its own reason (timed out) keeps it when the count
+// turns down; and green is never shown while the link check refuses.
+void TestPollCycle::redStatusKeepsItsReason()
+{
+    MainWindow1 monitor(nullptr, QString());
+    MainWindow *hub = monitor.paraTableWindow;
+    QLabel *label = hub->findChild<QLabel *>("label_5");
+    hub->linkFailureCount = 0;
+    hub->showLinkStatus(MainWindow::LinkStatus::TimedOut);
+    hub->linkFailureCount = 1000;
+    QCOMPARE(label->text(), QStringLiteral("通讯超时"));
+    hub->showLinkStatus(MainWindow::LinkStatus::Normal);
+    QCOMPARE(label->text(), QStringLiteral("Communication Error"));
+}
 
 // The automatic read of an empty table is refused with its notice, and the
 // progress window, which has nothing to show, stays closed.
@@ -131,11 +195,16 @@ void TestPollCycle::silentDriveGoesRedAndComesBack()
     QCOMPARE(chosen->styleSheet(), QStringLiteral("color: rgb(0, 51, 255);"));
 
     f.sim.setSilent(true);
+    RecordingSeam seam;
     for (int i = 1; i <= 10; ++i) {
         pollTick(hub);
         QCOMPARE(hub->linkFailureCount, i);
         QCOMPARE(flags.last().at(0).toInt(), 2);
-        QCOMPARE(statusText(hub), QStringLiteral("Normal communication"));
+        // The tenth failure makes the link check refuse: the status is red
+        // from that tick on, not one tick later.
+        QCOMPARE(statusText(hub), i <= 9 ? QStringLiteral("Normal communication")
+                                         : QStringLiteral("Communication Error"));
+        QCOMPARE(linkguards::checkLink(*hub), i <= 9 ? 0 : -1);
     }
     pollTick(hub);
     QCOMPARE(hub->linkFailureCount, 11);

@@ -1,5 +1,6 @@
 #include "monitor/mainwindow1.h"
 #include "paramtable/initreadtablewindow.h"
+#include "hub/linkguards.h"
 #include "hub/mainwindow.h"
 #include "table/parametercells.h"
 #include "table/rowwrite.h"
@@ -56,6 +57,35 @@ QString firstRow(MainWindow *hub, const QString &type, bool decimal)
             return it.key();
     return {};
 }
+
+// Notes the status label and the link check's answer at the moment the
+// notice `text` is shown, before the event loop runs again.
+class StatusAtNotice : public RecordingSeam
+{
+public:
+    StatusAtNotice(MainWindow *hub, const QString &text) : m_hub(hub), m_text(text) { }
+    void notice(NoticeKind kind, const QString &title, const QString &text) override
+    {
+        if (m_probing)
+            return; // the link check's own refusal, asked below
+        RecordingSeam::notice(kind, title, text);
+        if (text != m_text)
+            return;
+        const QLabel *label = m_hub->findChild<QLabel *>(QStringLiteral("label_5"));
+        status = label->text();
+        style = label->styleSheet();
+        m_probing = true;
+        gate = linkguards::checkLink(*m_hub);
+        m_probing = false;
+    }
+    QString status, style;
+    int gate = 0;
+
+private:
+    MainWindow *m_hub;
+    QString m_text;
+    bool m_probing = false;
+};
 
 void waitForReadEnd(MainWindow *hub)
 {
@@ -141,9 +171,12 @@ void TestTableRead::refusedRowsAreMarkedAndTheReadGoesOn()
                  .arg(unread.size())
                  .arg(hub->tableRowCount())
                  .arg(unread.join(", ")));
+    // The read went to its end: neither a success nor an interruption.
     InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
-    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
-    QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
+    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("%1 rows not read").arg(unread.size()));
+    QCOMPARE(progress->windowTitle(),
+             QStringLiteral("Parameter table read ended with %1 rows not read").arg(unread.size()));
+    QVERIFY(progress->closeTimer->isActive());
     QVERIFY(hub->tableStale());
     QVERIFY(!hub->ui->label_4->isHidden());
     QVERIFY2(hub->ui->label_4->text().contains(QString::number(unread.size()) + " rows"),
@@ -236,17 +269,22 @@ void TestTableRead::silentDriveEndsTheReadWithoutSuccess()
     HubFixture f;
     QVERIFY(startWithShippedValues(f));
     MainWindow *hub = f.hub();
-    RecordingSeam seam;
+    StatusAtNotice seam(hub, QStringLiteral("Communication timeout!  "));
     hub->recTableModle();
     QTRY_VERIFY_WITH_TIMEOUT(hub->progressCount > 20, 20000);
     f.sim.setSilent(true);
     waitForReadEnd(hub);
     QCOMPARE(seam.messageCount(), 1);
     QCOMPARE(seam.entries[0].text, QStringLiteral("Communication timeout!  "));
+    // When the read says so the status already shows the link down, as the
+    // link check, which refuses the next Read, sees it.
+    QCOMPARE(seam.status, QStringLiteral("Communication Error"));
+    QCOMPARE(seam.style, QStringLiteral("background-color: rgb(255,0,0);"));
+    QCOMPARE(seam.gate, -1);
     QVERIFY(hub->pollTimer->isActive());
     InitReadTableWindow *progress = f.monitor()->initReadTableWindow;
-    QVERIFY(progress->buttons.value(0)->text() != QStringLiteral("Finished reading"));
-    QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
+    QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Parameter table read interrupted"));
     QVERIFY(!hub->linkOk);
 
     // The rows after the silence keep what they held before: the table is
@@ -305,6 +343,7 @@ void TestTableRead::stopInterrupts()
     QVERIFY(!hub->readingTable);
     QVERIFY(!hub->tableReadTimer->isActive());
     QCOMPARE(progress->buttons.value(0)->text(), QStringLiteral("Read interrupted"));
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Parameter table read interrupted"));
     QVERIFY(hub->tableStale());
     QVERIFY(hub->pollTimer->isActive());
     QVERIFY(!progress->isVisible());

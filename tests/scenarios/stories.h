@@ -329,7 +329,9 @@ inline void Stories::unplugDuringTableRead()
     QVERIFY(progress->windowTitle() != QStringLiteral("Update Parameter Table OK!"));
     QCOMPARE(s.notices().value(0).text, linkError());
     QVERIFY(s.waitForStatus(QStringLiteral("Communication Error")));
-    QVERIFY(!hub->linkOk);
+    // The status turned red with the count that refuses actions; the poll
+    // takes the link for down one failed tick later.
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->linkOk, 10000);
     // While it is down every drive action is refused.
     QTRY_VERIFY_WITH_TIMEOUT(s.monitor()->tableReadRequest == 2, 20000);
     QVERIFY(hub->linkFailureCount > 9);
