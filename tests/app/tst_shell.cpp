@@ -31,6 +31,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -142,7 +144,31 @@ void TestShell::startupWaitsForFamily()
 
     QCOMPARE(shell.initLoadParaDialog->loadType, loadType);
     QCOMPARE(shell.mainWindow1->startupLoadType(), loadType);
-    QVERIFY(shell.mainWindow1->paraTableWindow->tableWorkbookPath.endsWith("/file/" + workbook));
+    MainWindow *hub = shell.mainWindow1->paraTableWindow;
+    QVERIFY(hub->tableWorkbookPath.endsWith("/file/" + workbook));
+
+    // Built while the question waited, with the first family's workbook
+    // read ahead: the same table as a hub that loads the chosen one at once.
+    MainWindow1 alone(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"), loadType);
+    const MainWindow *direct = alone.paraTableWindow;
+    QCOMPARE(hub->groupCount, direct->groupCount);
+    QCOMPARE(hub->addrToRow, direct->addrToRow);
+    QCOMPARE(hub->groupModels.size(), direct->groupModels.size());
+    for (int g : direct->groupModels.keys()) {
+        const QStandardItemModel *a = hub->groupModels.value(g);
+        const QStandardItemModel *b = direct->groupModels.value(g);
+        QCOMPARE(a->rowCount(), b->rowCount());
+        for (int r = 0; r < b->rowCount(); ++r)
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(a->item(r, c)->text(), b->item(r, c)->text());
+                QCOMPARE(a->item(r, c)->font(), b->item(r, c)->font());
+            }
+    }
+    QCOMPARE(hub->readOnlyModel->rowCount(), direct->readOnlyModel->rowCount());
+    QCOMPARE(shell.mainWindow1->setValueBoxes[1]->value(), alone.setValueBoxes[1]->value());
+    // The table the question's first family would have had is not left over.
+    QCOMPARE(hub->table().findChildren<QStandardItemModel *>().size(),
+        direct->table().findChildren<QStandardItemModel *>().size());
 }
 
 void TestShell::frameAfterStart()
