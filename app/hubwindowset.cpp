@@ -1,6 +1,7 @@
 #include "app/hubwindowset.h"
 
 #include "app/dialogseam.h"
+#include "app/mainmainwindow.h"
 #include "app/downloadtipsdialog.h"
 #include "app/firstusetip1dialog.h"
 #include "app/informationdialog.h"
@@ -30,67 +31,122 @@
 #include "wizard/linkparamdialogs.h"
 #include "wizard/wizardmainwindow.h"
 
-void HubWindowSet::attach(MainWindow *hub)
+namespace
 {
-    std::unique_ptr<HubWindowSet> set(new HubWindowSet(hub));
-    set->build();
-    hub->setWindows(std::move(set));
+
+// Sets `field` to build its window with `make` the first time it is asked
+// for; `then` runs once it is in place.
+template<class Window, class Make>
+void buildOnFirstUse(LazyWindow<Window> &field, Make make,
+                     typename LazyWindow<Window>::Then then = {})
+{
+    field.setFactory(typename LazyWindow<Window>::Factory(make), std::move(then));
 }
 
-MainWindow *createHubWithWindows(HubOwner *owner, QWidget *parent, const QString &text)
+} // namespace
+
+void HubWindowSet::attach(MainWindow *hub, PlaceToolWindow place)
+{
+    std::unique_ptr<HubWindowSet> set(new HubWindowSet(hub, std::move(place)));
+    set->build();
+    hub->setWindows(std::move(set));}
+
+MainWindow *createHubWithWindows(HubOwner *owner, QWidget *parent, const QString &text,
+                                 HubWindowSet::PlaceToolWindow place)
 {
     auto *hub = new MainWindow(owner, parent, text);
-    HubWindowSet::attach(hub);
+    HubWindowSet::attach(hub, std::move(place));
     return hub;
 }
 
 void HubWindowSet::build()
 {
     MainWindow *hub = m_hub;
-    hub->initModelDialog = new InitParaDialog(hub);
-    hub->signInDialog = new loginDialog(hub);
-    QObject::connect(hub->signInDialog, &loginDialog::emitIsLogin, hub, &MainWindow::receiveIslogin);
-    hub->serialSettingsDialog = new settingDialog(hub, hub);
+    // A tool window goes into its frame of the shell as soon as it is built.
+    const auto placed = [this](int index) {
+        return [this, index](QWidget *window) {
+            if (m_place)
+                m_place(index, window);
+        };
+    };
+
     hub->hexEditDelegate = new EditDelegate(hub);
     hub->spinDelegate = new SpinDelegate(hub);
-    hub->canopenMappingWindow = new CanopenMappingMainWindow(hub);
-    hub->dischargeForm = new DischargeForm(hub);
-    hub->fixtureTestWindow = new IntelligenttoolMainWindow(hub);
-    hub->versionWriteWindow = new VersionNumberWriteMainWindow(hub);
-    hub->ecatMappingWindow = new ECAT_PAO_MAPMainWindow(hub);
-    hub->analogInputDialog = new ain0_1configDialog(hub);
-    hub->directPulseDialog = new Directi_pulseDialog(hub);
-    hub->pwmInputDialog = new PwmInputDialog(hub);
-    hub->commandSourceDialog = new SetUSB_RS422_485Dialog(hub);
-    hub->activeCanopenDialog = new ActiveCanopenDialog(hub);
-    hub->voltageDetectDialog = new VoltageDetectConfigDialog(hub);
-    hub->downloadTipsDialog = new DownloadTipsDialog(hub);
-    hub->test1Dialog = new Test1Dialog(hub);
-    hub->productTestDialog = new NJ_ProductDialog(hub);
-    hub->versionInfoDialog = new VersionInforDialog(hub);
-    hub->informationDialog = new InformationDialog(hub);
-
-    hub->linkChoiceForm = new ComConfigForm(hub);
-    hub->linkChoiceDialog = new ComConfigDialog(hub);
-    hub->canParaDialog = new Wizard_CAN_Dialog(hub);
-    hub->canParaDialog->hide();
-    hub->canSettingsDialog = new CANConfigDialog(hub);
     hub->canThread = new CanThread(hub);
     QObject::connect(hub->canThread, &CanThread::emit_to_read_return_data, hub,
                      &MainWindow::receive_to_read_return_data);
 
-    hub->wizardWindow = new WizardMainWindow(hub);
-    hub->canFunctionDialog = new Wizard_can2Dialog(hub);
-    hub->comTimeoutDialog = new ComOutTestDialog(hub);
-    hub->initSetDialog = new InitPataConfigMotorDialog(hub);
-    hub->firstUseTipDialog = new FirstUseTip1Dialog(hub);
-    hub->rs485ParaDialog = new RS485BaseParaDialog(hub);
-    hub->rs485ParaDialog->hide();
+    buildOnFirstUse(hub->initModelDialog, [hub] { return new InitParaDialog(hub); });
+    buildOnFirstUse(hub->signInDialog, [hub] { return new loginDialog(hub); },
+                    [hub](loginDialog *dialog) {
+                        QObject::connect(dialog, &loginDialog::emitIsLogin, hub,
+                                         &MainWindow::receiveIslogin);
+                    });
+    buildOnFirstUse(hub->serialSettingsDialog, [hub] { return new settingDialog(hub, hub); });
+    buildOnFirstUse(hub->canopenMappingWindow, [hub] { return new CanopenMappingMainWindow(hub); },
+                    placed(CanopenMappingIndex));
+    buildOnFirstUse(hub->dischargeForm, [hub] { return new DischargeForm(hub); },
+                    placed(DischargeIndex));
+    buildOnFirstUse(hub->fixtureTestWindow, [hub] { return new IntelligenttoolMainWindow(hub); },
+                    placed(FixtureTestIndex));
+    buildOnFirstUse(hub->versionWriteWindow,
+                    [hub] { return new VersionNumberWriteMainWindow(hub); },
+                    placed(VersionWriteIndex));
+    buildOnFirstUse(hub->ecatMappingWindow, [hub] { return new ECAT_PAO_MAPMainWindow(hub); },
+                    placed(EcatMappingIndex));
+    buildOnFirstUse(hub->analogInputDialog, [hub] { return new ain0_1configDialog(hub); });
+    buildOnFirstUse(hub->directPulseDialog, [hub] { return new Directi_pulseDialog(hub); });
+    buildOnFirstUse(hub->pwmInputDialog, [hub] { return new PwmInputDialog(hub); });
+    buildOnFirstUse(hub->commandSourceDialog, [hub] { return new SetUSB_RS422_485Dialog(hub); });
+    buildOnFirstUse(hub->activeCanopenDialog, [hub] { return new ActiveCanopenDialog(hub); });
+    buildOnFirstUse(hub->voltageDetectDialog, [hub] { return new VoltageDetectConfigDialog(hub); });
+    buildOnFirstUse(hub->downloadTipsDialog, [hub] { return new DownloadTipsDialog(hub); });
+    buildOnFirstUse(hub->test1Dialog, [hub] { return new Test1Dialog(hub); });
+    buildOnFirstUse(hub->productTestDialog, [hub] { return new NJ_ProductDialog(hub); });
+    buildOnFirstUse(hub->versionInfoDialog, [hub] { return new VersionInforDialog(hub); });
+    buildOnFirstUse(hub->informationDialog, [hub] { return new InformationDialog(hub); });
+
+    buildOnFirstUse(hub->linkChoiceForm, [hub] { return new ComConfigForm(hub); },
+                    placed(LinkChoiceFormIndex));
+    buildOnFirstUse(hub->linkChoiceDialog, [hub] { return new ComConfigDialog(hub); });
+    buildOnFirstUse(hub->canParaDialog, [hub] {
+        auto *dialog = new Wizard_CAN_Dialog(hub);
+        dialog->hide();
+        return dialog;
+    });
+    buildOnFirstUse(hub->canSettingsDialog, [hub] { return new CANConfigDialog(hub); });
+
+    buildOnFirstUse(hub->wizardWindow, [hub] { return new WizardMainWindow(hub); },
+                    [this, place = placed(WizardIndex)](WizardMainWindow *wizard) {
+                        // What the poll showed while the wizard did not exist.
+                        for (auto f = m_wizardFields.cbegin(); f != m_wizardFields.cend(); ++f)
+                            wizard->updateMonitorField(f.key(), f.value());
+                        m_wizardFields.clear();
+                        place(wizard);
+                    });
+    buildOnFirstUse(hub->canFunctionDialog, [hub] { return new Wizard_can2Dialog(hub); });
+    buildOnFirstUse(hub->comTimeoutDialog, [hub] { return new ComOutTestDialog(hub); });
+    buildOnFirstUse(hub->initSetDialog, [hub] { return new InitPataConfigMotorDialog(hub); });
+    buildOnFirstUse(hub->firstUseTipDialog, [hub] { return new FirstUseTip1Dialog(hub); });
+    buildOnFirstUse(hub->rs485ParaDialog, [hub] {
+        auto *dialog = new RS485BaseParaDialog(hub);
+        dialog->hide();
+        return dialog;
+    });
+
+    // The discharge view follows the poll while it is hidden (its refresh
+    // timer runs during a discharge), so it stands from the start.
+    hub->dischargeForm.get();
 }
 
 void HubWindowSet::showWizardMonitorField(int number, const QString &text)
 {
-    m_hub->wizardWindow->updateMonitorField(number, text);
+    // The poll feeds the wizard's live fields on every block; a wizard not
+    // yet opened gets the latest of each when it is built.
+    if (WizardMainWindow *wizard = m_hub->wizardWindow.peek())
+        wizard->updateMonitorField(number, text);
+    else
+        m_wizardFields.insert(number, text);
 }
 
 void HubWindowSet::showDischargeView(int mode)

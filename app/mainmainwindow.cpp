@@ -2,6 +2,7 @@
 
 #include "alarms/alarmmainwindow.h"
 #include "app/appresources.h"
+#include "app/steppedbuild.h"
 #include "app/dialogseam.h"
 #include "app/exitdialog.h"
 #include "app/firstusetip1dialog.h"
@@ -72,10 +73,31 @@ MainMainWindow::MainMainWindow(QWidget *parent, const QString &defaultTableFile_
     registerResources();
     startupTimer = new QTimer(this);
     startupTimer->setInterval(200);
+    // The tick comes at 200 ms, not up to a twentieth later as a coarse
+    // timer may fire.
+    startupTimer->setTimerType(Qt::PreciseTimer);
     connect(startupTimer, &QTimer::timeout, this, &MainMainWindow::set_timer2);
     startupTimer->start();
     defaultTableFile = defaultTableFile_;
     hide();
+
+    // While nothing is on screen yet, what does not depend on the drive
+    // family is built, a step per turn of the event loop: the monitor, the
+    // hub without its table, the frame. The start-up tick finishes what is
+    // left, loads the family's table and shows the frame.
+    m_prebuild = new SteppedBuild(this);
+    // The start-up question first, hidden until the tick asks it.
+    m_prebuild->add([this] { prepareFamilyDialog(); });
+    m_prebuild->add([this] {
+        mainWindow1 = new MainWindow1(this, defaultTableFile, 0, m_prebuild);
+        m_prebuild->add([this] { buildFrame(); });
+        // The workbook of the family the question offers first, read while
+        // the question waits.
+        m_prebuild->add([this] {
+            mainWindow1->paraTableWindow->readFamilyWorkbookAhead(StandardBusType);
+        });
+    });
+    m_prebuild->start();
 }
 
 MainMainWindow::~MainMainWindow()
@@ -91,32 +113,71 @@ MainMainWindow::~MainMainWindow()
 void MainMainWindow::set_timer2()
 {
     startupTimer->stop();
-    if (initLoadParaDialog)
+    if (m_familyAsked)
         return;
-    initLoadParaDialog = new InitLoadParaDialog(nullptr);
+    m_familyAsked = true;
+    prepareFamilyDialog();
     initLoadParaDialog->hide();
     hide();
     // Ends with "Ok" (the dialog hides itself) or with the dialog closed;
-    // the family stays 0 then.
+    // the family stays 0 then. The building goes on while it is open.
     dialogs::exec(initLoadParaDialog);
+    m_familyKnown = true;
     createToolWindows();
     for (QMeter *meter : mainWindow1->meters)
         if (meter)
             meter->timer->start();
 }
 
+void MainMainWindow::prepareFamilyDialog()
+{
+    if (!initLoadParaDialog)
+        initLoadParaDialog = new InitLoadParaDialog(nullptr);
+}
+
 void MainMainWindow::createToolWindows()
 {
-    mainWindow1 = new MainWindow1(this, defaultTableFile);
-    oscWindow = new OSC_MAIN(this);
-    createFftWindow();
-    alarmWindow = new AlarmMainWindow(this);
-    tongxinWindow = new TongxinMainWindow(this);
-    exitDialog = new ExitDialog(this);
-    helpWindow = new HelpMainWindow(this);
-    popInforForm = new PoPInforForm(this);
+    // Whatever of the family-free part is not built yet is built now.
+    m_familyKnown = true;
+    m_prebuild->finish();
+    MainWindow *hub = mainWindow1->paraTableWindow;
+    if (!hub->familyTableLoaded()) {
+        hub->loadFamilyTable();
+        mainWindow1->loadSetValuesFromTable();
+    }
+    showFamilyMenus();
     routeNoticesHere();
 
+    // USB until the link choice says otherwise.
+    hub->linkType = DriveLink::Usb;
+
+    // The set values may have changed what the monitor needs.
+    fitSubWindow(subWindow(MonitorIndex));
+
+    createLinkChoiceTimer();
+    linkChoiceTimer->start();
+
+    show();
+
+    // The alarm window records the fault history from the first polled
+    // fault word on, hidden or not, so it stands before the link is chosen;
+    // it is built once the frame has been painted (see event()).
+    m_startupSteps = new SteppedBuild(this);
+    m_startupSteps->add([this] { alarmWindow.get(); });
+}
+
+bool MainMainWindow::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && m_startupSteps && !m_startupSteps->isRunning()
+        && !m_startupSteps->isFinished())
+        m_startupSteps->start();
+    return handled;
+}
+
+void MainMainWindow::buildFrame()
+{
+    setUpToolWindowFactories();
     buildMdiArea();
     buildToolBar();
 
@@ -126,9 +187,6 @@ void MainMainWindow::createToolWindows()
     aboutText = QStringLiteral(
         "Version number of upper computer software: v2.3.6 \nUpdate date: January 8, 2026");
     setWindowTitle(QStringLiteral("Servo driver debugging software v2.3.6"));
-
-    // USB until the link choice says otherwise.
-    mainWindow1->paraTableWindow->linkType = DriveLink::Usb;
 
     registerWindows();
 
@@ -151,17 +209,36 @@ void MainMainWindow::createToolWindows()
     windowfit::placeTopLevel(this, QPoint(100, 10), QSize(1100, 780));
     // The area's size is known once the frame has been laid out.
     layout()->activate();
-    fitSubWindow(subWindow(MonitorIndex));
+}
 
-    createLinkChoiceTimer();
-    linkChoiceTimer->start();
+bool MainMainWindow::startupBuildRunning() const
+{
+    return !m_startupSteps || !m_startupSteps->isFinished();
+}
 
-    show();
+void MainMainWindow::setUpToolWindowFactories()
+{
+    // Each goes into its frame of the area as soon as it is built.
+    const auto placed = [this](int index) {
+        return [this, index](QWidget *window) { adoptToolWindow(index, window); };
+    };
+    oscWindow.setFactory([this] { return new OSC_MAIN(this); },
+                         [this, place = placed(OscilloscopeIndex)](QWidget *scope) {
+                             place(scope);
+                             mainWindow1->scopeWindowBuilt();
+                         });
+    fftWindow.setFactory([this] { return new OSC_FFTWMainWindow(this); }, placed(SpectrumIndex));
+    alarmWindow.setFactory([this] { return new AlarmMainWindow(this); }, placed(AlarmIndex));
+    tongxinWindow.setFactory([this] { return new TongxinMainWindow(this); },
+                             placed(LinkWindowIndex));
+    exitDialog.setFactory([this] { return new ExitDialog(this); });
+    helpWindow.setFactory([this] { return new HelpMainWindow(this); }, placed(HelpIndex));
+    popInforForm.setFactory([this] { return new PoPInforForm(this); }, placed(NoticeIndex));
 }
 
 void MainMainWindow::createFftWindow()
 {
-    fftWindow = new OSC_FFTWMainWindow(this);
+    fftWindow.get();
 }
 
 void MainMainWindow::createLinkChoiceTimer()
@@ -212,44 +289,45 @@ void MainMainWindow::closeEvent(QCloseEvent *event)
 
 void MainMainWindow::closeAllWindows()
 {
-    closeWindow(oscWindow);
+    closeWindow(oscWindow.peek());
     if (mainWindow1) {
-        closeWindow(mainWindow1->readOnlyTableWindow);
-        closeWindow(mainWindow1->dixDoxConfigDialog);
+        closeWindow(mainWindow1->readOnlyTableWindow.peek());
+        closeWindow(mainWindow1->dixDoxConfigDialog.peek());
         closeWindow(mainWindow1->operationModeDialog);
         closeWindow(mainWindow1->initReadTableWindow);
     }
+    // Only what has been built is closed: nothing is built to be closed.
     if (MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr) {
-        WizardMainWindow *wizard = hub->wizardWindow;
-        closeWindow(hub->signInDialog);
+        WizardMainWindow *wizard = hub->wizardWindow.peek();
+        closeWindow(hub->signInDialog.peek());
         closeWindow(wizard ? wizard->savedNoticeDialog : nullptr);
-        closeWindow(hub->canParaDialog);
+        closeWindow(hub->canParaDialog.peek());
         closeWindow(wizard ? wizard->testResultDialog : nullptr);
-        closeWindow(hub->linkChoiceForm);
+        closeWindow(hub->linkChoiceForm.peek());
         closeWindow(wizard);
-        closeWindow(hub->comTimeoutDialog);
-        closeWindow(hub->canopenMappingWindow);
-        closeWindow(hub->versionInfoDialog);
-        closeWindow(hub->dischargeForm);
-        closeWindow(hub->fixtureTestWindow);
-        closeWindow(hub->linkChoiceDialog);
-        closeWindow(hub->firstUseTipDialog);
-        closeWindow(hub->versionWriteWindow);
-        closeWindow(hub->ecatMappingWindow);
-        closeWindow(hub->analogInputDialog);
-        closeWindow(hub->directPulseDialog);
-        closeWindow(hub->pwmInputDialog);
-        closeWindow(hub->commandSourceDialog);
-        closeWindow(hub->activeCanopenDialog);
-        closeWindow(hub->voltageDetectDialog);
-        closeWindow(hub->downloadTipsDialog);
-        closeWindow(hub->test1Dialog);
+        closeWindow(hub->comTimeoutDialog.peek());
+        closeWindow(hub->canopenMappingWindow.peek());
+        closeWindow(hub->versionInfoDialog.peek());
+        closeWindow(hub->dischargeForm.peek());
+        closeWindow(hub->fixtureTestWindow.peek());
+        closeWindow(hub->linkChoiceDialog.peek());
+        closeWindow(hub->firstUseTipDialog.peek());
+        closeWindow(hub->versionWriteWindow.peek());
+        closeWindow(hub->ecatMappingWindow.peek());
+        closeWindow(hub->analogInputDialog.peek());
+        closeWindow(hub->directPulseDialog.peek());
+        closeWindow(hub->pwmInputDialog.peek());
+        closeWindow(hub->commandSourceDialog.peek());
+        closeWindow(hub->activeCanopenDialog.peek());
+        closeWindow(hub->voltageDetectDialog.peek());
+        closeWindow(hub->downloadTipsDialog.peek());
+        closeWindow(hub->test1Dialog.peek());
         closeWindow(hub);
     }
-    closeWindow(fftWindow);
+    closeWindow(fftWindow.peek());
     closeWindow(mainWindow1);
-    closeWindow(exitDialog);
-    closeWindow(tongxinWindow);
-    closeWindow(alarmWindow);
-    closeWindow(helpWindow);
+    closeWindow(exitDialog.peek());
+    closeWindow(tongxinWindow.peek());
+    closeWindow(alarmWindow.peek());
+    closeWindow(helpWindow.peek());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hub/lazywindow.h"
+
 #include <QMainWindow>
 #include <QRect>
 
@@ -47,7 +49,10 @@ enum MdiWindowIndex {
 // The shell: the frame that holds every tool window as a sub-window of one
 // MDI area for the whole run, with the status bar. Start-up runs in fixed
 // steps: hidden until the 200 ms start-up tick, then the drive-family
-// question, then every tool window is built once and the frame is shown.
+// question, then the frame is shown with the monitor. The tool windows get
+// their frames in the area at once, in their fixed order; a window is built
+// the first time it is asked for (opened, or reached by another window) and
+// then lives for the rest of the run.
 class MainMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -69,8 +74,25 @@ public:
     void showSubWindow(int mode, QWidget *widget);
     // The sub-window holding widget, or widget itself when none does.
     QWidget *findSubWindow(QWidget *widget) const;
-    // The index operations ignore an index outside 0..16.
+    // The index operations ignore an index outside 0..16. subWindow builds
+    // the window in the frame if it has not been built yet.
     QMdiSubWindow *subWindow(int index) const;
+    // The window at `index`, built now if it has not been; nullptr before
+    // the tool windows are set up or for an index outside 0..16.
+    QWidget *toolWindow(int index) const;
+    // Puts a window that has just been built into its frame (index 0..16).
+    void adoptToolWindow(int index, QWidget *window);
+    // Builds every tool window that has not been built yet.
+    void buildAllToolWindows();
+    // Builds every window of the program that has not been built yet: the
+    // tool windows and the dialogs the hub serves.
+    void buildEveryWindow();
+    // True until the windows that stand from the start have been built: the
+    // family-free part while the shell waits for the start-up tick, the rest
+    // a turn of the event loop each after the frame was shown.
+    bool startupBuildRunning() const;
+    // The start-up question has been answered (or closed).
+    bool familyKnown() const { return m_familyKnown; }
     QRect subWindowGeometry(int index) const;
     void moveSubWindow(int x, int y, int index);
     void setSubWindowIcon(const QString &path, int index);
@@ -93,17 +115,17 @@ public:
     QString aboutText;
     QString defaultTableFile;
     MainWindow1 *mainWindow1 = nullptr;
-    AlarmMainWindow *alarmWindow = nullptr;
-    HelpMainWindow *helpWindow = nullptr;
-    OSC_MAIN *oscWindow = nullptr;
+    LazyWindow<AlarmMainWindow> alarmWindow;
+    LazyWindow<HelpMainWindow> helpWindow;
+    LazyWindow<OSC_MAIN> oscWindow;
     QTimer *linkChoiceTimer = nullptr;
     QTimer *startupTimer = nullptr;
-    OSC_FFTWMainWindow *fftWindow = nullptr;
+    LazyWindow<OSC_FFTWMainWindow> fftWindow;
     InitLoadParaDialog *initLoadParaDialog = nullptr;
-    TongxinMainWindow *tongxinWindow = nullptr;
+    LazyWindow<TongxinMainWindow> tongxinWindow;
     QStatusBar *shellStatusBar = nullptr;
-    PoPInforForm *popInforForm = nullptr;
-    ExitDialog *exitDialog = nullptr;
+    LazyWindow<PoPInforForm> popInforForm;
+    LazyWindow<ExitDialog> exitDialog;
 
     // ---- Tool bar and menus (app/mainmainwindow_menus.cpp) ----------------
     // Built once by createToolWindows; every entry opens a window that
@@ -192,9 +214,30 @@ protected:
     // The first show stretches the monitor over the area the window manager
     // finally gave the shell.
     void showEvent(QShowEvent *event) override;
+    // The first paint of the frame starts the building that waits for it.
+    bool event(QEvent *event) override;
 
 private:
-    QWidget *toolWindow(int index) const;
+    // The window at `index` if it has been built.
+    QWidget *builtToolWindow(int index) const;
+    void setUpToolWindowFactories();
+    // The sizes, frame and place of sub-window `index`, once its window is in.
+    void applySubWindowLayout(int index);
+    QMdiSubWindow *m_frames[MdiWindowCount] = {};
+    // What is built before the start-up tick, and the windows built after
+    // the frame is shown.
+    class SteppedBuild *m_prebuild = nullptr;
+    class SteppedBuild *m_startupSteps = nullptr;
+    bool m_familyKnown = false;
+    bool m_familyAsked = false;
+    // The start-up question's dialog, built hidden (before the tick asks it,
+    // when the shell has had the time).
+    void prepareFamilyDialog();
+    // The frame: the area with its frames, the bars, the title and the
+    // place on the screen.
+    void buildFrame();
+    // The entries that only the chosen family has.
+    void showFamilyMenus();
     // Keeps a sub-window that is being shown inside the visible MDI area; the
     // monitor is also stretched to fill it.
     void fitSubWindow(QMdiSubWindow *sub);

@@ -76,7 +76,7 @@ const SubWindowLayout subWindowLayouts[MdiWindowCount] = {
 
 } // namespace
 
-QWidget *MainMainWindow::toolWindow(int index) const
+QWidget *MainMainWindow::builtToolWindow(int index) const
 {
     MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
     switch (index) {
@@ -84,6 +84,45 @@ QWidget *MainMainWindow::toolWindow(int index) const
         return mainWindow1;
     case ParameterTableIndex:
         return hub;
+    case AlarmIndex:
+        return alarmWindow.peek();
+    case OscilloscopeIndex:
+        return oscWindow.peek();
+    case LinkWindowIndex:
+        return tongxinWindow.peek();
+    case HelpIndex:
+        return helpWindow.peek();
+    case DiDoConfigIndex:
+        return mainWindow1 ? mainWindow1->dixDoxConfigDialog.peek() : nullptr;
+    case ReadOnlyTableIndex:
+        return mainWindow1 ? mainWindow1->readOnlyTableWindow.peek() : nullptr;
+    case WizardIndex:
+        return hub ? hub->wizardWindow.peek() : nullptr;
+    case LinkChoiceFormIndex:
+        return hub ? hub->linkChoiceForm.peek() : nullptr;
+    case SpectrumIndex:
+        return fftWindow.peek();
+    case NoticeIndex:
+        return popInforForm.peek();
+    case CanopenMappingIndex:
+        return hub ? hub->canopenMappingWindow.peek() : nullptr;
+    case DischargeIndex:
+        return hub ? hub->dischargeForm.peek() : nullptr;
+    case FixtureTestIndex:
+        return hub ? hub->fixtureTestWindow.peek() : nullptr;
+    case VersionWriteIndex:
+        return hub ? hub->versionWriteWindow.peek() : nullptr;
+    case EcatMappingIndex:
+        return hub ? hub->ecatMappingWindow.peek() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *MainMainWindow::toolWindow(int index) const
+{
+    MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
+    switch (index) {
     case AlarmIndex:
         return alarmWindow;
     case OscilloscopeIndex:
@@ -93,30 +132,44 @@ QWidget *MainMainWindow::toolWindow(int index) const
     case HelpIndex:
         return helpWindow;
     case DiDoConfigIndex:
-        return mainWindow1 ? mainWindow1->dixDoxConfigDialog : nullptr;
+        return mainWindow1 ? mainWindow1->dixDoxConfigDialog.get() : nullptr;
     case ReadOnlyTableIndex:
-        return mainWindow1 ? mainWindow1->readOnlyTableWindow : nullptr;
+        return mainWindow1 ? mainWindow1->readOnlyTableWindow.get() : nullptr;
     case WizardIndex:
-        return hub ? hub->wizardWindow : nullptr;
+        return hub ? hub->wizardWindow.get() : nullptr;
     case LinkChoiceFormIndex:
-        return hub ? hub->linkChoiceForm : nullptr;
+        return hub ? hub->linkChoiceForm.get() : nullptr;
     case SpectrumIndex:
         return fftWindow;
     case NoticeIndex:
         return popInforForm;
     case CanopenMappingIndex:
-        return hub ? hub->canopenMappingWindow : nullptr;
+        return hub ? hub->canopenMappingWindow.get() : nullptr;
     case DischargeIndex:
-        return hub ? hub->dischargeForm : nullptr;
+        return hub ? hub->dischargeForm.get() : nullptr;
     case FixtureTestIndex:
-        return hub ? hub->fixtureTestWindow : nullptr;
+        return hub ? hub->fixtureTestWindow.get() : nullptr;
     case VersionWriteIndex:
-        return hub ? hub->versionWriteWindow : nullptr;
+        return hub ? hub->versionWriteWindow.get() : nullptr;
     case EcatMappingIndex:
-        return hub ? hub->ecatMappingWindow : nullptr;
+        return hub ? hub->ecatMappingWindow.get() : nullptr;
     default:
-        return nullptr;
+        return builtToolWindow(index);
     }
+}
+
+void MainMainWindow::buildAllToolWindows()
+{
+    for (int i = 0; i < MdiWindowCount; ++i)
+        toolWindow(i);
+}
+
+void MainMainWindow::buildEveryWindow()
+{
+    buildAllToolWindows();
+    exitDialog.get();
+    if (mainWindow1 && mainWindow1->paraTableWindow)
+        mainWindow1->paraTableWindow->buildAllWindows();
 }
 
 void MainMainWindow::buildMdiArea()
@@ -126,59 +179,76 @@ void MainMainWindow::buildMdiArea()
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
 
-    // The frames never delete their windows (see ToolSubWindow), so the
-    // pointers that every window keeps stay valid for the whole run.
+    // Every tool window has its frame from the start, in the fixed order, so
+    // that the area's creation order is the windows' order; a window not
+    // built yet goes into its frame when it is. The frames never delete
+    // their windows (see ToolSubWindow), so the pointers that every window
+    // keeps stay valid for the whole run.
     for (int i = 0; i < MdiWindowCount; ++i) {
-        QWidget *window = toolWindow(i);
-        Q_ASSERT(window);
-        mdiArea->addSubWindow(new ToolSubWindow(window));
+        auto *frame = new ToolSubWindow(nullptr);
+        m_frames[i] = frame;
+        mdiArea->addSubWindow(frame);
+        frame->setVisible(false);
     }
+    for (int i = 0; i < MdiWindowCount; ++i)
+        if (QWidget *window = builtToolWindow(i))
+            adoptToolWindow(i, window);
+    m_frames[MonitorIndex]->setVisible(true);
+    mainWindow1->setVisible(true);
+    m_frames[MonitorIndex]->move(5, 4);
+}
 
-    const QList<QMdiSubWindow *> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *sub : subs) {
-        sub->setVisible(false);
-        sub->widget()->setVisible(false);
-    }
-    subs.at(MonitorIndex)->setVisible(true);
-    subs.at(MonitorIndex)->widget()->setVisible(true);
+void MainMainWindow::adoptToolWindow(int index, QWidget *window)
+{
+    if (!mdiArea || index < 0 || index >= MdiWindowCount || !window)
+        return;
+    QMdiSubWindow *frame = m_frames[index];
+    if (frame->widget() == window)
+        return;
+    frame->setWidget(window);
+    frame->setVisible(false);
+    window->setVisible(false);
+    applySubWindowLayout(index);
+    if (index <= ReadOnlyTableIndex && mainWindow1)
+        mainWindow1->windowMap[index] = window;
+}
 
-    for (int i = 0; i < MdiWindowCount; ++i) {
-        QMdiSubWindow *sub = subs.at(i);
-        const SubWindowLayout &layout = subWindowLayouts[i];
-        switch (layout.sizing) {
-        case SubWindowLayout::Adjust:
-            sub->adjustSize();
-            break;
-        case SubWindowLayout::Resize:
-            sub->resize(layout.size);
-            break;
-        case SubWindowLayout::Fixed:
-            sub->setFixedSize(layout.size);
-            break;
-        case SubWindowLayout::Keep:
-            break;
-        }
-        if (layout.flags)
-            sub->setWindowFlags(layout.flags);
-        if (layout.moveToOrigin)
-            sub->move(0, 0);
+void MainMainWindow::applySubWindowLayout(int index)
+{
+    QMdiSubWindow *sub = m_frames[index];
+    const SubWindowLayout &layout = subWindowLayouts[index];
+    switch (layout.sizing) {
+    case SubWindowLayout::Adjust:
+        sub->adjustSize();
+        break;
+    case SubWindowLayout::Resize:
+        sub->resize(layout.size);
+        break;
+    case SubWindowLayout::Fixed:
+        sub->setFixedSize(layout.size);
+        break;
+    case SubWindowLayout::Keep:
+        break;
     }
-    subs.at(MonitorIndex)->move(5, 4);
+    if (layout.flags)
+        sub->setWindowFlags(layout.flags);
+    if (layout.moveToOrigin)
+        sub->move(0, 0);
 }
 
 void MainMainWindow::registerWindows()
 {
     for (int i = 0; i <= ReadOnlyTableIndex; ++i)
-        if (QMdiSubWindow *sub = subWindow(i))
-            mainWindow1->windowMap[i] = sub->widget();
+        if (QWidget *window = builtToolWindow(i))
+            mainWindow1->windowMap[i] = window;
 }
 
 QMdiSubWindow *MainMainWindow::subWindow(int index) const
 {
     if (!mdiArea || index < 0 || index >= MdiWindowCount)
         return nullptr;
-    const QList<QMdiSubWindow *> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    return index < subs.size() ? subs.at(index) : nullptr;
+    toolWindow(index);
+    return m_frames[index];
 }
 
 void MainMainWindow::showSubWindow(int mode, QWidget *widget)
@@ -186,8 +256,7 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
     if ((mode != 0 && mode != 1) || !widget || !mdiArea)
         return;
     QMdiSubWindow *sub = nullptr;
-    const QList<QMdiSubWindow *> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *candidate : subs) {
+    for (QMdiSubWindow *candidate : m_frames) {
         if (candidate->widget() == widget) {
             sub = candidate;
             break;
@@ -255,12 +324,10 @@ void MainMainWindow::showEvent(QShowEvent *event)
 
 QWidget *MainMainWindow::findSubWindow(QWidget *widget) const
 {
-    if (mdiArea) {
-        const QList<QMdiSubWindow *> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-        for (QMdiSubWindow *sub : subs)
+    if (mdiArea)
+        for (QMdiSubWindow *sub : m_frames)
             if (sub->widget() == widget)
                 return sub;
-    }
     return widget;
 }
 
@@ -287,19 +354,22 @@ void MainMainWindow::moveNoticeWindow(int x, int y)
     moveSubWindow(x, y, NoticeIndex);
 }
 
+// Sweeps come only from a sampling the oscilloscope started, so a scope
+// that has not been built has nothing to draw.
 void MainMainWindow::scopeDrawChannel(int channel)
 {
-    if (oscWindow)
-        oscWindow->drawScopeChannel(channel);
+    if (OSC_MAIN *scope = oscWindow.peek())
+        scope->drawScopeChannel(channel);
 }
 
 bool MainMainWindow::scopeChannelSelected(int channel)
 {
-    return oscWindow && oscWindow->isChannelSelected(channel);
+    OSC_MAIN *scope = oscWindow.peek();
+    return scope && scope->isChannelSelected(channel);
 }
 
 void MainMainWindow::scopeReplot()
 {
-    if (oscWindow)
-        oscWindow->replotScope();
+    if (OSC_MAIN *scope = oscWindow.peek())
+        scope->replotScope();
 }

@@ -196,8 +196,14 @@ void MainMainWindow::buildMenus()
     aboutAction
         = entry(helpMenu, QStringLiteral("about"), &MainMainWindow::m_helpMenu1_aboutAction1_Click);
 
-    if (!initLoadParaDialog || initLoadParaDialog->loadType != EtherCatBusType)
-        ecat402MapAction->setVisible(false);
+    showFamilyMenus();
+}
+
+void MainMainWindow::showFamilyMenus()
+{
+    // Before the family is known the entry waits hidden.
+    ecat402MapAction->setVisible(m_familyKnown && initLoadParaDialog
+                                 && initLoadParaDialog->loadType == EtherCatBusType);
 }
 
 // ---- Tool-bar entries -------------------------------------------------------

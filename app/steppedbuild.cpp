@@ -4,21 +4,47 @@
 
 void SteppedBuild::start(std::function<void()> done)
 {
+    if (m_finished || m_running)
+        return;
     m_done = std::move(done);
     m_running = true;
     QTimer::singleShot(0, this, &SteppedBuild::runNext);
 }
 
+void SteppedBuild::runStep()
+{
+    // Taken out first: a step may add further steps.
+    const std::function<void()> step = m_steps.at(m_next++);
+    step();
+}
+
 void SteppedBuild::runNext()
 {
+    // A turn scheduled before finish() ran everything finds nothing to do.
+    if (!m_running || m_finished)
+        return;
     if (m_next < m_steps.size()) {
-        // Taken out first: a step may add further steps.
-        const std::function<void()> step = m_steps.at(m_next++);
-        step();
-        QTimer::singleShot(0, this, &SteppedBuild::runNext);
+        runStep();
+        if (!m_finished)
+            QTimer::singleShot(0, this, &SteppedBuild::runNext);
         return;
     }
+    end();
+}
+
+void SteppedBuild::finish()
+{
+    if (m_finished)
+        return;
+    while (m_next < m_steps.size())
+        runStep();
+    end();
+}
+
+void SteppedBuild::end()
+{
     m_running = false;
+    m_finished = true;
     if (m_done)
         m_done();
 }

@@ -2,8 +2,9 @@
 // hello-world measured in the same run with the same probe (a 5 ms precise
 // timer on the GUI thread, whose longest gap is the longest freeze):
 //  - start-up: the longest freeze from spawn until the shell is on screen
-//    (and 50 ms after, before the link-choice tick), with the shipped table
-//    and with a table of 2,410 rows; the time from spawn to the first window;
+//    and the windows it builds after showing itself stand (and 50 ms after,
+//    before the link-choice tick), with the shipped table and with a table
+//    of 2,410 rows; the time from spawn to the first window;
 //  - idle: the share of one core the process uses while connected to the
 //    simulated drive and polling, after the automatic table read;
 //  - memory: the resident size after that table read, and the cost of one
@@ -204,7 +205,7 @@ int childHello(int argc, char **argv, qint64 spawnNs, int idleSeconds)
 
 // The program started as its main starts it, the drive family answered at
 // once through the dialog seam; measured until 50 ms after the shell is on
-// screen, before the link-choice tick.
+// screen and its start-up building has ended, before the link-choice tick.
 int childStart(int argc, char **argv, qint64 spawnNs)
 {
     registerResources();
@@ -236,7 +237,8 @@ int childStart(int argc, char **argv, qint64 spawnNs)
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!shellShown.atNs || tickEndNs)
+        // The windows built after the frame is on screen count too.
+        if (!shellShown.atNs || tickEndNs || shell.startupBuildRunning())
             return;
         tickEndNs = monotonicNs();
         watch.stop();
@@ -492,6 +494,13 @@ int main(int argc, char **argv)
     const double perRowKb = rowsAdded > 0
         ? (median(big["rss"]) - median(shipped["rss"])) * 1024.0 / rowsAdded
         : 0;
-    compare("memory per table row", perRowKb, "kB", -1, 5, QStringLiteral("goal <= 5 kB"));
+    // No hello-world has rows: the figure stands beside the two start-ups it
+    // comes from.
+    compare("memory per table row", perRowKb, "kB", -1, 5,
+        QStringLiteral("from resident %1 MB (%2 rows) and %3 MB (%4 rows); goal <= 5 kB")
+            .arg(median(shipped["rss"]), 0, 'f', 1)
+            .arg(median(shipped["rows"]), 0, 'f', 0)
+            .arg(median(big["rss"]), 0, 'f', 1)
+            .arg(median(big["rows"]), 0, 'f', 0));
     return 0;
 }

@@ -20,6 +20,7 @@ public:
     virtual ~HubOwner() = default;
 
     // The drive family chosen at start-up; 2 selects the EtherCAT workbooks.
+    // -1 while the start-up question has not been answered yet.
     virtual int startupLoadType() const { return 0; }
     // Where tool window `index` stands in the shell; empty without a shell.
     virtual QRect toolWindowGeometry(int) const { return {}; }

@@ -5,6 +5,7 @@
 // MainWindow derives from each, so every window keeps reaching a field by its
 // own name (hub.wizardWindow, hub.writeQueue, ...).
 
+#include "hub/lazywindow.h"
 #include "jobs/jobparts.h"
 #include "link/canadapter.h"
 #include "link/cansettings.h"
@@ -58,41 +59,111 @@ class MonitorFeed;
 class QAction;
 class QToolBar;
 
-// The windows and dialogs the hub creates (children of the hub window).
+// The windows and dialogs the hub serves (children of the hub window). Each
+// is built the first time it is asked for (see LazyWindow); the delegates and
+// the CAN thread are plain objects built with the hub's windows.
 struct HubDialogs {
-    WizardMainWindow *wizardWindow = nullptr;
+    LazyWindow<WizardMainWindow> wizardWindow;
 
-    InitParaDialog *initModelDialog = nullptr;
-    loginDialog *signInDialog = nullptr;
-    settingDialog *serialSettingsDialog = nullptr;
+    LazyWindow<InitParaDialog> initModelDialog;
+    LazyWindow<loginDialog> signInDialog;
+    LazyWindow<settingDialog> serialSettingsDialog;
     EditDelegate *hexEditDelegate = nullptr;
     SpinDelegate *spinDelegate = nullptr;
-    CanopenMappingMainWindow *canopenMappingWindow = nullptr;
-    DischargeForm *dischargeForm = nullptr;
-    IntelligenttoolMainWindow *fixtureTestWindow = nullptr;
-    VersionNumberWriteMainWindow *versionWriteWindow = nullptr;
-    ECAT_PAO_MAPMainWindow *ecatMappingWindow = nullptr;
-    ain0_1configDialog *analogInputDialog = nullptr;
-    Directi_pulseDialog *directPulseDialog = nullptr;
-    PwmInputDialog *pwmInputDialog = nullptr;
-    SetUSB_RS422_485Dialog *commandSourceDialog = nullptr;
-    ActiveCanopenDialog *activeCanopenDialog = nullptr;
-    VoltageDetectConfigDialog *voltageDetectDialog = nullptr;
-    DownloadTipsDialog *downloadTipsDialog = nullptr;
-    Test1Dialog *test1Dialog = nullptr;
-    NJ_ProductDialog *productTestDialog = nullptr;
-    VersionInforDialog *versionInfoDialog = nullptr;
-    InformationDialog *informationDialog = nullptr;
-    ComConfigForm *linkChoiceForm = nullptr;
-    ComConfigDialog *linkChoiceDialog = nullptr;
-    Wizard_CAN_Dialog *canParaDialog = nullptr;
-    CANConfigDialog *canSettingsDialog = nullptr;
+    LazyWindow<CanopenMappingMainWindow> canopenMappingWindow;
+    LazyWindow<DischargeForm> dischargeForm;
+    LazyWindow<IntelligenttoolMainWindow> fixtureTestWindow;
+    LazyWindow<VersionNumberWriteMainWindow> versionWriteWindow;
+    LazyWindow<ECAT_PAO_MAPMainWindow> ecatMappingWindow;
+    LazyWindow<ain0_1configDialog> analogInputDialog;
+    LazyWindow<Directi_pulseDialog> directPulseDialog;
+    LazyWindow<PwmInputDialog> pwmInputDialog;
+    LazyWindow<SetUSB_RS422_485Dialog> commandSourceDialog;
+    LazyWindow<ActiveCanopenDialog> activeCanopenDialog;
+    LazyWindow<VoltageDetectConfigDialog> voltageDetectDialog;
+    LazyWindow<DownloadTipsDialog> downloadTipsDialog;
+    LazyWindow<Test1Dialog> test1Dialog;
+    LazyWindow<NJ_ProductDialog> productTestDialog;
+    LazyWindow<VersionInforDialog> versionInfoDialog;
+    LazyWindow<InformationDialog> informationDialog;
+    LazyWindow<ComConfigForm> linkChoiceForm;
+    LazyWindow<ComConfigDialog> linkChoiceDialog;
+    LazyWindow<Wizard_CAN_Dialog> canParaDialog;
+    LazyWindow<CANConfigDialog> canSettingsDialog;
     CanThread *canThread = nullptr;
-    Wizard_can2Dialog *canFunctionDialog = nullptr;
-    ComOutTestDialog *comTimeoutDialog = nullptr;
-    InitPataConfigMotorDialog *initSetDialog = nullptr;
-    FirstUseTip1Dialog *firstUseTipDialog = nullptr;
-    RS485BaseParaDialog *rs485ParaDialog = nullptr;
+    LazyWindow<Wizard_can2Dialog> canFunctionDialog;
+    LazyWindow<ComOutTestDialog> comTimeoutDialog;
+    LazyWindow<InitPataConfigMotorDialog> initSetDialog;
+    LazyWindow<FirstUseTip1Dialog> firstUseTipDialog;
+    LazyWindow<RS485BaseParaDialog> rs485ParaDialog;
+
+    // Nothing is built any more: the hub is going.
+    void stopBuildingWindows()
+    {
+        wizardWindow.stopBuilding();
+        initModelDialog.stopBuilding();
+        signInDialog.stopBuilding();
+        serialSettingsDialog.stopBuilding();
+        canopenMappingWindow.stopBuilding();
+        dischargeForm.stopBuilding();
+        fixtureTestWindow.stopBuilding();
+        versionWriteWindow.stopBuilding();
+        ecatMappingWindow.stopBuilding();
+        analogInputDialog.stopBuilding();
+        directPulseDialog.stopBuilding();
+        pwmInputDialog.stopBuilding();
+        commandSourceDialog.stopBuilding();
+        activeCanopenDialog.stopBuilding();
+        voltageDetectDialog.stopBuilding();
+        downloadTipsDialog.stopBuilding();
+        test1Dialog.stopBuilding();
+        productTestDialog.stopBuilding();
+        versionInfoDialog.stopBuilding();
+        informationDialog.stopBuilding();
+        linkChoiceForm.stopBuilding();
+        linkChoiceDialog.stopBuilding();
+        canParaDialog.stopBuilding();
+        canSettingsDialog.stopBuilding();
+        canFunctionDialog.stopBuilding();
+        comTimeoutDialog.stopBuilding();
+        initSetDialog.stopBuilding();
+        firstUseTipDialog.stopBuilding();
+        rs485ParaDialog.stopBuilding();
+    }
+
+    // Every window built now (what a walk over all the windows needs).
+    void buildAllWindows()
+    {
+        wizardWindow.get();
+        initModelDialog.get();
+        signInDialog.get();
+        serialSettingsDialog.get();
+        canopenMappingWindow.get();
+        dischargeForm.get();
+        fixtureTestWindow.get();
+        versionWriteWindow.get();
+        ecatMappingWindow.get();
+        analogInputDialog.get();
+        directPulseDialog.get();
+        pwmInputDialog.get();
+        commandSourceDialog.get();
+        activeCanopenDialog.get();
+        voltageDetectDialog.get();
+        downloadTipsDialog.get();
+        test1Dialog.get();
+        productTestDialog.get();
+        versionInfoDialog.get();
+        informationDialog.get();
+        linkChoiceForm.get();
+        linkChoiceDialog.get();
+        canParaDialog.get();
+        canSettingsDialog.get();
+        canFunctionDialog.get();
+        comTimeoutDialog.get();
+        initSetDialog.get();
+        firstUseTipDialog.get();
+        rs485ParaDialog.get();
+    }
 };
 
 // The CAN adapter's settings (stored only; there is no CAN link).

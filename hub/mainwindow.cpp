@@ -12,8 +12,12 @@
 #include "jobs/singlewritejob.h"
 
 #include "table/datafiles.h"
+#include "table/grouptree.h"
+#include "table/parameterworkbook.h"
+#include "table/workbook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -32,13 +36,9 @@ MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
     ui->setupUi(this);
     uiReady = false;
 
-    const unsigned loadType = unsigned(ownerWindow().startupLoadType());
-    const QString tableName = loadType == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
-                                            : QStringLiteral("QM37H25_English.xlsx");
-    tableWorkbookPath = datafiles::locate(tableName);
-    tableMissing = tableWorkbookPath.isEmpty();
-    if (tableMissing)
-        tableWorkbookPath = datafiles::folder() + QLatin1Char('/') + tableName;
+    // The family chooses the table. A shell that builds the hub while it is
+    // still waiting for the family's answer loads the table once it has it.
+    const bool familyKnown = ownerWindow().startupLoadType() >= 0;
 
     serialStationAddress = 8;
     connectLinkSignals();
@@ -57,26 +57,11 @@ MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
                                          .at(i));
 
     buildParaToolBar();
-    // A table that is nowhere gives one box naming it and the places looked;
-    // the checks that need the table then stay silent.
-    if (tableMissing)
-        dialogs::critical(
-            this, QStringLiteral("Open parameter table"), datafiles::missingText(tableName));
-    setupTreeView();
-    ui->m_tableView->setColumnWidth(2, 200);
-    loadStartupTable();
-    highlightTreeItem();
     applyEnglishFormTexts();
-
-    rebuildReadOnlyModel();
-
-    ui->m_tableView->setModel(groupModels.value(0, nullptr));
-    currentIndex = 0;
-    descriptionMode = false;
+    if (familyKnown)
+        loadFamilyTable();
 
     wizardActive = false;
-
-    checkUiAddresses();
 
     modelCode = QStringLiteral("QM37H25");
     initWorkbookPath = datafiles::path(QStringLiteral("QM37H25_Init_Standard.xlsx"));
@@ -133,6 +118,113 @@ MainWindow::MainWindow(HubOwner *owner_, QWidget *parent, const QString &)
     hide();
 }
 
+void MainWindow::loadFamilyTable()
+{
+    if (m_familyTableLoaded)
+        return;
+    m_familyTableLoaded = true;
+    // The table's own slots wait until it stands, and the workbook is parsed
+    // once for the tree and the table.
+    const bool ready = uiReady;
+    uiReady = false;
+
+    const QString tableName = familyTableName(ownerWindow().startupLoadType());
+    tableWorkbookPath = datafiles::locate(tableName);
+    tableMissing = tableWorkbookPath.isEmpty();
+    if (tableMissing)
+        tableWorkbookPath = datafiles::folder() + QLatin1Char('/') + tableName;
+
+    // A table that is nowhere gives one box naming it and the places looked;
+    // the checks that need the table then stay silent.
+    if (tableMissing)
+        dialogs::critical(
+            this, QStringLiteral("Open parameter table"), datafiles::missingText(tableName));
+    setupTreeView();
+    ui->m_tableView->setColumnWidth(2, 200);
+    loadStartupTable();
+    highlightTreeItem();
+
+    rebuildReadOnlyModel();
+
+    ui->m_tableView->setModel(groupModels.value(0, nullptr));
+    currentIndex = 0;
+    descriptionMode = false;
+
+    checkUiAddresses();
+    uiReady = ready;
+    // A table read ahead that the load did not take.
+    m_aheadWorkbook.reset();
+    m_aheadTableSheet = nullptr;
+    discardTableReadAhead(std::move(m_aheadTable));
+}
+
+QString MainWindow::familyTableName(int loadType)
+{
+    return unsigned(loadType) == 2 ? QStringLiteral("QM37H25_EtherCAT_English.xlsx")
+                                   : QStringLiteral("QM37H25_English.xlsx");
+}
+
+void MainWindow::readFamilyWorkbookAhead(int loadType)
+{
+    if (m_familyTableLoaded)
+        return;
+    const QString path = datafiles::locate(familyTableName(loadType));
+    if (path.isEmpty())
+        return;
+    auto reader = std::make_shared<WorkbookReader>();
+    // A workbook that cannot be read is read again, and reported, when the
+    // table is loaded.
+    if (!reader->open(path))
+        return;
+    // The group tables too, for the one-sheet workbook the table expects:
+    // what the load finds wrong in them is reported when they are taken.
+    if (reader->sheetCount() == 1 && grouptree::hasTableHeaders(*reader)) {
+        bool cut = false;
+        const int groups = int(grouptree::readGroupEntries(*reader, &cut).size());
+        m_aheadTable = std::make_unique<paramworkbook::ParameterTable>(
+            paramworkbook::loadParameterSheet(*reader, groups, rowColours, &m_table));
+        m_aheadTableGroups = groups;
+        m_aheadTableSheet = reader.get();
+    }
+    m_aheadWorkbook = std::move(reader);
+    m_aheadPath = path;
+    m_aheadStamp = QFileInfo(path).lastModified();
+}
+
+std::unique_ptr<paramworkbook::ParameterTable> MainWindow::takeTableReadAhead(
+    const WorkbookReader &sheet)
+{
+    std::unique_ptr<paramworkbook::ParameterTable> table = std::move(m_aheadTable);
+    const bool same = table && &sheet == m_aheadTableSheet && sheet.currentSheetIndex() == 0
+        && m_table.groupCount == m_aheadTableGroups;
+    m_aheadTableSheet = nullptr;
+    if (!same) {
+        discardTableReadAhead(std::move(table));
+        return nullptr;
+    }
+    return table;
+}
+
+void MainWindow::discardTableReadAhead(std::unique_ptr<paramworkbook::ParameterTable> table)
+{
+    if (table)
+        for (QStandardItemModel *model : qAsConst(table->groupModels))
+            delete model;
+}
+
+std::shared_ptr<WorkbookReader> MainWindow::takeWorkbookReadAhead(const QString &path)
+{
+    std::shared_ptr<WorkbookReader> reader = std::move(m_aheadWorkbook);
+    m_aheadWorkbook.reset();
+    // Only the same file, unchanged since.
+    if (!reader || path != m_aheadPath || QFileInfo(path).lastModified() != m_aheadStamp) {
+        m_aheadTableSheet = nullptr;
+        discardTableReadAhead(std::move(m_aheadTable));
+        return nullptr;
+    }
+    return reader;
+}
+
 HubOwner &MainWindow::ownerWindow() const
 {
     return m_ownerWindow ? *m_ownerWindow : noOwner;
@@ -153,7 +245,8 @@ void MainWindow::setWindows(std::unique_ptr<HubWindows> windows)
 MainWindow::~MainWindow()
 {
     // The windows outlive this body as children: what they ask of the hub
-    // while they go gets the answers of no window.
+    // while they go gets the answers of no window, and builds none.
+    stopBuildingWindows();
     m_windows.reset();
     // The jobs, destroyed after this body, may still count: no status then.
     linkFailureCount.onCrossing({});

@@ -9,6 +9,7 @@
 #include "table/jobqueue.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QMap>
 #include <QModelIndex>
@@ -48,8 +49,20 @@ class MainWindow : public QMainWindow,
 public:
     // `owner` answers the hub's asks (hub/hubowner.h) and connects the
     // signals below that tell it what to show; null for a hub alone.
+    // The family's table is loaded here when the owner knows the family
+    // (startupLoadType() 0 or above); an owner that does not know it yet has
+    // loadFamilyTable() called once it does.
     MainWindow(HubOwner *owner, QWidget *parent, const QString &text = QString());
     ~MainWindow() override;
+    // The family's workbook into the tree, the group tables and the
+    // read-only table, then the address check. Once only.
+    void loadFamilyTable();
+    bool familyTableLoaded() const { return m_familyTableLoaded; }
+    // Reads the workbook of family `loadType` ahead, while the shell waits
+    // for the family's answer; loadFamilyTable takes it when the answer is
+    // that family's workbook and the file has not changed since.
+    void readFamilyWorkbookAhead(int loadType);
+    static QString familyTableName(int loadType);
 
     // ---- Polling cycle and link health --------------------------------------
     // Stops the poll, claims the device and starts the 80 ms poll, or starts
@@ -329,12 +342,25 @@ public:
     void saveTableWorkbook();
 
 private:
+    bool m_familyTableLoaded = false;
     HubOwner *m_ownerWindow = nullptr;
     std::unique_ptr<HubWindows> m_windows;
     // The table workbook as the group tree opened it during construction,
     // handed on to the table loader so that the file is read and parsed
     // once; released as soon as the table is loaded.
     std::shared_ptr<WorkbookReader> m_startupWorkbook;
+    // The workbook read ahead, its path and when that file was last changed.
+    std::shared_ptr<WorkbookReader> takeWorkbookReadAhead(const QString &path);
+    std::shared_ptr<WorkbookReader> m_aheadWorkbook;
+    QString m_aheadPath;
+    QDateTime m_aheadStamp;
+    // The group tables made ahead from that workbook's sheet, for a tree of
+    // m_aheadTableGroups groups; taken by the load of that same sheet.
+    std::unique_ptr<paramworkbook::ParameterTable> takeTableReadAhead(const WorkbookReader &sheet);
+    static void discardTableReadAhead(std::unique_ptr<paramworkbook::ParameterTable> table);
+    std::unique_ptr<paramworkbook::ParameterTable> m_aheadTable;
+    const WorkbookReader *m_aheadTableSheet = nullptr;
+    int m_aheadTableGroups = 0;
     void createTableJobs();
     void createDownloadJob(const JobParts &parts);
     // The download was stopped with a row under way: its notice waits.

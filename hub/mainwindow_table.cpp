@@ -52,12 +52,15 @@ bool MainWindow::openInitWorkbook(const QString &path)
 {
     loginOnlyCodes.clear();
     treeChildren.clear();
-    auto opened = std::make_shared<WorkbookReader>();
+    std::shared_ptr<WorkbookReader> opened = takeWorkbookReadAhead(path);
+    const bool readAhead = opened != nullptr;
+    if (!opened)
+        opened = std::make_shared<WorkbookReader>();
     WorkbookReader &reader = *opened;
     // A workbook that cannot be read has no table headers either. Every
     // sheet is checked before any of them is loaded, so a refused workbook
     // leaves no group behind.
-    bool ok = reader.open(path);
+    bool ok = readAhead || reader.open(path);
     for (int i = 0; ok && i < reader.sheetCount(); ++i)
         ok = reader.selectSheet(i) && grouptree::hasTableHeaders(reader);
     for (int i = 0; ok && i < reader.sheetCount(); ++i) {
@@ -169,7 +172,9 @@ void MainWindow::loadStartupTable()
 
 void MainWindow::loadParameterTables(const WorkbookReader &sheet)
 {
-    const QString problems = m_table.load(sheet, rowColours);
+    std::unique_ptr<paramworkbook::ParameterTable> ahead = takeTableReadAhead(sheet);
+    const QString problems
+        = ahead ? m_table.load(std::move(*ahead)) : m_table.load(sheet, rowColours);
     ui->m_tableView->setModel(groupModels.value(0, nullptr));
     // One box per load, however many rows are wrong.
     if (!problems.isEmpty())

@@ -58,9 +58,7 @@ void MainWindow1::updateGaugeScales()
     if (const auto v = value("1008"))
         setBox(2, *v);
     if (hub->modelOf(QStringLiteral("1000"))) {
-        if (dixDoxConfigDialog)
-            dixDoxConfigDialog->showDiEnableActive(
-                hub->valueText(QStringLiteral("1000")).startsWith(QLatin1Char('0')));
+        showDiEnable(hub->valueText(QStringLiteral("1000")).startsWith(QLatin1Char('0')));
     } else {
         value("1000");
     }

@@ -7,6 +7,8 @@
 #include "app/informationdialog.h"
 #include "app/initloadparadialog.h"
 #include "app/mainmainwindow.h"
+#include "app/steppedbuild.h"
+#include "monitor/dashboard.h"
 #include "drivefunctions/dixdoxconfigdialog.h"
 #include "drivefunctions/operationmodedialog.h"
 #include "monitor/panellayout.h"
@@ -23,12 +25,15 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 
-MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell)
+MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell,
+    SteppedBuild *steps)
     : QMainWindow(parent), ui(new Ui::MainWindow1), m_loadTypeWithoutShell(loadTypeWithoutShell)
 {
     registerResources();
@@ -37,22 +42,51 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     scopePointCount = 0;
 
     initReadTableWindow = new InitReadTableWindow(this, this);
-    readOnlyTableWindow = new ReadOnlyParaTableMainWindow(this, this);
     tableReadRequest = 2;
     // The hub asks this window for the load type while it is built.
-    paraTableWindow = createHubWithWindows(this, parent, tableFileName);
+    HubWindowSet::PlaceToolWindow place;
+    if (MainMainWindow *shell = mainMainWindow)
+        place = [shell](int index, QWidget *window) { shell->adoptToolWindow(index, window); };
+    paraTableWindow = createHubWithWindows(this, parent, tableFileName, std::move(place));
     connectMonitorFeed();
     m_ownsHub = parent == nullptr;
-    readOnlyTableWindow->showParameterModel(paraTableWindow->readOnlyModel);
-    readOnlyTableWindow->formatReadOnlyColumns();
+    // The read-only table shows the hub's read-only model, which the hub
+    // keeps up to date: the window is built when it is first opened.
+    readOnlyTableWindow.setFactory(
+        [this] {
+            auto *window = new ReadOnlyParaTableMainWindow(this, this);
+            window->showParameterModel(paraTableWindow->readOnlyModel);
+            window->formatReadOnlyColumns();
+            return window;
+        },
+        [this](QWidget *window) {
+            if (mainMainWindow)
+                mainMainWindow->adoptToolWindow(ReadOnlyTableIndex, window);
+        });
 
     ui->widget->setStyleSheet(QStringLiteral("background-color:rgb(217, 217, 217);"));
     ui->widget_2->setStyleSheet(QStringLiteral("background-color: rgb(207, 207, 207);"));
     ui->widget_3->setStyleSheet(QStringLiteral("background-color:rgb(207, 207, 207);"));
     ui->widget_4->setStyleSheet(QStringLiteral("background-color:rgb(207, 207, 207);"));
 
-    buildDashboard();
+    // The rest a turn of the event loop each when the shell builds this
+    // window while it waits for the start-up tick.
+    const std::function<void()> parts[] = { [this] { buildDashboard(); },
+        [this] {
+            finishPanels();
+            initStatusLamps();
+        },
+        [this] { finishBuilding(); } };
+    for (const std::function<void()> &part : parts) {
+        if (steps)
+            steps->add(part);
+        else
+            part();
+    }
+}
 
+void MainWindow1::finishPanels()
+{
     ui->groupBox_2->setStyleSheet(QStringLiteral("background-color: rgb(237, 237, 237);"));
     for (QWidget *box : { ui->groupBox, ui->groupBox_7, ui->groupBox_11, ui->groupBox_12 })
         box->setStyleSheet(QStringLiteral("background-color: rgb(232, 232, 232);"));
@@ -69,7 +103,10 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     secondTimer->setInterval(1000);
     connect(secondTimer, &QTimer::timeout, this, &MainWindow1::set_time4);
 
-    initStatusLamps();
+}
+
+void MainWindow1::finishBuilding()
+{
     buildMonitorToolBar();
     connectMonitorSignals();
     connectSetPointFields();
@@ -126,6 +163,17 @@ MainWindow1::MainWindow1(QWidget *parent, const QString &tableFileName, int load
     adjustSize();
     setWindowTitle(QString());
     hide();
+    if (paraTableWindow->familyTableLoaded())
+        loadSetValuesFromTable();
+}
+
+
+void MainWindow1::loadSetValuesFromTable()
+{
+    // The set-point fields' own reactions to an edit are not for this fill.
+    QSignalBlocker blockers[3] = { QSignalBlocker(setValueEdits[0]),
+        QSignalBlocker(setValueEdits[1]), QSignalBlocker(setValueEdits[2]) };
+    dashboard::fillSetValues(paraTableWindow, this, setValueEdits, setValueBoxes);
 }
 
 MainWindow1::~MainWindow1()
@@ -140,7 +188,12 @@ MainWindow1::~MainWindow1()
 
 int MainWindow1::startupLoadType() const
 {
-    if (mainMainWindow && mainMainWindow->initLoadParaDialog)
+    if (!mainMainWindow)
+        return m_loadTypeWithoutShell;
+    // A shell builds this window while its start-up question waits.
+    if (!mainMainWindow->familyKnown())
+        return -1;
+    if (mainMainWindow->initLoadParaDialog)
         return mainMainWindow->initLoadParaDialog->loadType;
     return m_loadTypeWithoutShell;
 }
@@ -196,8 +249,6 @@ void MainWindow1::connectMonitorSignals()
     connectHub();
     connect(
         operationModeDialog, &::operationModeDialog::emitSignal2, this, &MainWindow1::recSignal2);
-    connect(dixDoxConfigDialog, &DixDoxConfigDialog::emitSignal_DI_DO, this,
-        &MainWindow1::recSignal_DI_DO);
     connectDialogLoaders();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/hubowner.h"
+#include "hub/lazywindow.h"
 #include "jobs/scopesamples.h"
 
 #include "monitor/panellayout.h"
@@ -10,12 +11,14 @@
 #include <QMap>
 #include <QPointF>
 #include <QRect>
+#include <QPair>
 #include <QVector>
 
 #include <optional>
 
 class MainMainWindow;
 class MainWindow;
+class SteppedBuild;
 class WriteSequence;
 class InitReadTableWindow;
 class ReadOnlyParaTableMainWindow;
@@ -51,12 +54,18 @@ class MainWindow1 : public QMainWindow, public HubOwner
     Q_OBJECT
 public:
     // parent is the shell. Without a shell (tests of the hub alone) the
-    // start-up load type is taken from loadTypeWithoutShell.
-    MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell = 0);
+    // start-up load type is taken from loadTypeWithoutShell. With `steps`
+    // the construction is finished by the steps it adds there, a turn of the
+    // event loop each; the window is whole once they have run.
+    MainWindow1(QWidget *parent, const QString &tableFileName, int loadTypeWithoutShell = 0,
+        SteppedBuild *steps = nullptr);
     ~MainWindow1() override;
 
     // Sizes the panels from the window's current size.
     void layoutPanels();
+    // The set-point fields from the family's table: by the constructor when
+    // the hub has its table then, else by the shell once it has.
+    void loadSetValuesFromTable();
     // Empties the twelve point buffers; the point counter becomes 1.
     void initScopePoints();
     // The drive family chosen at start-up (LoadType); 2 selects the EtherCAT
@@ -82,6 +91,9 @@ public:
     void showWaveformShape(int kind, const QString &text);
     // The whole curve-test panel from the parameter table.
     void showTestWaveform();
+    // The oscilloscope has just been built: it gets what the calls above
+    // would have shown on it.
+    void scopeWindowBuilt();
 
     // Reached by the tool-bar actions "&EEPROM" and "&DI/DO". Not declared as
     // slots: the form has no "pushButton" or "pushButton_36" that the
@@ -167,9 +179,9 @@ public:
     QMap<int, QLabel *> angleLabels;
     QLabel *modeLabel = nullptr;
     ::operationModeDialog *operationModeDialog = nullptr;
-    DixDoxConfigDialog *dixDoxConfigDialog = nullptr;
+    LazyWindow<DixDoxConfigDialog> dixDoxConfigDialog;
     InformationDialog *infoDialog = nullptr;
-    ReadOnlyParaTableMainWindow *readOnlyTableWindow = nullptr;
+    LazyWindow<ReadOnlyParaTableMainWindow> readOnlyTableWindow;
     MainWindow *paraTableWindow = nullptr;
     Ui::MainWindow1 *ui = nullptr;
 
@@ -210,6 +222,8 @@ public:
     void showStatusWord(int kind, const QString &word, const QString &unused);
     void refreshDiDoStates();
     void refreshDiDoCommandState();
+    // The DI/DO dialog's "Activate Di enable" mark.
+    void showDiEnable(bool active);
     void showControlSource(int unused, const QString &text);
     // count in tenths of a second.
     void showEnabledTime(unsigned count);
@@ -265,6 +279,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void finishPanels();
+    void finishBuilding();
     void initStatusLamps();
     void buildDashboard();
     // What each panel needs to be read whole, and the window's size with
@@ -286,5 +302,15 @@ private:
     void connectDialogLoaders();
 
     int m_loadTypeWithoutShell = 0;
+    // What the scope panel's doors were asked to show before the scope was
+    // built (kind and text, in order), and the record box's last kind.
+    void keepScopePanelCall(int kind, const QString &text);
+    QVector<QPair<int, QString>> m_scopePanelCalls;
+    int m_scopeRecordKind = 0;
+    // What the DI/DO dialog was to show before it was built: a refresh from
+    // the table, and the DI enable mark.
+    void diDoDialogBuilt(DixDoxConfigDialog *dialog);
+    bool m_diDoRefreshDue = false;
+    std::optional<bool> m_diEnableShown;
     bool m_ownsHub = false;
 };

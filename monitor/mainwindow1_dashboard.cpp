@@ -216,6 +216,4 @@ void MainWindow1::buildDashboard()
 
     ui->groupBox_9->setTitle(QStringLiteral("Mechanical angle"));
     ui->groupBox_10->setTitle(QStringLiteral("Electric angle"));
-
-    dashboard::fillSetValues(paraTableWindow, this, setValueEdits, setValueBoxes);
 }

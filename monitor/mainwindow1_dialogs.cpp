@@ -19,8 +19,7 @@ void MainWindow1::connectDialogLoaders()
 {
     connect(
         this, &MainWindow1::emitSignal2, operationModeDialog, &::operationModeDialog::recSignal2);
-    connect(this, &MainWindow1::emitSignal_to_dixDoxConfig, dixDoxConfigDialog,
-        &DixDoxConfigDialog::recSignal_to_dixDoxConfig);
+    // The DI/DO dialog's loader is connected when the dialog is built.
 }
 
 void MainWindow1::on_pushButton_37_clicked()

@@ -100,10 +100,7 @@ void MainWindow1::connectHub()
         if (form >= 0 && form < 4 && forms[form])
             forms[form]->setField(field, v);
     });
-    connect(feed, &MonitorFeed::diEnableShown, this, [this](bool active) {
-        if (dixDoxConfigDialog)
-            dixDoxConfigDialog->showDiEnableActive(active);
-    });
+    connect(feed, &MonitorFeed::diEnableShown, this, &MainWindow1::showDiEnable);
     connect(feed, &MonitorFeed::monitorNotice, this, [this](const QString &text) {
         if (infoDialog)
             infoDialog->showOver(this, text);

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
 
@@ -109,8 +111,14 @@ void MainWindow1::initStatusLamps()
         label->setText(QStringLiteral("00"));
 
     operationModeDialog = new ::operationModeDialog(this);
-    dixDoxConfigDialog = new DixDoxConfigDialog(
-        this, mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+    // The DI/DO dialog is built when it is first opened (or a window reaches
+    // for it); what the poll and the table told it before is shown then.
+    dixDoxConfigDialog.setFactory(
+        [this] {
+            return new DixDoxConfigDialog(
+                this, mainMainWindow ? static_cast<QWidget *>(mainMainWindow) : this);
+        },
+        [this](DixDoxConfigDialog *dialog) { diDoDialogBuilt(dialog); });
 
     for (QLCDNumber *lcd : { ui->stateNumberLcdNumber, ui->stateNumberLcdNumber_2,
              ui->stateNumberLcdNumber_3, ui->stateNumberLcdNumber_4 })
@@ -235,17 +243,47 @@ void MainWindow1::showStatusWord(int kind, const QString &word, const QString &)
 
 void MainWindow1::refreshDiDoStates()
 {
-    if (dixDoxConfigDialog)
-        dixDoxConfigDialog->showRealIoStatus();
+    DixDoxConfigDialog *dialog = dixDoxConfigDialog.peek();
+    if (!dialog) {
+        // Both come from the table: the dialog shows them when it is built.
+        m_diDoRefreshDue = true;
+        return;
+    }
+    dialog->showRealIoStatus();
     refreshDiDoCommandState();
 }
 
 void MainWindow1::refreshDiDoCommandState()
 {
+    DixDoxConfigDialog *dialog = dixDoxConfigDialog.peek();
+    if (!dialog) {
+        m_diDoRefreshDue = true;
+        return;
+    }
     // The words kept beside the cells' texts: a description or an empty
     // cell never shifts or garbles the digits.
-    if (dixDoxConfigDialog && paraTableWindow)
-        dixDoxConfigDialog->showDiDoCommandState(
-            tableWordText(paraTableWindow, QStringLiteral("100B"))
-            + tableWordText(paraTableWindow, QStringLiteral("100C")));
+    if (paraTableWindow)
+        dialog->showDiDoCommandState(tableWordText(paraTableWindow, QStringLiteral("100B"))
+                                     + tableWordText(paraTableWindow, QStringLiteral("100C")));
+}
+
+void MainWindow1::showDiEnable(bool active)
+{
+    if (DixDoxConfigDialog *dialog = dixDoxConfigDialog.peek())
+        dialog->showDiEnableActive(active);
+    else
+        m_diEnableShown = active;
+}
+
+void MainWindow1::diDoDialogBuilt(DixDoxConfigDialog *dialog)
+{
+    connect(dialog, &DixDoxConfigDialog::emitSignal_DI_DO, this, &MainWindow1::recSignal_DI_DO);
+    connect(this, &MainWindow1::emitSignal_to_dixDoxConfig, dialog,
+        &DixDoxConfigDialog::recSignal_to_dixDoxConfig);
+    if (mainMainWindow)
+        mainMainWindow->adoptToolWindow(DiDoConfigIndex, dialog);
+    if (std::exchange(m_diDoRefreshDue, false))
+        refreshDiDoStates();
+    if (m_diEnableShown)
+        dialog->showDiEnableActive(*std::exchange(m_diEnableShown, std::nullopt));
 }

@@ -22,20 +22,59 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <utility>
+
 namespace
 {
 
+// A scope not built yet is not built for these: what they would have shown
+// is kept and shown when it is (scopeWindowBuilt).
 OSC_MAIN *scopeOf(const MainMainWindow *shell)
 {
-    return shell ? shell->oscWindow : nullptr;
+    return shell ? shell->oscWindow.peek() : nullptr;
 }
+
+// The valley field, which only the whole panel fills.
+constexpr int ValleyField = -1;
 
 } // namespace
 
+void MainWindow1::keepScopePanelCall(int kind, const QString &text)
+{
+    // Each kind sets its own fields, so only the last call of a kind is kept;
+    // the curve type word may leave one of its two selectors as it was, so
+    // its calls are kept in order (one per different word).
+    for (int i = m_scopePanelCalls.size() - 1; i >= 0; --i) {
+        const auto &call = m_scopePanelCalls.at(i);
+        if (call.first == kind && (kind != 1 || call.second == text))
+            m_scopePanelCalls.removeAt(i);
+    }
+    m_scopePanelCalls.append({ kind, text });
+}
+
+void MainWindow1::scopeWindowBuilt()
+{
+    const QVector<QPair<int, QString>> calls = std::exchange(m_scopePanelCalls, {});
+    for (const auto &call : calls) {
+        if (call.first == ValleyField) {
+            if (OSC_MAIN *scope = scopeOf(mainMainWindow))
+                scope->m_cureValleyLineEdit->setText(call.second);
+        } else {
+            showWaveformShape(call.first, call.second);
+        }
+    }
+    if (const int kind = std::exchange(m_scopeRecordKind, 0))
+        setScopeRecordBox(kind);
+}
+
 void MainWindow1::setScopeRecordBox(int kind)
 {
+    if (kind != 1 && kind != 2)
+        return;
     OSC_MAIN *scope = scopeOf(mainMainWindow);
-    if (!scope || !dixDoxConfigDialog || (kind != 1 && kind != 2))
+    if (!scope && mainMainWindow)
+        m_scopeRecordKind = kind;
+    if (!scope || !dixDoxConfigDialog)
         return;
     QCheckBox *box = scope->m_cureRecordCheckBox;
     box->setCheckState(kind == 1 ? Qt::Checked : Qt::Unchecked);
@@ -102,8 +141,11 @@ void MainWindow1::resetScopePoints()
 void MainWindow1::showWaveformShape(int kind, const QString &text)
 {
     OSC_MAIN *scope = scopeOf(mainMainWindow);
-    if (!scope)
+    if (!scope) {
+        if (mainMainWindow)
+            keepScopePanelCall(kind, text);
         return;
+    }
     switch (kind) {
     case 1: {
         // By item number: waveform 0-3 in digit 4, cycle count 1-10 in
@@ -145,9 +187,9 @@ void MainWindow1::showWaveformShape(int kind, const QString &text)
 
 void MainWindow1::showTestWaveform()
 {
-    OSC_MAIN *scope = scopeOf(mainMainWindow);
-    if (!scope || !paraTableWindow)
+    if (!paraTableWindow || !mainMainWindow)
         return;
+    OSC_MAIN *scope = scopeOf(mainMainWindow);
     // A parameter missing from the table gives an empty text, shown as such.
     auto value = [this](const char *address) {
         return paraTableWindow->valueText(QLatin1String(address));
@@ -156,7 +198,10 @@ void MainWindow1::showTestWaveform()
     showWaveformShape(2, value("1255"));
     showWaveformShape(3, value("1256"));
     // The oscilloscope writes the valley to 1256 as well.
-    scope->m_cureValleyLineEdit->setText(value("1256"));
+    if (scope)
+        scope->m_cureValleyLineEdit->setText(value("1256"));
+    else
+        keepScopePanelCall(ValleyField, value("1256"));
     showWaveformShape(5, value("1248"));
     showWaveformShape(6, value("124A"));
     showWaveformShape(7, value("124C"));

@@ -44,7 +44,7 @@ void startIfIdle(QTimer *timer)
 void MainWindow1::recSignals(const QString &text, int kind)
 {
     using namespace statuslamps;
-    AlarmMainWindow *alarms = mainMainWindow ? mainMainWindow->alarmWindow : nullptr;
+    AlarmMainWindow *alarms = mainMainWindow ? mainMainWindow->alarmWindow.get() : nullptr;
     switch (kind) {
     case 1: {
         const quint16 word = blockdecoder::hexWord(text);

@@ -434,7 +434,7 @@ void OSC_MAIN::m_cureRecordCheckBoxClicked(bool checked)
         return;
     }
     MainWindow1 *m = monitor();
-    DixDoxConfigDialog *dialog = m ? m->dixDoxConfigDialog : nullptr;
+    DixDoxConfigDialog *dialog = m ? m->dixDoxConfigDialog.get() : nullptr;
     if (!dialog)
         return;
     const QString style = checked ? dialog->activeStyle : dialog->plainStyle;

@@ -15,8 +15,11 @@ ParameterTable::ParameterTable(QObject *parent) : QObject(parent)
 
 QString ParameterTable::load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours)
 {
-    paramworkbook::ParameterTable table
-        = paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this);
+    return load(paramworkbook::loadParameterSheet(sheet, groupCount, rowColours, this));
+}
+
+QString ParameterTable::load(paramworkbook::ParameterTable table)
+{
 
     for (QStandardItemModel *old : qAsConst(groupModels))
         if (old)

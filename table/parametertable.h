@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/parameterworkbook.h"
 #include "table/valuedescriptions.h"
 
 #include <QColor>
@@ -33,6 +34,9 @@ public:
     // The problems of the load gathered in one text (the first few, then
     // how many more), empty when there were none.
     QString load(const WorkbookReader &sheet, const QMap<int, QColor> &rowColours);
+    // The same with the sheet's table made ahead by paramworkbook::
+    // loadParameterSheet (this groupCount, models parented to this object).
+    QString load(paramworkbook::ParameterTable table);
 
     QStandardItemModel *modelOf(const QString &address) const
     {

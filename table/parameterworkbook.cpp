@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace paramworkbook
 {
@@ -34,6 +35,9 @@ namespace
             || type == QLatin1String("Uint32") || type == QLatin1String("Int32")
             || type.startsWith(QLatin1Char('Q'));
     }
+
+    // The columns the table shows read in the cell font.
+    constexpr int VisibleColumns = 5;
 
     constexpr Qt::ItemFlags FixedCellFlags
         = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
@@ -90,9 +94,13 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     // item holding the background, the alignment and the flags, whose data
     // it shares until it is given data of its own. An empty cell then costs
     // the item alone, and no cell makes a brush of its own.
-    std::map<QRgb, std::unique_ptr<QStandardItem>> prototypes;
-    const auto prototypeOf = [&prototypes](const QColor &colour) {
-        std::unique_ptr<QStandardItem> &p = prototypes[colour.isValid() ? colour.rgba() : 0];
+    // The shown columns' prototypes carry the cell font too, so that no cell
+    // holds a font of its own.
+    std::map<std::pair<QRgb, bool>, std::unique_ptr<QStandardItem>> prototypes;
+    const QFont shownFont = cellFont();
+    const auto prototypeOf = [&prototypes, &shownFont](const QColor &colour, bool shown) {
+        std::unique_ptr<QStandardItem> &p
+            = prototypes[{ colour.isValid() ? colour.rgba() : 0, shown }];
         if (!p) {
             p = std::make_unique<QStandardItem>();
             // An unknown colour class paints no background.
@@ -100,6 +108,8 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
                 p->setBackground(QBrush(colour, Qt::SolidPattern));
             p->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             p->setFlags(FixedCellFlags);
+            if (shown)
+                p->setFont(shownFont);
             // Leaves room for the text: a copy given its text does not grow
             // its data a second time.
             p->setText(QStringLiteral(" "));
@@ -110,11 +120,11 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     // Past the name and value columns most texts repeat from row to row
     // (types, access, colour class, group, radix, ranges): a cell with the
     // text and colour of an earlier one is a copy of it and shares its data.
-    std::map<std::pair<QRgb, QString>, std::unique_ptr<QStandardItem>> repeated;
+    std::map<std::tuple<QRgb, bool, QString>, std::unique_ptr<QStandardItem>> repeated;
     const auto repeatedOf = [&repeated](const QStandardItem *prototype, const QColor &colour,
-                                const QString &text) {
+                                bool shown, const QString &text) {
         std::unique_ptr<QStandardItem> &p
-            = repeated[{ colour.isValid() ? colour.rgba() : 0, text }];
+            = repeated[{ colour.isValid() ? colour.rgba() : 0, shown, text }];
         if (!p) {
             p.reset(prototype->clone());
             if (!text.isEmpty())
@@ -156,11 +166,13 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
                 sheet.cellText(row, Column4Cell), sheet.cellText(row, ValueCell), description));
         t.addrToEditMark.insert(address, QStringLiteral("F"));
 
-        const QStandardItem *prototype = prototypeOf(colour);
         for (int column = 0; column < ModelColumns; ++column) {
             const QString text = sheet.cellText(row, column + 1);
+            const bool shown = column < VisibleColumns;
+            const QStandardItem *prototype = prototypeOf(colour, shown);
             if (column > ValueColumn) {
-                model->setItem(modelRow, column, repeatedOf(prototype, colour, text)->clone());
+                model->setItem(
+                    modelRow, column, repeatedOf(prototype, colour, shown, text)->clone());
                 t.groupNextColumn[g] = column + 1;
                 continue;
             }
@@ -194,25 +206,40 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     return t;
 }
 
+QFont cellFont()
+{
+    QFont font;
+    font.setPointSize(11);
+    font.setWeight(60);
+    return font;
+}
+
+QFont headerFont()
+{
+    QFont font;
+    font.setPointSize(14);
+    font.setWeight(60);
+    return font;
+}
+
 void setTableFonts(const QMap<int, QStandardItemModel *> &groupModels)
 {
-    QFont headerFont;
-    headerFont.setPointSize(14);
-    headerFont.setWeight(60);
-    QFont cellFont;
-    cellFont.setPointSize(11);
-    cellFont.setWeight(60);
-    constexpr int visibleColumns = 5;
+    const QFont header = headerFont();
+    const QFont cell = cellFont();
+    // Cells made by the loader have the font already; setting it again would
+    // give each its own copy.
+    const QVariant cellValue(cell);
     for (QStandardItemModel *model : groupModels) {
         if (!model)
             continue;
-        for (int c = 0; c < visibleColumns; ++c)
-            if (QStandardItem *header = model->horizontalHeaderItem(c))
-                header->setFont(headerFont);
+        for (int c = 0; c < VisibleColumns; ++c)
+            if (QStandardItem *item = model->horizontalHeaderItem(c))
+                item->setFont(header);
         for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < visibleColumns; ++c)
+            for (int c = 0; c < VisibleColumns; ++c)
                 if (QStandardItem *item = model->item(r, c))
-                    item->setFont(cellFont);
+                    if (item->data(Qt::FontRole) != cellValue)
+                        item->setFont(cell);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "table/valuedescriptions.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,10 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
 
 // Fonts of the visible columns 0-4: header 14 points, cells 11 points, both
 // weight 60.
+// The fonts of the table's shown columns: 11 points for the cells (the
+// loader gives them to the cells it makes), 14 for the headers.
+QFont cellFont();
+QFont headerFont();
 void setTableFonts(const QMap<int, QStandardItemModel *> &groupModels);
 
 } // namespace paramworkbook

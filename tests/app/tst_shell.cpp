@@ -31,6 +31,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -52,6 +54,9 @@ private slots:
     void monitorFillsTheArea();
     void subWindowTable_data();
     void subWindowTable();
+    void windowsBuiltWhenFirstOpened_data();
+    void windowsBuiltWhenFirstOpened();
+    void alarmWindowStandsAfterTheStart();
     void showPlacesHiddenWindowsOnly();
     void showRestoresMinimisedAndIgnoresStrangers();
     void indexHelpersIgnoreBadIndexes();
@@ -65,8 +70,10 @@ private slots:
     void exitQuestionShownOnceAndCancelKeepsRunning();
 };
 
+// The frames with every tool window built in them.
 static QList<QMdiSubWindow *> subWindows(MainMainWindow *shell)
 {
+    shell->buildAllToolWindows();
     return shell->mdiArea->subWindowList(QMdiArea::CreationOrder);
 }
 
@@ -137,7 +144,31 @@ void TestShell::startupWaitsForFamily()
 
     QCOMPARE(shell.initLoadParaDialog->loadType, loadType);
     QCOMPARE(shell.mainWindow1->startupLoadType(), loadType);
-    QVERIFY(shell.mainWindow1->paraTableWindow->tableWorkbookPath.endsWith("/file/" + workbook));
+    MainWindow *hub = shell.mainWindow1->paraTableWindow;
+    QVERIFY(hub->tableWorkbookPath.endsWith("/file/" + workbook));
+
+    // Built while the question waited, with the first family's workbook
+    // read ahead: the same table as a hub that loads the chosen one at once.
+    MainWindow1 alone(nullptr, QStringLiteral("GeneralServoParameter-KTR20E81-1_7.xls"), loadType);
+    const MainWindow *direct = alone.paraTableWindow;
+    QCOMPARE(hub->groupCount, direct->groupCount);
+    QCOMPARE(hub->addrToRow, direct->addrToRow);
+    QCOMPARE(hub->groupModels.size(), direct->groupModels.size());
+    for (int g : direct->groupModels.keys()) {
+        const QStandardItemModel *a = hub->groupModels.value(g);
+        const QStandardItemModel *b = direct->groupModels.value(g);
+        QCOMPARE(a->rowCount(), b->rowCount());
+        for (int r = 0; r < b->rowCount(); ++r)
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(a->item(r, c)->text(), b->item(r, c)->text());
+                QCOMPARE(a->item(r, c)->font(), b->item(r, c)->font());
+            }
+    }
+    QCOMPARE(hub->readOnlyModel->rowCount(), direct->readOnlyModel->rowCount());
+    QCOMPARE(shell.mainWindow1->setValueBoxes[1]->value(), alone.setValueBoxes[1]->value());
+    // The table the question's first family would have had is not left over.
+    QCOMPARE(hub->table().findChildren<QStandardItemModel *>().size(),
+        direct->table().findChildren<QStandardItemModel *>().size());
 }
 
 void TestShell::frameAfterStart()
@@ -242,6 +273,62 @@ void TestShell::monitorFillsTheArea()
                        .arg(room.width())
                        .arg(room.height())));
     QVERIFY(monitor->height() >= room.height() - 8);
+}
+
+void TestShell::windowsBuiltWhenFirstOpened_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("oscilloscope") << int(OscilloscopeIndex) << "OSC_MAIN";
+    QTest::newRow("wizard") << int(WizardIndex) << "WizardMainWindow";
+    QTest::newRow("EtherCAT mapping") << int(EcatMappingIndex) << "ECAT_PAO_MAPMainWindow";
+}
+
+// A tool window that nothing has asked for yet is not built: its frame waits
+// in its place. Its entry builds it into that frame and shows it.
+void TestShell::windowsBuiltWhenFirstOpened()
+{
+    QFETCH(int, index);
+    QFETCH(QString, windowClass);
+    StartedShell s(2);
+    MainMainWindow *shell = s.shell.get();
+    const QList<QMdiSubWindow *> frames = shell->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(frames.size(), 17);
+    QMdiSubWindow *frame = frames.at(index);
+    QVERIFY(!frame->widget());
+    QVERIFY(!frame->isVisible());
+
+    switch (index) {
+    case OscilloscopeIndex:
+        shell->oscilloscopeAction->trigger();
+        break;
+    case WizardIndex:
+        shell->guideAction->trigger();
+        break;
+    case EcatMappingIndex:
+        shell->ecat402MapAction->trigger();
+        break;
+    }
+    QVERIFY(frame->widget());
+    QCOMPARE(QString::fromLatin1(frame->widget()->metaObject()->className()), windowClass);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->widget()->isVisible());
+    // The frames keep their order; nothing else was built on the way.
+    QCOMPARE(shell->mdiArea->subWindowList(QMdiArea::CreationOrder), frames);
+    QVERIFY(!shell->mainWindow1->paraTableWindow->canopenMappingWindow.isBuilt());
+}
+
+// The alarm window records the fault history from the first poll on, so it
+// is built once the frame is on screen, before the link is chosen.
+void TestShell::alarmWindowStandsAfterTheStart()
+{
+    StartedShell s;
+    MainMainWindow *shell = s.shell.get();
+    QVERIFY(shell->startupBuildRunning());
+    QTRY_VERIFY(!shell->startupBuildRunning());
+    QVERIFY(shell->alarmWindow.isBuilt());
+    QCOMPARE(shell->subWindow(AlarmIndex)->widget(), shell->alarmWindow.peek());
+    QVERIFY(!shell->subWindow(AlarmIndex)->isVisible());
 }
 
 void TestShell::subWindowTable_data()

@@ -392,7 +392,7 @@ void tst_ShellMenus::entryOpens()
         if (className == QLatin1String("DischargeForm")) {
             // With the monitor shown the form comes up by its 100 ms pop-up
             // loop; with it hidden it is shown once and no loop runs.
-            auto *form = shell->mainWindow1->paraTableWindow->dischargeForm;
+            DischargeForm *form = shell->mainWindow1->paraTableWindow->dischargeForm;
             QCOMPARE(form->refreshTimer->isActive(), expected == QLatin1String("pop-up loop"));
         } else if (className == QLatin1String("ECAT_PAO_MAPMainWindow")) {
             // Refreshed from the table before it was shown: the shipped

@@ -11,6 +11,7 @@ class TestSteppedBuild : public QObject
 private slots:
     void stepsRunInOrderOnePerTurn();
     void deletedBuildRunsNoMoreSteps();
+    void finishRunsTheRestAtOnce();
 };
 
 void TestSteppedBuild::stepsRunInOrderOnePerTurn()
@@ -54,6 +55,54 @@ void TestSteppedBuild::deletedBuildRunsNoMoreSteps()
     delete build;
     QTest::qWait(20);
     QCOMPARE(ran, 0);
+}
+
+// What a caller that needs the whole build now gets: the steps not yet run,
+// in order, and those they add, then `done` once; the turns already asked
+// for find nothing left.
+void TestSteppedBuild::finishRunsTheRestAtOnce()
+{
+    SteppedBuild build;
+    QStringList log;
+    build.add([&] { log << "a"; });
+    build.add([&] {
+        log << "b";
+        build.add([&] { log << "d"; });
+    });
+    build.add([&] { log << "c"; });
+    int done = 0;
+    build.start([&] { ++done; });
+    build.finish();
+    QCOMPARE(log, QStringList({ "a", "b", "c", "d" }));
+    QCOMPARE(done, 1);
+    QVERIFY(!build.isRunning());
+    QVERIFY(build.isFinished());
+    QCOMPARE(build.stepsLeft(), 0);
+    // The turn asked for by start() finds nothing left.
+    QTest::qWait(20);
+    QCOMPARE(log.size(), 4);
+    QCOMPARE(done, 1);
+
+    // Called from a step: the later steps run inside it, each once.
+    SteppedBuild inner;
+    QStringList order;
+    inner.add([&] {
+        order << "first";
+        inner.finish();
+        order << "first ends";
+    });
+    inner.add([&] { order << "second"; });
+    inner.start();
+    QTRY_VERIFY(inner.isFinished());
+    QTest::qWait(20);
+    QCOMPARE(order, QStringList({ "first", "second", "first ends" }));
+
+    SteppedBuild never;
+    int ran = 0;
+    never.add([&] { ++ran; });
+    never.finish();
+    QCOMPARE(ran, 1);
+    QVERIFY(never.isFinished());
 }
 
 QTEST_MAIN(TestSteppedBuild)

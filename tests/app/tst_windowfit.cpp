@@ -457,7 +457,9 @@ void TestWindowFit::initTestCase()
     QVERIFY(shell->mainWindow1->paraTableWindow->uiReady);
 
     // The shell first, then the tool windows in its order, then every other
-    // window of the program.
+    // window of the program, each built now if no step of the start has
+    // needed it yet.
+    shell->buildEveryWindow();
     windows << shell;
     for (QMdiSubWindow *sub : shell->mdiArea->subWindowList(QMdiArea::CreationOrder))
         windows << sub;

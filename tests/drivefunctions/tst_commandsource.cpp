@@ -139,7 +139,7 @@ void TestCommandSource::formsStartClean()
     HubFixture f;
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
-    auto *pulse = hub->directPulseDialog;
+    auto *pulse = hub->directPulseDialog.get();
     QCOMPARE(pulse->ui->comboBox_5->currentText(), QString("Direction + pulse"));
     QCOMPARE(pulse->ui->comboBox_3->currentText(), QString("方向+脉冲"));
     for (QSpinBox *box : {pulse->ui->spinBox, pulse->ui->spinBox_2, pulse->ui->spinBox_3,
@@ -248,7 +248,7 @@ void TestCommandSource::enableChoices()
     HubFixture f;
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
-    auto *d = hub->commandSourceDialog;
+    auto *d = hub->commandSourceDialog.get();
     const QList<QRadioButton *> radios{d->ui->radioButton, d->ui->radioButton_2,
                                        d->ui->radioButton_3, d->ui->radioButton_4};
     if (radio >= 0)
@@ -280,7 +280,7 @@ void TestCommandSource::defaultOnInThePositionLoopNeedsThePosition()
     HubFixture f(options);
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
-    auto *d = hub->commandSourceDialog;
+    auto *d = hub->commandSourceDialog.get();
     d->ui->radioButton_2->setChecked(true);
     d->ui->comboBox_4->setCurrentIndex(0); // the position loop
     f.sim.clearRequests();
@@ -321,7 +321,7 @@ void TestCommandSource::silentDriveHalfwayNoTip()
     QVERIFY(startLink(f));
     MainWindow *hub = f.hub();
     setRegisterText(hub, "100A", "0000");
-    auto *d = hub->directPulseDialog;
+    auto *d = hub->directPulseDialog.get();
     d->ui->radioButton->setChecked(true);
     f.sim.clearRequests();
     // The drive stops answering once the third write (10D1) arrived.

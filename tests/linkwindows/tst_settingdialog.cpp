@@ -422,7 +422,7 @@ void TestSettingDialog::enterConnectsWithTheChosenPort()
 void TestSettingDialog::dialogGoesWithItsHub()
 {
     auto *hub = createHubWithWindows(nullptr, nullptr);
-    QPointer<settingDialog> dialog = hub->serialSettingsDialog;
+    QPointer<settingDialog> dialog = hub->serialSettingsDialog.get();
     QVERIFY(dialog);
     delete hub;
     QVERIFY(dialog.isNull());

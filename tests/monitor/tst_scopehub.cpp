@@ -15,6 +15,7 @@
 #include "drivefunctions/voltagedetectconfigdialog.h"
 #include "scope/osc_fftwmainwindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -58,6 +59,7 @@ private slots:
     void waveformShapeKinds_data();
     void waveformShapeKinds();
     void testWaveformFromTheTable();
+    void scopeBuiltLaterShowsWhatItWasTold();
     void tableWriteMirrorsTheCurveType();
     void readButtonProgressAndRecordBox();
 };
@@ -278,6 +280,40 @@ void TestScopeHub::testWaveformFromTheTable()
     setValue(hub, "1255", "33");
     hub->finishTableRead();
     QCOMPARE(osc->m_cureSampingTimeLineEdit->text(), QStringLiteral("33"));
+}
+
+// The oscilloscope is built when it is first opened: what the table read and
+// the DI/DO dialog told its panel before then is on it when it is.
+void TestScopeHub::scopeBuiltLaterShowsWhatItWasTold()
+{
+    StartedShell s;
+    s->linkChoiceTimer->stop();
+    MainWindow1 *monitor = s->mainWindow1;
+    ensureChannelNames(monitor);
+    MainWindow *hub = monitor->paraTableWindow;
+    QVERIFY(!s->oscWindow.isBuilt());
+    setValue(hub, "1254", "0072");
+    setValue(hub, "1255", "20");
+    setValue(hub, "1256", "-450");
+    setValue(hub, "124A", "3");
+    hub->finishTableRead();
+    // Later calls of one kind replace earlier ones; a word whose cycle digit
+    // is no item leaves the cycle count of the word before.
+    monitor->showWaveformShape(2, QStringLiteral("25"));
+    monitor->showWaveformShape(1, QStringLiteral("00F1"));
+    monitor->setScopeRecordBox(1);
+    QVERIFY(!s->oscWindow.isBuilt());
+
+    s->oscilloscopeAction->trigger();
+    OSC_MAIN *osc = s->oscWindow.peek();
+    QVERIFY(osc && osc->isVisible());
+    QCOMPARE(osc->m_cure_WaveformChooseComboBox->currentText(), QStringLiteral("1:Sine wave"));
+    QCOMPARE(osc->m_cure_Waveform_CycleChooseComboBox->currentText(), QStringLiteral("7"));
+    QCOMPARE(osc->m_cureSampingTimeLineEdit->text(), QStringLiteral("25"));
+    QCOMPARE(osc->m_curePeakLineEdit->text(), QStringLiteral("-450"));
+    QCOMPARE(osc->m_cureValleyLineEdit->text(), QStringLiteral("-450"));
+    QCOMPARE(osc->channelSignalCombos[1]->currentText(), QStringLiteral("3:Q axis current set"));
+    QCOMPARE(osc->m_cureRecordCheckBox->checkState(), Qt::Checked);
 }
 
 void TestScopeHub::tableWriteMirrorsTheCurveType()

@@ -599,6 +599,10 @@ void tst_ParameterWorkbook::cellProperties()
     QCOMPARE(paramcells::rowValue(m, 3), std::optional<double>(0.5));
     QCOMPARE(t.highestAddress, QStringLiteral("1003"));
 
+    // The loader gives the shown columns the cell font already, and no other.
+    QCOMPARE(m->item(0, 0)->font(), paramworkbook::cellFont());
+    QCOMPARE(m->item(2, 4)->font(), paramworkbook::cellFont());
+    QVERIFY(!m->item(2, 5)->data(Qt::FontRole).isValid());
     paramworkbook::setTableFonts(t.groupModels);
     QCOMPARE(m->horizontalHeaderItem(4)->font().pointSize(), 14);
     QCOMPARE(m->horizontalHeaderItem(4)->font().weight(), 60);
