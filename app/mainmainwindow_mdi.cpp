@@ -185,14 +185,16 @@ void MainMainWindow::buildMdiArea()
     // their windows (see ToolSubWindow), so the pointers that every window
     // keeps stay valid for the whole run.
     for (int i = 0; i < MdiWindowCount; ++i) {
-        auto *frame = new ToolSubWindow(nullptr);
+        QWidget *window = builtToolWindow(i);
+        auto *frame = new ToolSubWindow(window);
         m_frames[i] = frame;
         mdiArea->addSubWindow(frame);
         frame->setVisible(false);
+        if (window) {
+            window->setVisible(false);
+            applySubWindowLayout(i);
+        }
     }
-    for (int i = 0; i < MdiWindowCount; ++i)
-        if (QWidget *window = builtToolWindow(i))
-            adoptToolWindow(i, window);
     m_frames[MonitorIndex]->setVisible(true);
     mainWindow1->setVisible(true);
     m_frames[MonitorIndex]->move(5, 4);
@@ -205,7 +207,15 @@ void MainMainWindow::adoptToolWindow(int index, QWidget *window)
     QMdiSubWindow *frame = m_frames[index];
     if (frame->widget() == window)
         return;
+    // A frame takes the icon of the window it is given only while it has
+    // none, and one inside the area already has the shell's: a window with
+    // an icon of its own gives it, as to a frame made with it.
     frame->setWidget(window);
+    if (window->testAttribute(Qt::WA_SetWindowIcon))
+        frame->setWindowIcon(window->windowIcon());
+    // And the size its window asks for, which a frame made with its window
+    // starts with (the table below may set another).
+    frame->resize(frame->sizeHint());
     frame->setVisible(false);
     window->setVisible(false);
     applySubWindowLayout(index);
@@ -293,6 +303,23 @@ void MainMainWindow::showSubWindow(int mode, QWidget *widget)
         sub->showNormal();
     sub->raise();
     widget->setVisible(true);
+    // A window put into its frame after the frame joined the area has no
+    // child chosen for the keyboard yet: the first that takes Tab gets it,
+    // as it does in a window that was in its frame from the start. One whose
+    // contents scroll inside it leaves the keyboard on the frame, as such a
+    // window always did.
+    if (!widget->focusWidget()) {
+        for (QWidget *w = widget->nextInFocusChain(); w && w != widget; w = w->nextInFocusChain()) {
+            if (!widget->isAncestorOf(w))
+                continue;
+            if (w->objectName() == QLatin1String("windowfit_scroll"))
+                break;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(widget)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
 }
 
 void MainMainWindow::fitSubWindow(QMdiSubWindow *sub)

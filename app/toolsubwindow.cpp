@@ -5,7 +5,8 @@
 ToolSubWindow::ToolSubWindow(QWidget *widget)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWidget(widget);
+    if (widget)
+        setWidget(widget);
 }
 
 void ToolSubWindow::closeEvent(QCloseEvent *event)

@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <memory>
+
 void Ui_VersionInforDialog::setupUi(QDialog *dialog)
 {
     if (dialog->objectName().isEmpty())
@@ -88,10 +90,15 @@ VersionInforDialog::VersionInforDialog(QWidget *parent)
 
 void VersionInforDialog::fitToText()
 {
-    QTextDocument *doc = ui->textEdit->document();
+    // Measured on a copy: the box's own document follows the width the box
+    // was laid out at, which a dialog just built has not been yet.
+    const std::unique_ptr<QTextDocument> doc(ui->textEdit->document()->clone());
+    doc->setDefaultFont(ui->textEdit->font());
     doc->setTextWidth(-1); // each paragraph on one line
     const QSize text = doc->size().toSize();
-    const QSize frame = ui->textEdit->size() - ui->textEdit->viewport()->size();
+    // The box's own frame around its text.
+    const int border = 2 * ui->textEdit->frameWidth();
+    const QSize frame(border, border);
     // What the dialog needs around the text box: its layouts and the label.
     const QSize around = sizeHint() - ui->textEdit->sizeHint();
     const QRect screen = windowfit::availableArea(this);
