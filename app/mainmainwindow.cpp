@@ -95,6 +95,7 @@ MainMainWindow::MainMainWindow(QWidget *parent, const QString &defaultTableFile_
         // the question waits.
         m_prebuild->add([this] {
             mainWindow1->paraTableWindow->readFamilyWorkbookAhead(StandardBusType);
+            readTableAheadStep();
         });
     });
     m_prebuild->start();
@@ -127,6 +128,16 @@ void MainMainWindow::set_timer2()
     for (QMeter *meter : mainWindow1->meters)
         if (meter)
             meter->timer->start();
+}
+
+void MainMainWindow::readTableAheadStep()
+{
+    // A few hundred rows a turn: a long table keeps the loop turning.
+    constexpr int RowsPerStep = 300;
+    m_prebuild->add([this] {
+        if (!mainWindow1->paraTableWindow->continueReadAhead(RowsPerStep))
+            readTableAheadStep();
+    });
 }
 
 void MainMainWindow::prepareFamilyDialog()

@@ -233,6 +233,8 @@ private:
     // The start-up question's dialog, built hidden (before the tick asks it,
     // when the shell has had the time).
     void prepareFamilyDialog();
+    // The next rows of the first family's table, read ahead a step a turn.
+    void readTableAheadStep();
     // The frame: the area with its frames, the bars, the title and the
     // place on the screen.
     void buildFrame();

@@ -21,6 +21,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <limits>
+
 namespace
 {
 
@@ -153,9 +155,7 @@ void MainWindow::loadFamilyTable()
     checkUiAddresses();
     uiReady = ready;
     // A table read ahead that the load did not take.
-    m_aheadWorkbook.reset();
-    m_aheadTableSheet = nullptr;
-    discardTableReadAhead(std::move(m_aheadTable));
+    discardReadAhead();
 }
 
 QString MainWindow::familyTableName(int loadType)
@@ -176,13 +176,13 @@ void MainWindow::readFamilyWorkbookAhead(int loadType)
     // table is loaded.
     if (!reader->open(path))
         return;
-    // The group tables too, for the one-sheet workbook the table expects:
-    // what the load finds wrong in them is reported when they are taken.
+    // The group tables too (a few rows per call of continueReadAhead), for
+    // the one-sheet workbook the table expects: what the load finds wrong in
+    // them is reported when they are taken.
     if (reader->sheetCount() == 1 && grouptree::hasTableHeaders(*reader)) {
         bool cut = false;
         const int groups = int(grouptree::readGroupEntries(*reader, &cut).size());
-        m_aheadTable = std::make_unique<paramworkbook::ParameterTable>(
-            paramworkbook::loadParameterSheet(*reader, groups, rowColours, &m_table));
+        m_aheadLoad = std::make_unique<paramworkbook::SheetLoad>(*reader, groups, rowColours, &m_table);
         m_aheadTableGroups = groups;
         m_aheadTableSheet = reader.get();
     }
@@ -191,9 +191,22 @@ void MainWindow::readFamilyWorkbookAhead(int loadType)
     m_aheadStamp = QFileInfo(path).lastModified();
 }
 
+bool MainWindow::continueReadAhead(int rows)
+{
+    if (!m_aheadLoad)
+        return true;
+    if (!m_aheadLoad->loadRows(rows))
+        return false;
+    m_aheadTable = std::make_unique<paramworkbook::ParameterTable>(m_aheadLoad->take());
+    m_aheadLoad.reset();
+    return true;
+}
+
 std::unique_ptr<paramworkbook::ParameterTable> MainWindow::takeTableReadAhead(
     const WorkbookReader &sheet)
 {
+    // The rows not read ahead yet, now.
+    continueReadAhead(std::numeric_limits<int>::max());
     std::unique_ptr<paramworkbook::ParameterTable> table = std::move(m_aheadTable);
     const bool same = table && &sheet == m_aheadTableSheet && sheet.currentSheetIndex() == 0
         && m_table.groupCount == m_aheadTableGroups;
@@ -212,14 +225,26 @@ void MainWindow::discardTableReadAhead(std::unique_ptr<paramworkbook::ParameterT
             delete model;
 }
 
+void MainWindow::discardReadAhead()
+{
+    m_aheadWorkbook.reset();
+    m_aheadTableSheet = nullptr;
+    if (m_aheadLoad)
+        discardTableReadAhead(
+            std::make_unique<paramworkbook::ParameterTable>(m_aheadLoad->take()));
+    m_aheadLoad.reset();
+    discardTableReadAhead(std::move(m_aheadTable));
+}
+
 std::shared_ptr<WorkbookReader> MainWindow::takeWorkbookReadAhead(const QString &path)
 {
     std::shared_ptr<WorkbookReader> reader = std::move(m_aheadWorkbook);
     m_aheadWorkbook.reset();
     // Only the same file, unchanged since.
     if (!reader || path != m_aheadPath || QFileInfo(path).lastModified() != m_aheadStamp) {
-        m_aheadTableSheet = nullptr;
-        discardTableReadAhead(std::move(m_aheadTable));
+        // The reader may be what the rows read ahead come from.
+        m_aheadWorkbook = std::move(reader);
+        discardReadAhead();
         return nullptr;
     }
     return reader;

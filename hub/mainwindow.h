@@ -62,6 +62,9 @@ public:
     // for the family's answer; loadFamilyTable takes it when the answer is
     // that family's workbook and the file has not changed since.
     void readFamilyWorkbookAhead(int loadType);
+    // Loads up to `rows` more rows of that workbook's tables; true when none
+    // are left.
+    bool continueReadAhead(int rows);
     static QString familyTableName(int loadType);
 
     // ---- Polling cycle and link health --------------------------------------
@@ -358,6 +361,8 @@ private:
     // m_aheadTableGroups groups; taken by the load of that same sheet.
     std::unique_ptr<paramworkbook::ParameterTable> takeTableReadAhead(const WorkbookReader &sheet);
     static void discardTableReadAhead(std::unique_ptr<paramworkbook::ParameterTable> table);
+    void discardReadAhead();
+    std::unique_ptr<paramworkbook::SheetLoad> m_aheadLoad;
     std::unique_ptr<paramworkbook::ParameterTable> m_aheadTable;
     const WorkbookReader *m_aheadTableSheet = nullptr;
     int m_aheadTableGroups = 0;

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 
 #include <map>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -62,10 +63,154 @@ QString problemsText(const ParameterTable &table)
     return text;
 }
 
-ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
-    const QMap<int, QColor> &rowColours, QObject *modelParent)
-{
+// The loader's state between two calls of loadRows: the table being made,
+// the row to read next and what the rows share.
+struct SheetLoad::State {
+    const WorkbookReader &sheet;
+    int groupCount;
+    QMap<int, QColor> rowColours;
     ParameterTable t;
+    int row = 2;
+    bool done = false;
+    // Rows already loaded per address, for the duplicate report.
+    QHash<QString, int> loadedRows;
+    // The cells of a colour class differ only in their text (and the value
+    // cell in its flags and register value): each is made as a copy of one
+    // item holding the background, the alignment and the flags, whose data
+    // it shares until it is given data of its own. An empty cell then costs
+    // the item alone, and no cell makes a brush of its own. The shown
+    // columns' prototypes carry the cell font too, so that no cell holds a
+    // font of its own.
+    std::map<std::pair<QRgb, bool>, std::unique_ptr<QStandardItem>> prototypes;
+    // Past the name and value columns most texts repeat from row to row
+    // (types, access, colour class, group, radix, ranges): a cell with the
+    // text and colour of an earlier one is a copy of it and shares its data.
+    std::map<std::tuple<QRgb, bool, QString>, std::unique_ptr<QStandardItem>> repeated;
+    QFont shownFont = cellFont();
+
+    State(const WorkbookReader &s, int groups, const QMap<int, QColor> &colours)
+        : sheet(s), groupCount(groups), rowColours(colours)
+    {
+    }
+
+    const QStandardItem *prototypeOf(const QColor &colour, bool shown)
+    {
+        std::unique_ptr<QStandardItem> &p
+            = prototypes[{ colour.isValid() ? colour.rgba() : 0, shown }];
+        if (!p) {
+            p = std::make_unique<QStandardItem>();
+            // An unknown colour class paints no background.
+            if (colour.isValid())
+                p->setBackground(QBrush(colour, Qt::SolidPattern));
+            p->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            p->setFlags(FixedCellFlags);
+            if (shown)
+                p->setFont(shownFont);
+            // Leaves room for the text: a copy given its text does not grow
+            // its data a second time.
+            p->setText(QStringLiteral(" "));
+            p->setData(QVariant(), Qt::DisplayRole);
+        }
+        return p.get();
+    }
+
+    const QStandardItem *repeatedOf(
+        const QStandardItem *prototype, const QColor &colour, bool shown, const QString &text)
+    {
+        std::unique_ptr<QStandardItem> &p
+            = repeated[{ colour.isValid() ? colour.rgba() : 0, shown, text }];
+        if (!p) {
+            p.reset(prototype->clone());
+            if (!text.isEmpty())
+                p->setText(text);
+        }
+        return p.get();
+    }
+
+    // One row of the sheet; false at the end of the table.
+    bool loadRow();
+};
+
+bool SheetLoad::State::loadRow()
+{
+    const QString address = sheet.cellText(row, AddressCell);
+    if (address.isEmpty())
+        return false;
+    const int sheetRow = row++;
+
+    if (const int earlier = loadedRows.value(address, 0))
+        t.addProblem(QStringLiteral("参数表内包含相同的地址，不符合规则！") + address, earlier);
+    if (address.size() != 4)
+        t.addProblem(QStringLiteral("参数表地址不符合规则！") + address);
+
+    const QString groupText = sheet.cellText(sheetRow, GroupCell);
+    bool groupOk = false;
+    const int n = groupText.toInt(&groupOk);
+    if (!groupOk || n < 1 || n > groupCount) {
+        // No model exists for this group: the row cannot be shown or
+        // reached, so it is left out rather than stored under a model that
+        // does not exist.
+        t.addProblem(QStringLiteral("参数表类别过大，不符合规则！") + address);
+        return true;
+    }
+    const int g = n - 1;
+    QStandardItemModel *model = t.groupModels.value(g);
+    const int modelRow = t.groupNextRow.value(g);
+
+    const QString type = sheet.cellText(sheetRow, TypeCell);
+    const QString radix = sheet.cellText(sheetRow, RadixCell);
+    const bool editable = sheet.cellText(sheetRow, AccessCell) == editableAccess();
+    const QColor colour = rowColours.value(sheet.cellText(sheetRow, ColourCell).toInt());
+    const QString description = sheet.cellText(sheetRow, DescriptionCell);
+    if (description.startsWith(QLatin1Char('*')))
+        t.descriptions.add(parseValueDescription(address, groupText, modelRow,
+            sheet.cellText(sheetRow, Column4Cell), sheet.cellText(sheetRow, ValueCell),
+            description));
+    t.addrToEditMark.insert(address, QStringLiteral("F"));
+
+    for (int column = 0; column < ModelColumns; ++column) {
+        const QString text = sheet.cellText(sheetRow, column + 1);
+        const bool shown = column < VisibleColumns;
+        const QStandardItem *prototype = prototypeOf(colour, shown);
+        if (column > ValueColumn) {
+            model->setItem(modelRow, column, repeatedOf(prototype, colour, shown, text)->clone());
+            t.groupNextColumn[g] = column + 1;
+            continue;
+        }
+        QStandardItem *item = prototype->clone();
+        if (column == ValueColumn)
+            paramcells::setValueText(item, type, radix, text);
+        else if (!text.isEmpty()) // no text reads as "", as an empty text does
+            item->setText(text);
+        if (column == ValueColumn && editable)
+            item->setFlags(EditableCellFlags);
+        if (column == NameColumn)
+            item->setToolTip(text);
+        model->setItem(modelRow, column, item);
+        t.groupNextColumn[g] = column + 1;
+    }
+
+    t.addrToGroup.insert(address, groupText);
+    t.addrToType.insert(address, type);
+    t.addrToModel.insert(address, model);
+    t.addrToFormat.insert(address, radix);
+    t.addrToRow.insert(address, modelRow);
+    if (address.toUInt(nullptr, 16) > t.highestAddress.toUInt(nullptr, 16))
+        t.highestAddress = address;
+    t.groupNextRow[g] = modelRow + 1;
+    t.groupNextColumn[g] = 0;
+    loadedRows[address] += 1;
+
+    if (!isKnownType(type))
+        t.addProblem(QStringLiteral("参数表的数据类型不正确，不符合规则！") + address);
+    return true;
+}
+
+SheetLoad::SheetLoad(const WorkbookReader &sheet, int groupCount,
+    const QMap<int, QColor> &rowColours, QObject *modelParent)
+    : d(std::make_unique<State>(sheet, groupCount, rowColours))
+{
+    ParameterTable &t = d->t;
     for (int g = 0; g < groupCount; ++g) {
         t.groupNextColumn.insert(g, 0);
         t.groupNextRow.insert(g, 0);
@@ -84,126 +229,37 @@ ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
                                     "workbook); no parameter was loaded.")
                          .arg(MaxParameterRows)
                          .arg(qMax(sheet.lastRow() - 1, dataRows)));
-        return t;
+        d->done = true;
     }
+}
 
-    // Rows already loaded per address, for the duplicate report.
-    QHash<QString, int> loadedRows;
-    // The cells of a colour class differ only in their text (and the value
-    // cell in its flags and register value): each is made as a copy of one
-    // item holding the background, the alignment and the flags, whose data
-    // it shares until it is given data of its own. An empty cell then costs
-    // the item alone, and no cell makes a brush of its own.
-    // The shown columns' prototypes carry the cell font too, so that no cell
-    // holds a font of its own.
-    std::map<std::pair<QRgb, bool>, std::unique_ptr<QStandardItem>> prototypes;
-    const QFont shownFont = cellFont();
-    const auto prototypeOf = [&prototypes, &shownFont](const QColor &colour, bool shown) {
-        std::unique_ptr<QStandardItem> &p
-            = prototypes[{ colour.isValid() ? colour.rgba() : 0, shown }];
-        if (!p) {
-            p = std::make_unique<QStandardItem>();
-            // An unknown colour class paints no background.
-            if (colour.isValid())
-                p->setBackground(QBrush(colour, Qt::SolidPattern));
-            p->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            p->setFlags(FixedCellFlags);
-            if (shown)
-                p->setFont(shownFont);
-            // Leaves room for the text: a copy given its text does not grow
-            // its data a second time.
-            p->setText(QStringLiteral(" "));
-            p->setData(QVariant(), Qt::DisplayRole);
-        }
-        return p.get();
-    };
-    // Past the name and value columns most texts repeat from row to row
-    // (types, access, colour class, group, radix, ranges): a cell with the
-    // text and colour of an earlier one is a copy of it and shares its data.
-    std::map<std::tuple<QRgb, bool, QString>, std::unique_ptr<QStandardItem>> repeated;
-    const auto repeatedOf = [&repeated](const QStandardItem *prototype, const QColor &colour,
-                                bool shown, const QString &text) {
-        std::unique_ptr<QStandardItem> &p
-            = repeated[{ colour.isValid() ? colour.rgba() : 0, shown, text }];
-        if (!p) {
-            p.reset(prototype->clone());
-            if (!text.isEmpty())
-                p->setText(text);
-        }
-        return p.get();
-    };
-    for (int row = 2;; ++row) {
-        const QString address = sheet.cellText(row, AddressCell);
-        if (address.isEmpty())
-            break;
+SheetLoad::~SheetLoad() = default;
 
-        if (const int earlier = loadedRows.value(address, 0))
-            t.addProblem(QStringLiteral("参数表内包含相同的地址，不符合规则！") + address, earlier);
-        if (address.size() != 4)
-            t.addProblem(QStringLiteral("参数表地址不符合规则！") + address);
+bool SheetLoad::loadRows(int rows)
+{
+    for (int i = 0; i < rows && !d->done; ++i)
+        if (!d->loadRow())
+            d->done = true;
+    return d->done;
+}
 
-        const QString groupText = sheet.cellText(row, GroupCell);
-        bool groupOk = false;
-        const int n = groupText.toInt(&groupOk);
-        if (!groupOk || n < 1 || n > groupCount) {
-            // No model exists for this group: the row cannot be shown or
-            // reached, so it is left out rather than stored under a model
-            // that does not exist.
-            t.addProblem(QStringLiteral("参数表类别过大，不符合规则！") + address);
-            continue;
-        }
-        const int g = n - 1;
-        QStandardItemModel *model = t.groupModels.value(g);
-        const int modelRow = t.groupNextRow.value(g);
+bool SheetLoad::done() const
+{
+    return d->done;
+}
 
-        const QString type = sheet.cellText(row, TypeCell);
-        const QString radix = sheet.cellText(row, RadixCell);
-        const bool editable = sheet.cellText(row, AccessCell) == editableAccess();
-        const QColor colour = rowColours.value(sheet.cellText(row, ColourCell).toInt());
-        const QString description = sheet.cellText(row, DescriptionCell);
-        if (description.startsWith(QLatin1Char('*')))
-            t.descriptions.add(parseValueDescription(address, groupText, modelRow,
-                sheet.cellText(row, Column4Cell), sheet.cellText(row, ValueCell), description));
-        t.addrToEditMark.insert(address, QStringLiteral("F"));
+ParameterTable SheetLoad::take()
+{
+    return std::move(d->t);
+}
 
-        for (int column = 0; column < ModelColumns; ++column) {
-            const QString text = sheet.cellText(row, column + 1);
-            const bool shown = column < VisibleColumns;
-            const QStandardItem *prototype = prototypeOf(colour, shown);
-            if (column > ValueColumn) {
-                model->setItem(
-                    modelRow, column, repeatedOf(prototype, colour, shown, text)->clone());
-                t.groupNextColumn[g] = column + 1;
-                continue;
-            }
-            QStandardItem *item = prototype->clone();
-            if (column == ValueColumn)
-                paramcells::setValueText(item, type, radix, text);
-            else if (!text.isEmpty()) // no text reads as "", as an empty text does
-                item->setText(text);
-            if (column == ValueColumn && editable)
-                item->setFlags(EditableCellFlags);
-            if (column == NameColumn)
-                item->setToolTip(text);
-            model->setItem(modelRow, column, item);
-            t.groupNextColumn[g] = column + 1;
-        }
-
-        t.addrToGroup.insert(address, groupText);
-        t.addrToType.insert(address, type);
-        t.addrToModel.insert(address, model);
-        t.addrToFormat.insert(address, radix);
-        t.addrToRow.insert(address, modelRow);
-        if (address.toUInt(nullptr, 16) > t.highestAddress.toUInt(nullptr, 16))
-            t.highestAddress = address;
-        t.groupNextRow[g] = modelRow + 1;
-        t.groupNextColumn[g] = 0;
-        loadedRows[address] += 1;
-
-        if (!isKnownType(type))
-            t.addProblem(QStringLiteral("参数表的数据类型不正确，不符合规则！") + address);
+ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
+    const QMap<int, QColor> &rowColours, QObject *modelParent)
+{
+    SheetLoad load(sheet, groupCount, rowColours, modelParent);
+    while (!load.loadRows(std::numeric_limits<int>::max())) {
     }
-    return t;
+    return load.take();
 }
 
 QFont cellFont()

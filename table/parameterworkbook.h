@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QObject;
 class QStandardItemModel;
 class WorkbookReader;
@@ -92,6 +94,27 @@ QString problemsText(const ParameterTable &table);
 // and that one problem.
 ParameterTable loadParameterSheet(const WorkbookReader &sheet, int groupCount,
     const QMap<int, QColor> &rowColours, QObject *modelParent);
+
+// The same load a few rows at a time, for a caller that keeps the GUI thread
+// free between two calls. The sheet must stay open and selected until done.
+class SheetLoad
+{
+public:
+    SheetLoad(const WorkbookReader &sheet, int groupCount, const QMap<int, QColor> &rowColours,
+        QObject *modelParent);
+    ~SheetLoad();
+    SheetLoad(const SheetLoad &) = delete;
+    SheetLoad &operator=(const SheetLoad &) = delete;
+    // Loads up to `rows` more rows; true once the whole sheet is loaded.
+    bool loadRows(int rows);
+    bool done() const;
+    // The table loaded, once done.
+    ParameterTable take();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 // Fonts of the visible columns 0-4: header 14 points, cells 11 points, both
 // weight 60.
