@@ -41,18 +41,6 @@
 namespace
 {
 
-// kB, from /proc/self/status.
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Bytes the allocator has handed out and not been given back.
 long heapInUseKb()
 {

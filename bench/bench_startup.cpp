@@ -74,13 +74,8 @@ double processCpuMs()
 
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    const long kb = residentKb();
+    return kb < 0 ? 0 : kb / 1024.0;
 }
 
 // The probe: a 5 ms precise timer whose longest gap beyond its interval is
