@@ -26,10 +26,20 @@ void SteppedBuild::runNext()
     if (m_next < m_steps.size()) {
         runStep();
         if (!m_finished)
-            QTimer::singleShot(0, this, &SteppedBuild::runNext);
+            nextTurn();
         return;
     }
     end();
+}
+
+void SteppedBuild::nextTurn()
+{
+    // Two zero timers on, not one: a zero timer started from a timer's slot
+    // fires at the next turn ahead of the timers that fell due while the
+    // step ran (a poll tick, a 5 ms probe), which then waited for the step
+    // after as well, and two steps held the loop as one. The first hop lets
+    // them run.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &SteppedBuild::runNext); });
 }
 
 void SteppedBuild::finish()

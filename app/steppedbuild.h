@@ -30,6 +30,7 @@ public:
 
 private:
     void runNext();
+    void nextTurn();
     void runStep();
     void end();
 

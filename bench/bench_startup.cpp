@@ -5,8 +5,10 @@
 //    and the windows it builds after showing itself stand (and 50 ms after,
 //    before the link-choice tick), with the shipped table and with a table
 //    of 2,410 rows; the time from spawn to the first window;
-//  - idle: the share of one core the process uses while connected to the
-//    simulated drive and polling, after the automatic table read;
+//  - idle: the share of one core the program's threads use while connected
+//    to the simulated drive and polling, once the automatic table read has
+//    ended and its progress window closed (the drive runs on a thread of the
+//    same process; its share is printed apart);
 //  - memory: the resident size after that table read, and the cost of one
 //    table row (the difference between the two tables' start-ups).
 // Every figure is measured in a child process of its own, so that one does
@@ -21,6 +23,7 @@
 #include "app/appresources.h"
 #include "app/mainmainwindow.h"
 #include "monitor/mainwindow1.h"
+#include "paramtable/initreadtablewindow.h"
 #include "hub/mainwindow.h"
 #include "support/recordingseam.h"
 #include "support/scenariofixture.h"
@@ -42,8 +45,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -64,12 +65,28 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-double processCpuMs()
+// The CPU time of this process's threads, in ms, from the scheduler's
+// nanosecond count of each: those named `drivesim` (the simulated drive,
+// which in the field is another box) apart from the others (the program).
+struct CpuMs
 {
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3
-        + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    double program = 0;
+    double drive = 0;
+};
+
+CpuMs processCpuMs()
+{
+    CpuMs cpu;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!stat.open(QIODevice::ReadOnly) || !comm.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
+        const double ms = stat.readAll().split(' ').value(0).toDouble() / 1e6;
+        (comm.readAll().trimmed() == "drivesim" ? cpu.drive : cpu.program) += ms;
+    }
+    return cpu;
 }
 
 double residentMb()
@@ -164,11 +181,14 @@ void runFor(int ms)
 // core on their own.
 void reportIdle(int seconds)
 {
-    const double cpu0 = processCpuMs();
+    const CpuMs cpu0 = processCpuMs();
     QElapsedTimer wall;
     wall.start();
     runFor(seconds * 1000);
-    report("idle", 100.0 * (processCpuMs() - cpu0) / wall.elapsed());
+    const CpuMs cpu1 = processCpuMs();
+    const double wallMs = double(wall.elapsed());
+    report("idle", 100.0 * (cpu1.program - cpu0.program) / wallMs);
+    report("idleDrive", 100.0 * (cpu1.drive - cpu0.drive) / wallMs);
 }
 
 int childHello(int argc, char **argv, qint64 spawnNs, int idleSeconds)
@@ -268,6 +288,12 @@ int childConnected(int argc, char **argv, int idleSeconds)
         std::printf("connected run: %s\n", qPrintable(scenario.errorString()));
         return 1;
     }
+    // The read ends with its progress window closing a second later, which
+    // repaints what it covered: that is the read's work, not the poll's.
+    QElapsedTimer closing;
+    closing.start();
+    while (scenario.monitor()->initReadTableWindow->isVisible() && closing.elapsed() < 5000)
+        runFor(20);
     // The read's last rows settle before the figures are taken.
     runFor(500);
     report("rss", residentMb());
@@ -464,8 +490,9 @@ int main(int argc, char **argv)
         qPrintable(series(big["startTick"], "%.1f")), qPrintable(series(big["rss"], "%.1f")),
         qPrintable(series(big["rows"], "%.0f")));
     std::printf("connected and polling, after the table read (%s s idle)\n", qPrintable(idle));
-    std::printf("  program: resident %s MB, %s %% of a core\n",
-        qPrintable(series(connected["rss"], "%.1f")), qPrintable(series(connected["idle"], "%.2f")));
+    std::printf("  program: resident %s MB, %s %% of a core (the simulated drive's thread: %s %%)\n",
+        qPrintable(series(connected["rss"], "%.1f")), qPrintable(series(connected["idle"], "%.2f")),
+        qPrintable(series(connected["idleDrive"], "%.2f")));
     std::printf("  hello-world: resident %s MB, %s %% of a core\n",
         qPrintable(series(helloIdle["rssIdle"], "%.1f")),
         qPrintable(series(helloIdle["idle"], "%.2f")));

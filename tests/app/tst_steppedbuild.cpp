@@ -1,5 +1,6 @@
 #include "app/steppedbuild.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -10,6 +11,7 @@ class TestSteppedBuild : public QObject
     Q_OBJECT
 private slots:
     void stepsRunInOrderOnePerTurn();
+    void timerDueDuringAStepRunsBeforeTheNext();
     void deletedBuildRunsNoMoreSteps();
     void finishRunsTheRestAtOnce();
 };
@@ -43,6 +45,36 @@ void TestSteppedBuild::stepsRunInOrderOnePerTurn()
         qPrintable(log.join(QLatin1Char(' '))));
     QVERIFY(!build.isRunning());
     QCOMPARE(build.stepsLeft(), 0);
+}
+
+void TestSteppedBuild::timerDueDuringAStepRunsBeforeTheNext()
+{
+    // A timer that falls due while a step runs (a 5 ms probe, a poll tick)
+    // runs before the next step: two steps never hold the loop as one.
+    QStringList log;
+    QTimer other;
+    other.setTimerType(Qt::PreciseTimer);
+    other.setInterval(1);
+    connect(&other, &QTimer::timeout, [&log] {
+        if (!log.isEmpty() && log.last() != QLatin1String("-"))
+            log << QStringLiteral("-");
+    });
+    SteppedBuild build;
+    for (const char *name : { "a", "b", "c", "d" })
+        build.add([&log, name] {
+            log << QLatin1String(name);
+            // Long enough for the timer to fall due.
+            QElapsedTimer held;
+            held.start();
+            while (held.nsecsElapsed() < 3000000) { }
+        });
+    bool done = false;
+    other.start();
+    build.start([&] { done = true; });
+    QTRY_VERIFY(done);
+    other.stop();
+    const QString order = log.join(QLatin1Char(' '));
+    QVERIFY2(order.startsWith(QStringLiteral("a - b - c - d")), qPrintable(order));
 }
 
 void TestSteppedBuild::deletedBuildRunsNoMoreSteps()

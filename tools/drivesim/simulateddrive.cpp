@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -622,6 +623,9 @@ void SimulatedDrive::sendDueReplies()
 
 void SimulatedDrive::run()
 {
+    // Named, so that a process that hosts the drive on a thread can tell the
+    // drive's time from its own.
+    pthread_setname_np(pthread_self(), "drivesim");
     std::vector<std::uint8_t> pending;
     Clock::time_point lastByte;
     while (!m_stopping) {
