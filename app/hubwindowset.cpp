@@ -49,7 +49,8 @@ void HubWindowSet::attach(MainWindow *hub, PlaceToolWindow place)
 {
     std::unique_ptr<HubWindowSet> set(new HubWindowSet(hub, std::move(place)));
     set->build();
-    hub->setWindows(std::move(set));}
+    hub->setWindows(std::move(set));
+}
 
 MainWindow *createHubWithWindows(HubOwner *owner, QWidget *parent, const QString &text,
                                  HubWindowSet::PlaceToolWindow place)

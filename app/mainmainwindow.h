@@ -220,6 +220,8 @@ protected:
 private:
     // The window at `index` if it has been built.
     QWidget *builtToolWindow(int index) const;
+    // The window at `index`, built now when `build` says so.
+    QWidget *toolWindowAt(int index, bool build) const;
     void setUpToolWindowFactories();
     // The sizes, frame and place of sub-window `index`, once its window is in.
     void applySubWindowLayout(int index);

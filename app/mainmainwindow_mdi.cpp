@@ -78,6 +78,19 @@ const SubWindowLayout subWindowLayouts[MdiWindowCount] = {
 
 QWidget *MainMainWindow::builtToolWindow(int index) const
 {
+    return toolWindowAt(index, false);
+}
+
+QWidget *MainMainWindow::toolWindow(int index) const
+{
+    return toolWindowAt(index, true);
+}
+
+QWidget *MainMainWindow::toolWindowAt(int index, bool build) const
+{
+    const auto pick = [build](const auto &lazy) -> QWidget * {
+        return build ? lazy.get() : lazy.peek();
+    };
     MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
     switch (index) {
     case MonitorIndex:
@@ -85,76 +98,37 @@ QWidget *MainMainWindow::builtToolWindow(int index) const
     case ParameterTableIndex:
         return hub;
     case AlarmIndex:
-        return alarmWindow.peek();
+        return pick(alarmWindow);
     case OscilloscopeIndex:
-        return oscWindow.peek();
+        return pick(oscWindow);
     case LinkWindowIndex:
-        return tongxinWindow.peek();
+        return pick(tongxinWindow);
     case HelpIndex:
-        return helpWindow.peek();
+        return pick(helpWindow);
     case DiDoConfigIndex:
-        return mainWindow1 ? mainWindow1->dixDoxConfigDialog.peek() : nullptr;
+        return mainWindow1 ? pick(mainWindow1->dixDoxConfigDialog) : nullptr;
     case ReadOnlyTableIndex:
-        return mainWindow1 ? mainWindow1->readOnlyTableWindow.peek() : nullptr;
+        return mainWindow1 ? pick(mainWindow1->readOnlyTableWindow) : nullptr;
     case WizardIndex:
-        return hub ? hub->wizardWindow.peek() : nullptr;
+        return hub ? pick(hub->wizardWindow) : nullptr;
     case LinkChoiceFormIndex:
-        return hub ? hub->linkChoiceForm.peek() : nullptr;
+        return hub ? pick(hub->linkChoiceForm) : nullptr;
     case SpectrumIndex:
-        return fftWindow.peek();
+        return pick(fftWindow);
     case NoticeIndex:
-        return popInforForm.peek();
+        return pick(popInforForm);
     case CanopenMappingIndex:
-        return hub ? hub->canopenMappingWindow.peek() : nullptr;
+        return hub ? pick(hub->canopenMappingWindow) : nullptr;
     case DischargeIndex:
-        return hub ? hub->dischargeForm.peek() : nullptr;
+        return hub ? pick(hub->dischargeForm) : nullptr;
     case FixtureTestIndex:
-        return hub ? hub->fixtureTestWindow.peek() : nullptr;
+        return hub ? pick(hub->fixtureTestWindow) : nullptr;
     case VersionWriteIndex:
-        return hub ? hub->versionWriteWindow.peek() : nullptr;
+        return hub ? pick(hub->versionWriteWindow) : nullptr;
     case EcatMappingIndex:
-        return hub ? hub->ecatMappingWindow.peek() : nullptr;
+        return hub ? pick(hub->ecatMappingWindow) : nullptr;
     default:
         return nullptr;
-    }
-}
-
-QWidget *MainMainWindow::toolWindow(int index) const
-{
-    MainWindow *hub = mainWindow1 ? mainWindow1->paraTableWindow : nullptr;
-    switch (index) {
-    case AlarmIndex:
-        return alarmWindow;
-    case OscilloscopeIndex:
-        return oscWindow;
-    case LinkWindowIndex:
-        return tongxinWindow;
-    case HelpIndex:
-        return helpWindow;
-    case DiDoConfigIndex:
-        return mainWindow1 ? mainWindow1->dixDoxConfigDialog.get() : nullptr;
-    case ReadOnlyTableIndex:
-        return mainWindow1 ? mainWindow1->readOnlyTableWindow.get() : nullptr;
-    case WizardIndex:
-        return hub ? hub->wizardWindow.get() : nullptr;
-    case LinkChoiceFormIndex:
-        return hub ? hub->linkChoiceForm.get() : nullptr;
-    case SpectrumIndex:
-        return fftWindow;
-    case NoticeIndex:
-        return popInforForm;
-    case CanopenMappingIndex:
-        return hub ? hub->canopenMappingWindow.get() : nullptr;
-    case DischargeIndex:
-        return hub ? hub->dischargeForm.get() : nullptr;
-    case FixtureTestIndex:
-        return hub ? hub->fixtureTestWindow.get() : nullptr;
-    case VersionWriteIndex:
-        return hub ? hub->versionWriteWindow.get() : nullptr;
-    case EcatMappingIndex:
-        return hub ? hub->ecatMappingWindow.get() : nullptr;
-    default:
-        return builtToolWindow(index);
     }
 }
 

@@ -116,12 +116,12 @@ private:
     std::unique_ptr<State> d;
 };
 
-// Fonts of the visible columns 0-4: header 14 points, cells 11 points, both
-// weight 60.
 // The fonts of the table's shown columns: 11 points for the cells (the
 // loader gives them to the cells it makes), 14 for the headers.
 QFont cellFont();
 QFont headerFont();
+// Fonts of the visible columns 0-4: header 14 points, cells 11 points, both
+// weight 60.
 void setTableFonts(const QMap<int, QStandardItemModel *> &groupModels);
 
 } // namespace paramworkbook
